@@ -1,0 +1,10 @@
+# One helper registers every test executable: a GoogleTest logic test, linked
+# to the libraries it exercises, run by ctest from a scratch working directory.
+function(pricedex_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main pricedex_testsupport)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600
+        ENVIRONMENT "PRICEDEX_CLI=$<TARGET_FILE:pricedex-cli>")
+endfunction()

@@ -1,0 +1,42 @@
+#include "cli/command.h"
+
+#include "cli/create_command.h"
+#include "runtime/messages.h"
+
+#include <ostream>
+
+namespace cli {
+
+std::vector<std::unique_ptr<Command>> allCommands() {
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(std::make_unique<CreateCommand>());
+    return commands;
+}
+
+namespace {
+void printUsage(std::ostream& err) {
+    err << "usage: pricedex-cli COMMAND [ARGS]\n";
+    for (const auto& command : allCommands()) err << "  pricedex-cli " << command->usage() << '\n';
+}
+} // namespace
+
+int runCommandLine(const std::vector<std::string>& args, Streams streams) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        printUsage(streams.err);
+        return args.empty() ? kRefused : kDone;
+    }
+    for (const auto& command : allCommands()) {
+        if (command->name() != args[0]) continue;
+        try {
+            return command->run({args.begin() + 1, args.end()}, streams);
+        } catch (const runtime::ProgramEnd& end) {
+            streams.err << end.what() << '\n';
+            return kError;
+        }
+    }
+    streams.err << "unknown command: " << args[0] << '\n';
+    printUsage(streams.err);
+    return kRefused;
+}
+
+} // namespace cli

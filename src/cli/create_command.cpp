@@ -1,0 +1,26 @@
+#include "cli/create_command.h"
+
+#include "core/price_file.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace cli {
+
+int CreateCommand::run(const std::vector<std::string>& args, Streams streams) {
+    if (args.size() != 1) {
+        streams.err << "usage: pricedex-cli " << usage() << '\n';
+        return kRefused;
+    }
+    const std::string& path = args[0];
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        streams.err << path << " already exists; it was left as it is\n";
+        return kRefused;
+    }
+    core::TableContext context;
+    core::PriceFile priceFile(context, path);
+    return kDone;
+}
+
+} // namespace cli

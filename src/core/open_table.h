@@ -1,0 +1,52 @@
+#pragma once
+
+#include "store/data_file.h"
+#include "store/record_layout.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace core {
+
+// The tables one window or job has open: its own connections, shared by its
+// tables of one file, and a use count per table.
+class TableContext {
+public:
+    // The open step, for every table of the program. Opens table `fullName`
+    // ("path\!TABLE") declared by `spec`, creating a missing file or table,
+    // offering to rebuild missing keys, and counting uses. Failures show the
+    // standard messages; those that end the program throw runtime::ProgramEnd.
+    std::shared_ptr<store::DataFile> open(const std::string& fullName, const store::TableSpec& spec);
+    // Counts one use less; the table's file is closed when its last table closes.
+    void close(const std::string& fullName);
+    int useCount(const std::string& fullName) const;
+
+private:
+    std::shared_ptr<store::DataFile> openFile(const std::string& fullName, const std::string& path);
+    void ensureTable(store::DataFile& file, const std::string& fullName, const store::TableSpec& spec);
+
+    std::map<std::string, std::shared_ptr<store::DataFile>> m_files;
+    std::map<std::string, int> m_uses;
+};
+
+// A table opened through the open step for the life of this object, with its
+// record struct as buffer (code reads CAT.record.CODE).
+template <class T>
+class OpenedTable : public store::RecordTable<T> {
+public:
+    OpenedTable(TableContext& context, const std::string& fullName, const store::Layout<T>& layout)
+        : store::RecordTable<T>(context.open(fullName, layout.spec()), layout), m_context(context),
+          m_name(fullName) {}
+    ~OpenedTable() { m_context.close(m_name); }
+    OpenedTable(const OpenedTable&) = delete;
+    OpenedTable& operator=(const OpenedTable&) = delete;
+
+    const std::string& name() const { return m_name; }
+
+private:
+    TableContext& m_context;
+    std::string m_name;
+};
+
+} // namespace core

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace runtime {
+
+// Display pictures shared by every window and report:
+//   @n[$][-][0|*|_]width[.places][-][B]  numbers; ',' groups thousands unless the
+//                                        fill is '_'; B shows zero as blank
+//   @d<n>[B]                             dates (day numbers), shown dd/mm/yyyy
+//   @s<n>                                text cut to n characters
+// Results are right-aligned (numbers) or left-aligned (text) in the picture's width;
+// a number that does not fit shows as '#' characters, as a too-narrow column should.
+std::string formatPicture(double value, const std::string& picture);
+std::string formatText(const std::string& text, const std::string& picture);
+
+// Reads what a user typed into a numeric or date entry with `picture`:
+// grouping commas, blanks and a currency sign are ignored. nullopt when the text is
+// not a number (or not a date for @d).
+std::optional<double> parsePicture(const std::string& text, const std::string& picture);
+
+} // namespace runtime

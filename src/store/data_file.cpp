@@ -1,0 +1,244 @@
+#include "store/data_file.h"
+
+#include "store/file_header.h"
+#include "store/schema_sql.h"
+#include "store/sqlite_statement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace store {
+using detail::execute;
+using detail::quoted;
+
+DataFile::~DataFile() {
+    if (m_depth > 0) execute(m_db, "ROLLBACK");
+    sqlite3_close_v2(m_db);
+}
+
+Status DataFile::connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        Status status = detail::sqliteStatus(db, rc);
+        sqlite3_close_v2(db);
+        return status;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    out.reset(new DataFile(path, db));
+    return {};
+}
+
+Status DataFile::open(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out) {
+    out.reset();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return makeStatus(kFileNotFound, path);
+    if (Status header = checkFileHeader(path); !header) return header;
+    std::shared_ptr<DataFile> file;
+    if (Status status = connect(path, SQLITE_OPEN_READWRITE, file); !status) return status;
+    if (Status status = file->configure(mode); !status) return status;
+    out = std::move(file);
+    return {};
+}
+
+Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out) {
+    out.reset();
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) return makeStatus(kAccessDenied, path + " exists");
+    std::shared_ptr<DataFile> file;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (Status status = connect(path, flags, file); !status) return status;
+    if (Status status = file->configure(OpenMode::Shared); !status) return status;
+    if (Status status = execute(file->m_db, detail::layoutTableSql()); !status) return status;
+    out = std::move(file);
+    return {};
+}
+
+Status DataFile::configure(OpenMode mode) {
+    sqlite3_busy_timeout(m_db, kDefaultWaitMs);
+    // Rollback journal, never WAL: WAL needs shared memory that network shares lack.
+    const char* pragmas = "PRAGMA journal_mode=DELETE; PRAGMA recursive_triggers=OFF;"
+                          "PRAGMA secure_delete=OFF; PRAGMA cache_size=-32768;";
+    if (Status status = execute(m_db, pragmas); !status) return status;
+    Status readable = execute(m_db, "SELECT count(*) FROM sqlite_master");
+    if (!readable) return readable;
+    if (mode == OpenMode::Exclusive) {
+        execute(m_db, "PRAGMA locking_mode=EXCLUSIVE");
+        sqlite3_busy_timeout(m_db, 0);
+        Status locked = execute(m_db, "BEGIN EXCLUSIVE; COMMIT;");
+        sqlite3_busy_timeout(m_db, kDefaultWaitMs);
+        if (!locked) return makeStatus(kAccessDenied, m_path + " is in use by another station");
+    }
+    return {};
+}
+
+Status DataFile::checkTable(const TableSpec& spec) {
+    execute(m_db, detail::layoutTableSql());
+    detail::Statement layout(m_db, std::string("SELECT declaration FROM ") + detail::kLayoutTable +
+                                       " WHERE table_name = ?");
+    layout.bind(1, spec.name);
+    const int rc = layout.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return detail::sqliteStatus(m_db, rc);
+    detail::Statement exists(m_db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
+    exists.bind(1, spec.name);
+    exists.step();
+    if (exists.columnInt(0) == 0) return makeStatus(kFileNotFound, spec.name);
+    if (rc != SQLITE_ROW || layout.columnText(0) != spec.signature())
+        return makeStatus(kLayoutDiffers, spec.name);
+    detail::Statement index(m_db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?");
+    for (const auto& key : spec.keys) {
+        index.reset();
+        index.bind(1, detail::indexName(spec, key));
+        index.step();
+        if (index.columnInt(0) == 0) return makeStatus(kKeysNeedRebuilding, spec.name);
+    }
+    return {};
+}
+
+Status DataFile::createTable(const TableSpec& spec) {
+    if (Status status = begin(); !status) return status;
+    Status status = execute(m_db, detail::layoutTableSql());
+    for (const auto& sql : detail::createTableSql(spec))
+        if (status) status = execute(m_db, sql);
+    for (const auto& key : spec.keys)
+        if (status) status = execute(m_db, detail::createIndexSql(spec, key));
+    if (status) {
+        detail::Statement insert(m_db, std::string("INSERT OR REPLACE INTO ") + detail::kLayoutTable +
+                                           " (table_name, declaration) VALUES (?, ?)");
+        insert.bind(1, spec.name);
+        insert.bind(2, spec.signature());
+        status = detail::sqliteStatus(m_db, insert.step());
+    }
+    if (!status) {
+        rollback();
+        return status;
+    }
+    return commit();
+}
+
+Status DataFile::buildKeys(const TableSpec& spec) {
+    for (const auto& key : spec.keys) {
+        const std::string sql = detail::createIndexSql(spec, key);
+        const std::string ifMissing = "CREATE " + std::string(key.unique ? "UNIQUE " : "") +
+                                      "INDEX IF NOT EXISTS" + sql.substr(sql.find(" INDEX ") + 6);
+        if (Status status = execute(m_db, ifMissing); !status) {
+            if (status.code == kDuplicateKey) status.keyName = spec.qualifiedKeyName(spec.keyIndex(key.name));
+            return status;
+        }
+    }
+    return {};
+}
+
+Status DataFile::dropKeys(const TableSpec& spec) {
+    for (const auto& key : spec.keys)
+        if (Status status = execute(m_db, "DROP INDEX IF EXISTS " + quoted(detail::indexName(spec, key)));
+            !status)
+            return status;
+    return {};
+}
+
+Status DataFile::dropTable(const std::string& tableName) {
+    if (Status status = begin(); !status) return status;
+    Status status = execute(m_db, "DROP TABLE IF EXISTS " + quoted(tableName));
+    if (status) {
+        detail::Statement remove(m_db, std::string("DELETE FROM ") + detail::kLayoutTable +
+                                           " WHERE table_name = ?");
+        remove.bind(1, tableName);
+        status = detail::sqliteStatus(m_db, remove.step());
+    }
+    if (!status) {
+        rollback();
+        return status;
+    }
+    return commit();
+}
+
+int DataFile::layoutVersion(const std::string& tableName) {
+    detail::Statement query(m_db, std::string("SELECT version FROM ") + detail::kLayoutTable +
+                                      " WHERE table_name = ?");
+    if (!query.valid()) return 0;
+    query.bind(1, tableName);
+    return query.step() == SQLITE_ROW ? static_cast<int>(query.columnInt(0)) : 0;
+}
+
+Status DataFile::setLayoutVersion(const std::string& tableName, int version) {
+    detail::Statement update(m_db, std::string("UPDATE ") + detail::kLayoutTable +
+                                       " SET version = ? WHERE table_name = ?");
+    update.bindInt(1, version);
+    update.bind(2, tableName);
+    return detail::sqliteStatus(m_db, update.step());
+}
+
+std::vector<std::string> DataFile::tableNames() {
+    std::vector<std::string> names;
+    detail::Statement query(m_db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT "
+                                  "LIKE '\\_%' ESCAPE '\\' AND name NOT LIKE 'sqlite%' ORDER BY name");
+    while (query.step() == SQLITE_ROW) names.push_back(query.columnText(0));
+    return names;
+}
+
+Status DataFile::begin(int waitMs) {
+    if (m_depth > 0) {
+        ++m_depth;
+        return {};
+    }
+    sqlite3_busy_timeout(m_db, waitMs);
+    Status status = execute(m_db, "BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(m_db, kDefaultWaitMs);
+    if (status) m_depth = 1;
+    return status;
+}
+
+Status DataFile::commit() {
+    if (m_depth == 0) return {};
+    if (--m_depth > 0) return {};
+    Status status = execute(m_db, "COMMIT");
+    if (!status) {
+        execute(m_db, "ROLLBACK");
+    }
+    return status;
+}
+
+void DataFile::rollback() {
+    if (m_depth == 0) return;
+    m_depth = 0;
+    execute(m_db, "ROLLBACK");
+}
+
+Transaction::Transaction(std::vector<DataFile*> files, int waitMs) : m_files(std::move(files)) {
+    // A fixed order of locking keeps two stations from waiting on each other.
+    std::sort(m_files.begin(), m_files.end(),
+              [](const DataFile* a, const DataFile* b) { return a->path() < b->path(); });
+    m_files.erase(std::unique(m_files.begin(), m_files.end()), m_files.end());
+    for (DataFile* file : m_files) {
+        m_status = file->begin(waitMs);
+        if (!m_status) {
+            rollback();
+            return;
+        }
+        ++m_begun;
+    }
+    m_open = true;
+}
+
+Transaction::~Transaction() { rollback(); }
+
+Status Transaction::commit() {
+    if (!m_open) return m_status.ok() ? makeStatus(kFileNotOpen, "no transaction") : m_status;
+    Status result;
+    for (DataFile* file : m_files)
+        if (Status status = file->commit(); !status && result) result = status;
+    m_open = false;
+    m_begun = 0;
+    return result;
+}
+
+void Transaction::rollback() {
+    for (std::size_t i = 0; i < m_begun; ++i) m_files[i]->rollback();
+    m_begun = 0;
+    m_open = false;
+}
+
+} // namespace store

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "store/status.h"
+#include "store/table_spec.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace store {
+
+enum class OpenMode { Shared, Exclusive };
+
+// How long a write waits for another station before it gives up.
+inline constexpr int kDefaultWaitMs = 5000;
+
+// One data file on disk (a price file or a system file): one SQLite database in
+// rollback-journal mode, so it works on a network share, with its own connection.
+// Every window or job opens its own; nothing here is shared between threads.
+class DataFile {
+public:
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    // Opens an existing file. Fails with kFileNotFound when it is missing,
+    // kInvalidDataFile when it is not a data file or is truncated (the file is
+    // left as it is), kAccessDenied when another station holds it exclusively.
+    static Status open(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out);
+    // Creates a new, empty data file; fails with kAccessDenied if `path` exists.
+    static Status create(const std::string& path, std::shared_ptr<DataFile>& out);
+
+    const std::string& path() const { return m_path; }
+
+    // kOk when `spec` is in the file as declared; kFileNotFound when the table is
+    // absent; kLayoutDiffers when it was created from another declaration;
+    // kKeysNeedRebuilding when a key is missing (an interrupted append or a repair).
+    Status checkTable(const TableSpec& spec);
+    Status createTable(const TableSpec& spec);
+    // Builds every missing key of `spec`; kDuplicateKey when a unique key cannot be built.
+    Status buildKeys(const TableSpec& spec);
+    // Drops the keys of `spec` for a bulk append.
+    Status dropKeys(const TableSpec& spec);
+    // Removes a table with its keys and layout entry (upgrades and work files).
+    Status dropTable(const std::string& tableName);
+    // The layout version stored for a table (0 when none), and its update.
+    int layoutVersion(const std::string& tableName);
+    Status setLayoutVersion(const std::string& tableName, int version);
+    // Table names in the file (without the store's own tables).
+    std::vector<std::string> tableNames();
+
+    // Starts a write transaction, waiting at most `waitMs` for other stations.
+    // Nested calls only count; the outermost commit writes.
+    Status begin(int waitMs = kDefaultWaitMs);
+    Status commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
+    // For the store's own classes only.
+    sqlite3* handle() const { return m_db; }
+
+private:
+    DataFile(std::string path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
+    static Status connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out);
+    Status configure(OpenMode mode);
+
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    int m_depth = 0;
+};
+
+// A write transaction over several data files (an order header and its lines,
+// say): either every file's changes are kept or none. Rolls back unless committed.
+class Transaction {
+public:
+    Transaction(std::vector<DataFile*> files, int waitMs = kDefaultWaitMs);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // The outcome of starting: kFileLocked when the wait limit passed.
+    const Status& status() const { return m_status; }
+    Status commit();
+    void rollback();
+
+private:
+    std::vector<DataFile*> m_files;
+    std::size_t m_begun = 0;
+    bool m_open = false;
+    Status m_status;
+};
+
+} // namespace store

@@ -1,0 +1,27 @@
+#pragma once
+
+// Internal to the store: the SQL that one table declaration turns into.
+
+#include "store/table_spec.h"
+
+#include <string>
+#include <vector>
+
+namespace store::detail {
+
+// Hidden bookkeeping columns: the record position and its revision (bumped on
+// every change, also by outside tools through a trigger, so a watch is exact).
+inline constexpr const char* kPositionColumn = "_pos";
+inline constexpr const char* kRevisionColumn = "_rev";
+// Per file: one row per table with the declaration it was created with.
+inline constexpr const char* kLayoutTable = "_layout";
+
+std::string layoutTableSql();
+// CREATE TABLE and the revision trigger for `spec`, without its keys.
+std::vector<std::string> createTableSql(const TableSpec& spec);
+std::string indexName(const TableSpec& spec, const KeySpec& key);
+std::string createIndexSql(const TableSpec& spec, const KeySpec& key);
+// "col1","col2",... of the declared fields.
+std::string fieldList(const TableSpec& spec);
+
+} // namespace store::detail

@@ -1,0 +1,165 @@
+#include "store/table.h"
+
+#include "store/table_statements.h"
+
+#include <sqlite3.h>
+
+#include <deque>
+
+namespace store {
+using detail::Anchor;
+using detail::Statement;
+
+namespace {
+constexpr std::int64_t kFirstPage = 32;
+constexpr std::int64_t kLargestPage = 1024;
+
+struct FetchedRecord {
+    Row row;
+    Position position;
+    std::int64_t revision;
+};
+
+// The declared fields, then position and revision, of the row a query stands on.
+FetchedRecord takeRecord(const TableSpec& spec, const Statement& query) {
+    const int columns = static_cast<int>(spec.fields.size());
+    FetchedRecord fetched{Row(), query.columnInt(columns), query.columnInt(columns + 1)};
+    fetched.row.reserve(spec.fields.size());
+    for (int i = 0; i < columns; ++i)
+        fetched.row.push_back(query.column(i, spec.fields[static_cast<std::size_t>(i)].type));
+    return fetched;
+}
+} // namespace
+
+// Where the read sequence stands: the key, the anchor the next page starts from,
+// and records already fetched in the current direction.
+struct Table::Cursor {
+    int keyIndex = -1;
+    Anchor anchor = Anchor::Start;
+    Row anchorValues;
+    Position anchorPosition = 0;
+    bool forward = true;
+    std::int64_t pageSize = kFirstPage;
+    std::deque<FetchedRecord> prefetched;
+};
+
+Statement& Table::Statements::get(sqlite3* db, const std::string& sql) {
+    auto found = cache.find(sql);
+    if (found == cache.end()) found = cache.emplace(sql, Statement(db, sql)).first;
+    found->second.reset();
+    found->second.clearBindings();
+    return found->second;
+}
+
+Table::Table(std::shared_ptr<DataFile> file, const TableSpec& spec)
+    : m_file(std::move(file)), m_spec(spec), m_record(blankRow(spec)),
+      m_cursor(std::make_unique<Cursor>()), m_statements(std::make_unique<Statements>(m_spec)) {}
+
+Table::~Table() { release(); }
+
+void Table::clear() {
+    m_record = blankRow(m_spec);
+    m_position = 0;
+    m_revision = 0;
+}
+
+void Table::forgetPrefetch() { m_cursor->prefetched.clear(); }
+
+void Table::setKey(int keyIndex) {
+    *m_cursor = Cursor{};
+    m_cursor->keyIndex = keyIndex;
+}
+
+void Table::setKeyAt(int keyIndex) {
+    setKey(keyIndex);
+    if (keyIndex < 0) return;
+    m_cursor->anchor = Anchor::AtValue;
+    for (const auto& part : m_spec.keys[static_cast<std::size_t>(keyIndex)].parts) {
+        const auto field = static_cast<std::size_t>(m_spec.fieldIndex(part.field));
+        m_cursor->anchorValues.push_back(normalised(m_spec.fields[field], m_record[field]));
+    }
+}
+
+Status Table::next() { return read(true); }
+
+Status Table::previous() { return read(false); }
+
+Status Table::read(bool forward) {
+    Cursor& cursor = *m_cursor;
+    if (cursor.forward != forward) {
+        cursor.prefetched.clear();
+        cursor.forward = forward;
+        cursor.pageSize = kFirstPage;
+    }
+    if (cursor.prefetched.empty()) {
+        const std::string sql = detail::fetchSql(m_spec, cursor.keyIndex, forward, cursor.anchor);
+        Statement& fetch = m_statements->get(m_file->handle(), sql);
+        if (!fetch.valid()) return detail::sqliteStatus(m_file->handle(), fetch.prepareResult());
+        const std::size_t n =
+            cursor.keyIndex < 0 ? 0 : m_spec.keys[static_cast<std::size_t>(cursor.keyIndex)].parts.size();
+        for (std::size_t i = 0; i < cursor.anchorValues.size(); ++i)
+            fetch.bind(static_cast<int>(i + 1), cursor.anchorValues[i]);
+        fetch.bindInt(static_cast<int>(n + 1), cursor.anchorPosition);
+        fetch.bindInt(static_cast<int>(n + 2), cursor.pageSize);
+        int rc;
+        while ((rc = fetch.step()) == SQLITE_ROW) {
+            cursor.prefetched.push_back(takeRecord(m_spec, fetch));
+        }
+        // Reset at once: a statement left open would keep other stations from writing.
+        fetch.reset();
+        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file->handle(), rc);
+        cursor.pageSize = std::min(cursor.pageSize * 2, kLargestPage);
+        if (cursor.prefetched.empty()) return makeStatus(kNoMoreRecords);
+    }
+    FetchedRecord& fetched = cursor.prefetched.front();
+    m_record = std::move(fetched.row);
+    m_position = fetched.position;
+    m_revision = fetched.revision;
+    cursor.prefetched.pop_front();
+    cursor.anchor = Anchor::AfterRecord;
+    cursor.anchorPosition = m_position;
+    cursor.anchorValues.clear();
+    if (cursor.keyIndex >= 0)
+        for (const auto& part : m_spec.keys[static_cast<std::size_t>(cursor.keyIndex)].parts)
+            cursor.anchorValues.push_back(m_record[static_cast<std::size_t>(m_spec.fieldIndex(part.field))]);
+    return {};
+}
+
+Status Table::readSingle(Statement& query) {
+    const int rc = query.step();
+    if (rc != SQLITE_ROW) {
+        query.reset();
+        return rc == SQLITE_DONE ? makeStatus(kRecordNotFound) : detail::sqliteStatus(m_file->handle(), rc);
+    }
+    FetchedRecord fetched = takeRecord(m_spec, query);
+    query.reset();
+    m_record = std::move(fetched.row);
+    m_position = fetched.position;
+    m_revision = fetched.revision;
+    return {};
+}
+
+Status Table::get(int keyIndex) {
+    Statement& query = m_statements->get(m_file->handle(), detail::getByKeySql(m_spec, keyIndex));
+    const auto& parts = m_spec.keys[static_cast<std::size_t>(keyIndex)].parts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const auto field = static_cast<std::size_t>(m_spec.fieldIndex(parts[i].field));
+        query.bind(static_cast<int>(i + 1), normalised(m_spec.fields[field], m_record[field]));
+    }
+    return readSingle(query);
+}
+
+Status Table::reget(Position position) {
+    Statement& query = m_statements->get(m_file->handle(), m_statements->byPosition);
+    query.bindInt(1, position);
+    return readSingle(query);
+}
+
+std::int64_t Table::records() {
+    Statement& query = m_statements->get(m_file->handle(), "SELECT count(*) FROM \"" + m_spec.name + "\"");
+    const std::int64_t count = query.step() == SQLITE_ROW ? query.columnInt(0) : 0;
+    query.reset();
+    return count;
+}
+
+} // namespace store

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "store/data_file.h"
+#include "store/status.h"
+#include "store/table_spec.h"
+
+#include <memory>
+
+namespace store {
+namespace detail {
+class Statement;
+}
+
+// Where a record lies in its table; stable for the record's life.
+using Position = std::int64_t;
+
+// A handle on one table of a data file with its own record buffer, current
+// record and read sequence, as each window keeps for the tables it uses.
+// Reads page through the table by key and hold no lock between calls, so
+// other stations can write while a window browses.
+class Table {
+public:
+    Table(std::shared_ptr<DataFile> file, const TableSpec& spec);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const TableSpec& spec() const { return m_spec; }
+    DataFile& file() { return *m_file; }
+    // The record buffer: one value per declared field.
+    Row& record() { return m_record; }
+    const Row& record() const { return m_record; }
+    // Blanks the buffer (no current record afterwards).
+    void clear();
+
+    // Read sequence by key `keyIndex` (-1: record order): next() starts at the first
+    // record, previous() at the last.
+    void setKey(int keyIndex);
+    // Read sequence at the key value held in the buffer: next() reads the first record
+    // whose key is not less than it, previous() the last one not greater.
+    void setKeyAt(int keyIndex);
+    // Reads the next / previous record into the buffer; kNoMoreRecords at the end.
+    Status next();
+    Status previous();
+    // Reads the first record whose key fields equal the buffer's; kRecordNotFound when none.
+    Status get(int keyIndex);
+    // Position of the current record, 0 when there is none.
+    Position position() const { return m_position; }
+    // Re-reads a record by position; kRecordNotFound when it was deleted.
+    Status reget(Position position);
+    std::int64_t records();
+
+    // Adds the buffer as a new record; kDuplicateKey (with the key's name) when a
+    // unique key already holds its value.
+    Status add();
+    // Rewrites the current record from the buffer. After watch(): kChangedByOtherStation
+    // when another station changed or deleted it since it was read.
+    Status put();
+    // Deletes the current record (watched as put()).
+    Status erase();
+    // Watches the current record: put() and erase() compare it with the stored one.
+    void watch() { m_watching = true; }
+    // Holds the current record for update: starts a write transaction (waiting at most
+    // `waitMs`) and re-reads it. put(), erase() or release() end the hold.
+    Status hold(int waitMs = kDefaultWaitMs);
+    void release();
+
+    // Bulk loading: dropKeys(), append() many records (inside file().begin()/commit()
+    // batches), then buildKeys(). A crash in between leaves the keys missing, which
+    // opening reports as kKeysNeedRebuilding.
+    Status dropKeys();
+    Status append();
+    Status buildKeys();
+
+private:
+    struct Cursor;
+    struct Statements;
+    Status read(bool forward);
+    Status readSingle(detail::Statement& query);
+    Status endHold(Status status);
+    void forgetPrefetch();
+
+    std::shared_ptr<DataFile> m_file;
+    TableSpec m_spec;
+    Row m_record;
+    Position m_position = 0;
+    std::int64_t m_revision = 0;
+    bool m_watching = false;
+    bool m_holding = false;
+    std::unique_ptr<Cursor> m_cursor;
+    std::unique_ptr<Statements> m_statements;
+};
+
+} // namespace store

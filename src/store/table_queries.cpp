@@ -1,0 +1,103 @@
+#include "store/table_queries.h"
+
+#include "store/schema_sql.h"
+#include "store/sqlite_statement.h"
+
+namespace store::detail {
+namespace {
+
+struct Component {
+    std::string column;
+    bool ascending; // in the direction of the scan
+};
+
+std::vector<Component> components(const TableSpec& spec, int keyIndex, bool forward) {
+    std::vector<Component> result;
+    if (keyIndex >= 0)
+        for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+            result.push_back({quoted(part.field), part.descending != forward});
+    return result;
+}
+
+std::string param(std::size_t number) { return "?" + std::to_string(number); }
+
+// Records after (strict) or from (not strict) the anchor, in scan order. A row
+// value comparison lets SQLite walk the index; mixed directions need the expansion.
+std::string anchorCondition(const std::vector<Component>& parts, bool forward, Anchor anchor) {
+    const bool strict = anchor == Anchor::AfterRecord;
+    std::vector<Component> all = parts;
+    if (strict) all.push_back({kPositionColumn, forward});
+    if (all.empty()) return "1";
+    bool uniform = true;
+    for (const auto& part : all) uniform = uniform && part.ascending == all.front().ascending;
+    const std::size_t positionParam = parts.size() + 1;
+    auto number = [&](std::size_t i) { return i < parts.size() ? i + 1 : positionParam; };
+    if (uniform) {
+        std::string left, right;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            left += (i ? ", " : "") + all[i].column;
+            right += (i ? ", " : "") + param(number(i));
+        }
+        const std::string op = all.front().ascending ? (strict ? ">" : ">=") : (strict ? "<" : "<=");
+        return "(" + left + ") " + op + " (" + right + ")";
+    }
+    std::string condition;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::string term;
+        for (std::size_t j = 0; j < i; ++j) term += all[j].column + " = " + param(number(j)) + " AND ";
+        const bool last = i + 1 == all.size();
+        std::string op = all[i].ascending ? ">" : "<";
+        if (last && !strict) op += "=";
+        term += all[i].column + " " + op + " " + param(number(i));
+        condition += (condition.empty() ? "(" : " OR (") + term + ")";
+    }
+    return "(" + condition + ")";
+}
+
+std::string selectList(const TableSpec& spec) {
+    return "SELECT " + fieldList(spec) + ", _pos, _rev FROM " + quoted(spec.name);
+}
+
+} // namespace
+
+std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor anchor) {
+    const auto parts = components(spec, keyIndex, forward);
+    std::string order;
+    for (const auto& part : parts) order += part.column + (part.ascending ? "" : " DESC") + ", ";
+    order += std::string("_pos") + (forward ? "" : " DESC");
+    const std::string where = anchor == Anchor::Start ? "" : " WHERE " + anchorCondition(parts, forward, anchor);
+    return selectList(spec) + where + " ORDER BY " + order + " LIMIT " + param(parts.size() + 2);
+}
+
+std::string getByKeySql(const TableSpec& spec, int keyIndex) {
+    const auto parts = components(spec, keyIndex, true);
+    std::string where, order;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        where += (i ? " AND " : "") + parts[i].column + " = " + param(i + 1);
+        order += parts[i].column + (parts[i].ascending ? "" : " DESC") + ", ";
+    }
+    return selectList(spec) + " WHERE " + where + " ORDER BY " + order + "_pos LIMIT 1";
+}
+
+std::string getByPositionSql(const TableSpec& spec) { return selectList(spec) + " WHERE _pos = ?1"; }
+
+std::string insertSql(const TableSpec& spec) {
+    std::string values;
+    for (std::size_t i = 0; i < spec.fields.size(); ++i) values += (i ? ", " : "") + param(i + 1);
+    return "INSERT INTO " + quoted(spec.name) + " (" + fieldList(spec) + ") VALUES (" + values + ")";
+}
+
+std::string updateSql(const TableSpec& spec, bool watched) {
+    std::string sets;
+    for (std::size_t i = 0; i < spec.fields.size(); ++i)
+        sets += quoted(spec.fields[i].name) + " = " + param(i + 1) + ", ";
+    const std::size_t n = spec.fields.size();
+    return "UPDATE " + quoted(spec.name) + " SET " + sets + "_rev = _rev + 1 WHERE _pos = " + param(n + 1) +
+           (watched ? " AND _rev = " + param(n + 2) : "") + " RETURNING _rev";
+}
+
+std::string deleteSql(const TableSpec& spec, bool watched) {
+    return "DELETE FROM " + quoted(spec.name) + " WHERE _pos = ?1" + (watched ? " AND _rev = ?2" : "");
+}
+
+} // namespace store::detail

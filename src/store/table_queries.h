@@ -1,0 +1,27 @@
+#pragma once
+
+// Internal to the store: the SQL of the table operations, built from the declaration.
+
+#include "store/table_spec.h"
+
+#include <string>
+
+namespace store::detail {
+
+enum class Anchor { Start, AtValue, AfterRecord };
+
+// SELECT of the next page in key order. Parameters: ?1..?n the anchor's key values,
+// ?(n+1) the anchor's position (AfterRecord), ?(n+2) the page size.
+// keyIndex -1 reads in record order.
+std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor anchor);
+// SELECT of the first record whose key fields equal ?1..?n.
+std::string getByKeySql(const TableSpec& spec, int keyIndex);
+std::string getByPositionSql(const TableSpec& spec);
+std::string insertSql(const TableSpec& spec);
+// UPDATE of every field by position ?(n+1), optionally only at revision ?(n+2);
+// returns the new revision.
+std::string updateSql(const TableSpec& spec, bool watched);
+// DELETE by position ?1, optionally only at revision ?2.
+std::string deleteSql(const TableSpec& spec, bool watched);
+
+} // namespace store::detail

@@ -1,0 +1,134 @@
+#include "store/table_statements.h"
+
+#include <sqlite3.h>
+
+
+namespace store {
+using detail::Statement;
+
+namespace {
+
+// The declared name of the unique key that SQLite's constraint message names
+// ("UNIQUE constraint failed: CAT_FILE.CODE").
+std::string violatedKey(const TableSpec& spec, const std::string& message) {
+    for (std::size_t k = 0; k < spec.keys.size(); ++k) {
+        const auto& key = spec.keys[k];
+        if (!key.unique) continue;
+        std::string columns;
+        for (const auto& part : key.parts) columns += (columns.empty() ? "" : ", ") + spec.name + "." + part.field;
+        if (message.size() >= columns.size() &&
+            message.compare(message.size() - columns.size(), columns.size(), columns) == 0)
+            return spec.qualifiedKeyName(static_cast<int>(k));
+    }
+    return {};
+}
+
+void bindRecord(const TableSpec& spec, Row& record, Statement& statement) {
+    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+        record[i] = normalised(spec.fields[i], std::move(record[i]));
+        statement.bind(static_cast<int>(i + 1), record[i]);
+    }
+}
+
+} // namespace
+
+Status Table::add() {
+    Statement& insert = m_statements->get(m_file->handle(), m_statements->insert);
+    bindRecord(m_spec, m_record, insert);
+    const int rc = insert.step();
+    insert.reset();
+    if (rc != SQLITE_DONE) {
+        Status status = detail::sqliteStatus(m_file->handle(), rc);
+        if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
+        return status;
+    }
+    m_position = sqlite3_last_insert_rowid(m_file->handle());
+    m_revision = 0;
+    forgetPrefetch();
+    return {};
+}
+
+Status Table::put() {
+    if (m_position == 0) return endHold(makeStatus(kNoMoreRecords, "no current record"));
+    const bool watched = m_watching;
+    m_watching = false;
+    Statement& update = m_statements->get(m_file->handle(), m_statements->update[watched]);
+    bindRecord(m_spec, m_record, update);
+    const int n = static_cast<int>(m_spec.fields.size());
+    update.bindInt(n + 1, m_position);
+    if (watched) update.bindInt(n + 2, m_revision);
+    const int rc = update.step();
+    if (rc == SQLITE_ROW) {
+        m_revision = update.columnInt(0);
+        update.step();
+        update.reset();
+        forgetPrefetch();
+        return endHold({});
+    }
+    update.reset();
+    if (rc != SQLITE_DONE) {
+        Status status = detail::sqliteStatus(m_file->handle(), rc);
+        if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
+        return endHold(status);
+    }
+    return endHold(makeStatus(watched ? kChangedByOtherStation : kRecordNotFound));
+}
+
+Status Table::erase() {
+    if (m_position == 0) return endHold(makeStatus(kNoMoreRecords, "no current record"));
+    const bool watched = m_watching;
+    m_watching = false;
+    Statement& remove = m_statements->get(m_file->handle(), m_statements->remove[watched]);
+    remove.bindInt(1, m_position);
+    if (watched) remove.bindInt(2, m_revision);
+    const int rc = remove.step();
+    remove.reset();
+    if (rc != SQLITE_DONE) return endHold(detail::sqliteStatus(m_file->handle(), rc));
+    if (sqlite3_changes(m_file->handle()) == 0)
+        return endHold(makeStatus(watched ? kChangedByOtherStation : kRecordNotFound));
+    m_position = 0;
+    forgetPrefetch();
+    return endHold({});
+}
+
+Status Table::hold(int waitMs) {
+    if (m_position == 0) return makeStatus(kNoMoreRecords, "no current record");
+    if (!m_holding) {
+        if (Status status = m_file->begin(waitMs); !status) return status;
+        m_holding = true;
+    }
+    const std::int64_t revisionRead = m_revision;
+    Status status = reget(m_position);
+    if (!status) return endHold(status);
+    // Holding keeps watching the copy that was read before the hold.
+    if (m_watching) m_revision = revisionRead;
+    return {};
+}
+
+void Table::release() { endHold({}); }
+
+Status Table::endHold(Status status) {
+    if (!m_holding) return status;
+    m_holding = false;
+    if (!status) {
+        m_file->rollback();
+        return status;
+    }
+    return m_file->commit();
+}
+
+Status Table::dropKeys() { return m_file->dropKeys(m_spec); }
+
+Status Table::append() {
+    Statement& insert = m_statements->get(m_file->handle(), m_statements->insert);
+    bindRecord(m_spec, m_record, insert);
+    const int rc = insert.step();
+    insert.reset();
+    if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file->handle(), rc);
+    m_position = sqlite3_last_insert_rowid(m_file->handle());
+    return {};
+}
+
+Status Table::buildKeys() { return m_file->buildKeys(m_spec); }
+
+} // namespace store

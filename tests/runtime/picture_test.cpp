@@ -1,0 +1,33 @@
+#include "runtime/day_number.h"
+#include "runtime/picture.h"
+
+#include <gtest/gtest.h>
+
+using runtime::formatPicture;
+using runtime::parsePicture;
+
+TEST(Picture, NumbersWithGroupingFillSignAndBlank) {
+    EXPECT_EQ(formatPicture(1234.5, "@n10.2"), "  1,234.50");
+    EXPECT_EQ(formatPicture(-1234.5, "@n-10.2"), " -1,234.50");
+    EXPECT_EQ(formatPicture(42, "@n_6"), "    42");
+    EXPECT_EQ(formatPicture(1234567, "@n_6"), "######");
+    EXPECT_EQ(formatPicture(7.5213, "@n-7.3"), "  7.521");
+    EXPECT_EQ(formatPicture(42, "@n06"), "000042");
+    EXPECT_EQ(formatPicture(0, "@n10.2B"), "          ");
+    EXPECT_EQ(formatPicture(-0.001, "@n-8.2"), "    0.00");
+}
+
+TEST(Picture, DatesAndText) {
+    const double day = runtime::dayNumber(2026, 12, 8);
+    EXPECT_EQ(formatPicture(day, "@d17"), "08/12/2026");
+    EXPECT_EQ(formatPicture(0, "@d6b"), "");
+    EXPECT_EQ(runtime::formatText("A long description here", "@s6"), "A long");
+    EXPECT_EQ(parsePicture("08/12/2026", "@d17"), day);
+}
+
+TEST(Picture, ParsesWhatUsersType) {
+    EXPECT_EQ(parsePicture("1,234.50", "@n10.2"), 1234.5);
+    EXPECT_EQ(parsePicture(" $12 ", "@n$10.2"), 12.0);
+    EXPECT_EQ(parsePicture("", "@n10.2"), 0.0);
+    EXPECT_EQ(parsePicture("12x", "@n10.2"), std::nullopt);
+}

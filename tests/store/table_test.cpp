@@ -1,0 +1,150 @@
+#include "support/temp_dir.h"
+#include "test_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace testsupport;
+using store::Table;
+
+namespace {
+
+std::vector<std::string> readAll(Table& table, bool forward = true) {
+    std::vector<std::string> codes;
+    while ((forward ? table.next() : table.previous()).ok()) codes.push_back(codeOf(table));
+    return codes;
+}
+
+class TableTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::shared_ptr<store::DataFile> file = createItemFile(dir.file("ITEMS.TPS"));
+    Table table{file, itemSpec()};
+
+    void addSample() {
+        ASSERT_TRUE(addItem(table, "C3", "bolt", 5).ok());
+        ASSERT_TRUE(addItem(table, "A1", "Nut", 1).ok());
+        ASSERT_TRUE(addItem(table, "B2", "bolt", 9).ok());
+        ASSERT_TRUE(addItem(table, "D4", "Washer", 2).ok());
+        ASSERT_TRUE(addItem(table, "E5", "BOLT", 7).ok());
+    }
+};
+
+TEST_F(TableTest, ReadsInKeyOrderBothWaysWithDuplicatesAndDescendingParts) {
+    addSample();
+    table.setKey(kByCode);
+    EXPECT_EQ(readAll(table), (std::vector<std::string>{"A1", "B2", "C3", "D4", "E5"}));
+    table.setKey(kByCode);
+    EXPECT_EQ(readAll(table, false), (std::vector<std::string>{"E5", "D4", "C3", "B2", "A1"}));
+    // Duplicates keep the order they were added in; the key ignores case.
+    table.setKey(kByName);
+    EXPECT_EQ(readAll(table), (std::vector<std::string>{"C3", "B2", "E5", "A1", "D4"}));
+    // Name ascending, then quantity descending.
+    table.setKey(kByNameQtyDown);
+    EXPECT_EQ(readAll(table), (std::vector<std::string>{"B2", "E5", "C3", "A1", "D4"}));
+    table.setKey(kByNameQtyDown);
+    EXPECT_EQ(readAll(table, false), (std::vector<std::string>{"D4", "A1", "C3", "E5", "B2"}));
+    table.setKey(-1);
+    EXPECT_EQ(readAll(table), (std::vector<std::string>{"C3", "A1", "B2", "D4", "E5"}));
+}
+
+TEST_F(TableTest, SetAtValueThenNextAndPreviousTurnAround) {
+    addSample();
+    table.clear();
+    table.record()[kCode] = std::string("B");
+    table.setKeyAt(kByCode);
+    ASSERT_TRUE(table.next().ok());
+    EXPECT_EQ(codeOf(table), "B2");
+    ASSERT_TRUE(table.next().ok());
+    EXPECT_EQ(codeOf(table), "C3");
+    ASSERT_TRUE(table.previous().ok());
+    EXPECT_EQ(codeOf(table), "B2");
+    table.record()[kCode] = std::string("ZZZ");
+    table.setKeyAt(kByCode);
+    EXPECT_EQ(table.next().code, store::kNoMoreRecords);
+    table.setKeyAt(kByCode);
+    ASSERT_TRUE(table.previous().ok());
+    EXPECT_EQ(codeOf(table), "E5");
+    // A search in a key with a descending part starts at the name's highest quantity.
+    table.record()[kName] = std::string("BOLT");
+    table.record()[kQty] = std::int64_t{8};
+    table.setKeyAt(kByNameQtyDown);
+    ASSERT_TRUE(table.next().ok());
+    EXPECT_EQ(codeOf(table), "E5");
+}
+
+TEST_F(TableTest, UniqueKeyRefusesSecondAddWithItsName) {
+    ASSERT_TRUE(addItem(table, "A1", "Nut", 1).ok());
+    const store::Status status = addItem(table, "A1", "Other", 2);
+    EXPECT_EQ(status.code, store::kDuplicateKey);
+    EXPECT_EQ(status.keyName, "ITM:K_CODE");
+    EXPECT_EQ(table.records(), 1);
+}
+
+TEST_F(TableTest, GetByKeyAndRereadByPositionAfterOtherAdds) {
+    addSample();
+    table.clear();
+    table.record()[kCode] = std::string("D4");
+    ASSERT_TRUE(table.get(kByCode).ok());
+    EXPECT_EQ(std::get<std::string>(table.record()[kName]), "Washer");
+    const store::Position saved = table.position();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(addItem(table, "N" + std::to_string(i), "filler", i).ok());
+    ASSERT_TRUE(table.reget(saved).ok());
+    EXPECT_EQ(codeOf(table), "D4");
+    table.record()[kCode] = std::string("nope");
+    EXPECT_EQ(table.get(kByCode).code, store::kRecordNotFound);
+    // Reading on from a re-read record continues in key order.
+    table.setKey(kByCode);
+    ASSERT_TRUE(table.reget(saved).ok());
+    ASSERT_TRUE(table.erase().ok());
+    EXPECT_EQ(table.reget(saved).code, store::kRecordNotFound);
+}
+
+TEST_F(TableTest, TextIsTrimmedAndCutToWidthInCharacters) {
+    ASSERT_TRUE(addItem(table, "ÄÖÜ1234567890", "  padded   ", 1).ok());
+    table.setKey(kByCode);
+    ASSERT_TRUE(table.next().ok());
+    EXPECT_EQ(codeOf(table), "ÄÖÜ1234567");
+    EXPECT_EQ(std::get<std::string>(table.record()[kName]), "  padded");
+}
+
+TEST_F(TableTest, LongScanCrossesPageBoundariesWithoutLosingRecords) {
+    ASSERT_TRUE(file->begin().ok());
+    for (int i = 0; i < 3000; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "P%05d", (i * 7919) % 3000);
+        ASSERT_TRUE(addItem(table, code, "x", i).ok());
+    }
+    ASSERT_TRUE(file->commit().ok());
+    table.setKey(kByCode);
+    const auto codes = readAll(table);
+    ASSERT_EQ(codes.size(), 3000u);
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+}
+
+TEST_F(TableTest, AppendWithoutKeysThenBuild) {
+    ASSERT_TRUE(table.dropKeys().ok());
+    EXPECT_EQ(file->checkTable(itemSpec()).code, store::kKeysNeedRebuilding);
+    ASSERT_TRUE(file->begin().ok());
+    for (const char* code : {"Z", "M", "A"}) {
+        table.clear();
+        table.record()[kCode] = std::string(code);
+        ASSERT_TRUE(table.append().ok());
+    }
+    ASSERT_TRUE(file->commit().ok());
+    ASSERT_TRUE(table.buildKeys().ok());
+    EXPECT_TRUE(file->checkTable(itemSpec()).ok());
+    table.setKey(kByCode);
+    EXPECT_EQ(readAll(table), (std::vector<std::string>{"A", "M", "Z"}));
+    // A duplicate appended without key upkeep makes the build fail on the unique key.
+    ASSERT_TRUE(table.dropKeys().ok());
+    table.clear();
+    table.record()[kCode] = std::string("A");
+    ASSERT_TRUE(table.append().ok());
+    const store::Status build = table.buildKeys();
+    EXPECT_EQ(build.code, store::kDuplicateKey);
+    EXPECT_EQ(build.keyName, "ITM:K_CODE");
+}
+
+} // namespace
