@@ -7,10 +7,9 @@
 #include "store/data_file.h"
 #include "store/record_layout.h"
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <iostream>
+#include <sqlite3.h>
 
 namespace {
 
@@ -62,21 +61,25 @@ double plainSqlite(const std::vector<core::CatRecord>& records, const std::strin
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
-    const char* sql = "INSERT INTO CAT_FILE (CODE, DESC, SELL, SELL2, SELL3, SELL4, SELL5, SELL6, LIST, COST, "
-                      "DISC_CODE, TAX_CODE, MARKUP_CODE, SUPER, STATUS, MOVEMENT, MIN_ORDER, CLASS_CODE, SPARE, "
-                      "BARCODE, BIN, ON_HAND, NOTES) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    const char* sql =
+        "INSERT INTO CAT_FILE (CODE, DESC, SELL, SELL2, SELL3, SELL4, SELL5, SELL6, LIST, COST, "
+        "DISC_CODE, TAX_CODE, MARKUP_CODE, SUPER, STATUS, MOVEMENT, MIN_ORDER, CLASS_CODE, SPARE, "
+        "BARCODE, BIN, ON_HAND, NOTES) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &insert, nullptr);
     bench::Stopwatch clock;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     auto text = [&](int i, const std::string& value) {
-        sqlite3_bind_text(insert, i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, i, value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
     };
     for (const auto& r : records) {
         text(1, r.CODE);
         text(2, r.DESC);
-        const double sells[] = {r.SELL, r.SELL2, r.SELL3, r.SELL4, r.SELL5, r.SELL6, r.LIST, r.COST};
-        for (int i = 0; i < 8; ++i) sqlite3_bind_double(insert, 3 + i, sells[i]);
+        const double sells[] = {r.SELL,  r.SELL2, r.SELL3, r.SELL4,
+                                r.SELL5, r.SELL6, r.LIST,  r.COST};
+        for (int i = 0; i < 8; ++i)
+            sqlite3_bind_double(insert, 3 + i, sells[i]);
         text(11, r.DISC_CODE);
         text(12, r.TAX_CODE);
         text(13, r.MARKUP_CODE);

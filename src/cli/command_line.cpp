@@ -1,6 +1,6 @@
 #include "cli/command.h"
-
 #include "cli/create_command.h"
+#include "cli/prices_command.h"
 #include "runtime/messages.h"
 
 #include <ostream>
@@ -10,13 +10,15 @@ namespace cli {
 std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<CreateCommand>());
+    commands.push_back(std::make_unique<PricesCommand>());
     return commands;
 }
 
 namespace {
 void printUsage(std::ostream& err) {
     err << "usage: pricedex-cli COMMAND [ARGS]\n";
-    for (const auto& command : allCommands()) err << "  pricedex-cli " << command->usage() << '\n';
+    for (const auto& command : allCommands())
+        err << "  pricedex-cli " << command->usage() << '\n';
 }
 } // namespace
 

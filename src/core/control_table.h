@@ -13,7 +13,8 @@ namespace core {
 // repeated fields are fields of their own (DLR_ACODE_1 .. DLR_ACODE_4).
 struct CtlRecord {
     std::string OPTIONS, NAME, DESC, ACN, ABN, ADD1, ADD2, ADD3;
-    std::string PH_DESC_1, ACODE_1, PHONE_1, PH_DESC_2, ACODE_2, PHONE_2, PH_DESC_3, ACODE_3, PHONE_3;
+    std::string PH_DESC_1, ACODE_1, PHONE_1, PH_DESC_2, ACODE_2, PHONE_2, PH_DESC_3, ACODE_3,
+        PHONE_3;
     std::string UNUSED;
     std::int32_t DOC_NO = 0;
     runtime::Decimal VERSION;

@@ -24,7 +24,8 @@ store::Status openWithRecovery(const std::string& path, std::shared_ptr<store::D
 
 } // namespace
 
-std::shared_ptr<store::DataFile> TableContext::open(const std::string& fullName, const store::TableSpec& spec) {
+std::shared_ptr<store::DataFile> TableContext::open(const std::string& fullName,
+                                                    const store::TableSpec& spec) {
     const TableName name = splitTableName(fullName);
     if (m_uses[fullName] > 0) {
         ++m_uses[fullName];
@@ -36,7 +37,8 @@ std::shared_ptr<store::DataFile> TableContext::open(const std::string& fullName,
     return file;
 }
 
-std::shared_ptr<store::DataFile> TableContext::openFile(const std::string& fullName, const std::string& path) {
+std::shared_ptr<store::DataFile> TableContext::openFile(const std::string& fullName,
+                                                        const std::string& path) {
     if (auto open = m_files.find(path); open != m_files.end()) return open->second;
     std::shared_ptr<store::DataFile> file;
     store::Status status = openWithRecovery(path, file);
@@ -50,7 +52,8 @@ std::shared_ptr<store::DataFile> TableContext::openFile(const std::string& fullN
     return file;
 }
 
-void TableContext::ensureTable(store::DataFile& file, const std::string& fullName, const store::TableSpec& spec) {
+void TableContext::ensureTable(store::DataFile& file, const std::string& fullName,
+                               const store::TableSpec& spec) {
     store::Status status = file.checkTable(spec);
     if (status.code == store::kFileNotFound) {
         if (store::Status created = file.createTable(spec); !created)

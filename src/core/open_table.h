@@ -17,14 +17,16 @@ public:
     // ("path\!TABLE") declared by `spec`, creating a missing file or table,
     // offering to rebuild missing keys, and counting uses. Failures show the
     // standard messages; those that end the program throw runtime::ProgramEnd.
-    std::shared_ptr<store::DataFile> open(const std::string& fullName, const store::TableSpec& spec);
+    std::shared_ptr<store::DataFile> open(const std::string& fullName,
+                                          const store::TableSpec& spec);
     // Counts one use less; the table's file is closed when its last table closes.
     void close(const std::string& fullName);
     int useCount(const std::string& fullName) const;
 
 private:
     std::shared_ptr<store::DataFile> openFile(const std::string& fullName, const std::string& path);
-    void ensureTable(store::DataFile& file, const std::string& fullName, const store::TableSpec& spec);
+    void ensureTable(store::DataFile& file, const std::string& fullName,
+                     const store::TableSpec& spec);
 
     std::map<std::string, std::shared_ptr<store::DataFile>> m_files;
     std::map<std::string, int> m_uses;
@@ -32,8 +34,7 @@ private:
 
 // A table opened through the open step for the life of this object, with its
 // record struct as buffer (code reads CAT.record.CODE).
-template <class T>
-class OpenedTable : public store::RecordTable<T> {
+template <class T> class OpenedTable : public store::RecordTable<T> {
 public:
     OpenedTable(TableContext& context, const std::string& fullName, const store::Layout<T>& layout)
         : store::RecordTable<T>(context.open(fullName, layout.spec()), layout), m_context(context),

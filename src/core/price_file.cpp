@@ -33,18 +33,22 @@ store::Status readSettings(store::RecordTable<SetRecord>& settings) {
             settings.record = defaultSettings();
             status = settings.add();
         }
-        if (status) status = settings.table().file().commit();
-        else settings.table().file().rollback();
+        if (status)
+            status = settings.table().file().commit();
+        else
+            settings.table().file().rollback();
     }
     if (status && settings.record.BASEPRICE == 0) settings.record.BASEPRICE = 1;
     return status;
 }
 
 PriceFile::PriceFile(TableContext& context, const std::string& path)
-    : names(setPriceFileNames(path)), CAT(context, names.CAT, catLayout()), DIS(context, names.DIS, disLayout()),
-      MKU(context, names.MKU, mkuLayout()), MTX(context, names.MTX, mtxLayout()),
-      SET(context, names.SET, setLayout()), TAX(context, names.TAX, taxLayout()) {
-    if (store::Status status = readSettings(SET); !status) standardMessage(35, {errorItem(status), names.SET});
+    : names(setPriceFileNames(path)), CAT(context, names.CAT, catLayout()),
+      DIS(context, names.DIS, disLayout()), MKU(context, names.MKU, mkuLayout()),
+      MTX(context, names.MTX, mtxLayout()), SET(context, names.SET, setLayout()),
+      TAX(context, names.TAX, taxLayout()) {
+    if (store::Status status = readSettings(SET); !status)
+        standardMessage(35, {errorItem(status), names.SET});
 }
 
 } // namespace core

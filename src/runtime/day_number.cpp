@@ -8,7 +8,7 @@ namespace runtime {
 namespace {
 // Day 0 is 28 December 1800, so 1 January 1801 is day 4.
 const qint64 kJulianOfDayZero = QDate(1800, 12, 28).toJulianDay();
-}
+} // namespace
 
 DayNumber dayNumber(int year, int month, int day) {
     const QDate date(year, month, day);

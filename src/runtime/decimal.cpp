@@ -7,7 +7,8 @@ namespace runtime {
 
 std::int64_t powerOfTen(int exponent) {
     std::int64_t result = 1;
-    for (int i = 0; i < exponent; ++i) result *= 10;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
     return result;
 }
 
@@ -19,7 +20,8 @@ std::int64_t divideRounded(std::int64_t value, std::int64_t divisor) {
 }
 
 Decimal Decimal::fromDouble(double value) {
-    return raw(static_cast<std::int64_t>(std::llround(value * static_cast<double>(powerOfTen(kPlaces)))));
+    return raw(
+        static_cast<std::int64_t>(std::llround(value * static_cast<double>(powerOfTen(kPlaces)))));
 }
 
 Decimal Decimal::fromScaled(std::int64_t units, int places) {
@@ -29,7 +31,8 @@ Decimal Decimal::fromScaled(std::int64_t units, int places) {
 
 bool Decimal::parse(const std::string& text, Decimal& out) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     std::int64_t units = 0;
@@ -37,14 +40,18 @@ bool Decimal::parse(const std::string& text, Decimal& out) {
     bool digits = false;
     for (; i < text.size() && text[i] != ' '; ++i) {
         const char c = text[i];
-        if (c == '.' && places < 0) { places = 0; continue; }
+        if (c == '.' && places < 0) {
+            places = 0;
+            continue;
+        }
         if (c < '0' || c > '9' || units > powerOfTen(17)) return false;
         digits = true;
         if (places >= kPlaces) continue;
         units = units * 10 + (c - '0');
         if (places >= 0) ++places;
     }
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     if (!digits || i != text.size()) return false;
     out = fromScaled(negative ? -units : units, places < 0 ? 0 : places);
     return true;
@@ -65,7 +72,8 @@ std::string Decimal::toString(int places) const {
     std::string text = std::to_string(std::llabs(scaled) / unit);
     if (places > 0) {
         std::string fraction = std::to_string(std::llabs(scaled) % unit);
-        text += "." + std::string(static_cast<std::size_t>(places) - fraction.size(), '0') + fraction;
+        text +=
+            "." + std::string(static_cast<std::size_t>(places) - fraction.size(), '0') + fraction;
     }
     return scaled < 0 ? "-" + text : text;
 }

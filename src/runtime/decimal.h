@@ -27,11 +27,18 @@ public:
 
     Decimal operator+(Decimal other) const { return raw(m_units + other.m_units); }
     Decimal operator-(Decimal other) const { return raw(m_units - other.m_units); }
-    Decimal& operator+=(Decimal other) { m_units += other.m_units; return *this; }
+    Decimal& operator+=(Decimal other) {
+        m_units += other.m_units;
+        return *this;
+    }
     auto operator<=>(const Decimal&) const = default;
 
 private:
-    static constexpr Decimal raw(std::int64_t units) { Decimal d; d.m_units = units; return d; }
+    static constexpr Decimal raw(std::int64_t units) {
+        Decimal d;
+        d.m_units = units;
+        return d;
+    }
     std::int64_t m_units = 0;
 };
 

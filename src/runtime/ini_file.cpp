@@ -2,7 +2,6 @@
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-
 #include <filesystem>
 
 namespace runtime {
@@ -12,8 +11,7 @@ struct IniFile::Impl {
     CSimpleIniA ini{false, true, false};
 };
 
-IniFile::IniFile(std::string path)
-    : m_path(std::move(path)), m_impl(std::make_unique<Impl>()) {
+IniFile::IniFile(std::string path) : m_path(std::move(path)), m_impl(std::make_unique<Impl>()) {
     if (std::filesystem::exists(m_path)) m_impl->ini.LoadFile(m_path.c_str());
 }
 

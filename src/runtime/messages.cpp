@@ -9,13 +9,17 @@ StderrPresenter g_fallback;
 std::atomic<MessagePresenter*> g_presenter{&g_fallback};
 } // namespace
 
-Button showMessage(const Message& message) { return g_presenter.load()->present(message); }
+Button showMessage(const Message& message) {
+    return g_presenter.load()->present(message);
+}
 
 MessagePresenter* installPresenter(MessagePresenter* presenter) {
     return g_presenter.exchange(presenter ? presenter : &g_fallback);
 }
 
-void endProgram(const std::string& lastText) { throw ProgramEnd(lastText); }
+void endProgram(const std::string& lastText) {
+    throw ProgramEnd(lastText);
+}
 
 Button StderrPresenter::present(const Message& message) {
     std::cerr << (message.title.empty() ? "" : message.title + ": ") << message.text << '\n';
@@ -24,7 +28,9 @@ Button StderrPresenter::present(const Message& message) {
 
 ScriptedPresenter::ScriptedPresenter() : m_previous(installPresenter(this)) {}
 
-ScriptedPresenter::~ScriptedPresenter() { installPresenter(m_previous); }
+ScriptedPresenter::~ScriptedPresenter() {
+    installPresenter(m_previous);
+}
 
 Button ScriptedPresenter::present(const Message& message) {
     m_shown.push_back(message);

@@ -4,6 +4,7 @@
 #include "runtime/text_encoding.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -37,13 +38,17 @@ NumberPicture parseNumberPicture(const std::string& picture) {
     std::size_t pos = 2;
     for (; pos < picture.size(); ++pos) {
         const char c = picture[pos];
-        if (c == '$') result.currency = true;
-        else if (c == '-') continue;
-        else if (c == '*' || c == '_' || (c == '0' && pos + 1 < picture.size() &&
-                                          std::isdigit(static_cast<unsigned char>(picture[pos + 1])))) {
+        if (c == '$')
+            result.currency = true;
+        else if (c == '-')
+            continue;
+        else if (c == '*' || c == '_' ||
+                 (c == '0' && pos + 1 < picture.size() &&
+                  std::isdigit(static_cast<unsigned char>(picture[pos + 1])))) {
             result.fill = c == '_' ? ' ' : c;
             result.grouping = c != '_' && c != '0';
-        } else break;
+        } else
+            break;
     }
     result.width = readNumber(picture, pos);
     if (pos < picture.size() && picture[pos] == '.') result.places = readNumber(picture, ++pos);
@@ -78,7 +83,8 @@ std::string formatNumber(double value, const NumberPicture& pic) {
     const auto width = static_cast<std::size_t>(pic.width);
     if (text.size() > width) return std::string(width, '#');
     const char fill = pic.fill == '0' || pic.fill == '*' ? pic.fill : ' ';
-    if (fill != ' ' && negative) return "-" + std::string(width - text.size(), fill) + text.substr(1);
+    if (fill != ' ' && negative)
+        return "-" + std::string(width - text.size(), fill) + text.substr(1);
     return std::string(width - text.size(), fill) + text;
 }
 
@@ -99,6 +105,13 @@ std::string formatText(const std::string& text, const std::string& picture) {
     std::size_t pos = 2;
     const int width = pictureType(picture) == 's' ? readNumber(picture, pos) : 0;
     return width > 0 ? fitText(text, static_cast<std::size_t>(width)) : text;
+}
+
+std::string shortestText(double value) {
+    if (value == 0) return "0";
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
 }
 
 std::optional<double> parsePicture(const std::string& text, const std::string& picture) {

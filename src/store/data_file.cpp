@@ -4,10 +4,9 @@
 #include "store/schema_sql.h"
 #include "store/sqlite_statement.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <sqlite3.h>
 
 namespace store {
 using detail::execute;
@@ -81,13 +80,15 @@ Status DataFile::checkTable(const TableSpec& spec) {
     layout.bind(1, spec.name);
     const int rc = layout.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return detail::sqliteStatus(m_db, rc);
-    detail::Statement exists(m_db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
+    detail::Statement exists(m_db,
+                             "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
     exists.bind(1, spec.name);
     exists.step();
     if (exists.columnInt(0) == 0) return makeStatus(kFileNotFound, spec.name);
     if (rc != SQLITE_ROW || layout.columnText(0) != spec.signature())
         return makeStatus(kLayoutDiffers, spec.name);
-    detail::Statement index(m_db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?");
+    detail::Statement index(m_db,
+                            "SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?");
     for (const auto& key : spec.keys) {
         index.reset();
         index.bind(1, detail::indexName(spec, key));
@@ -105,7 +106,8 @@ Status DataFile::createTable(const TableSpec& spec) {
     for (const auto& key : spec.keys)
         if (status) status = execute(m_db, detail::createIndexSql(spec, key));
     if (status) {
-        detail::Statement insert(m_db, std::string("INSERT OR REPLACE INTO ") + detail::kLayoutTable +
+        detail::Statement insert(m_db, std::string("INSERT OR REPLACE INTO ") +
+                                           detail::kLayoutTable +
                                            " (table_name, declaration) VALUES (?, ?)");
         insert.bind(1, spec.name);
         insert.bind(2, spec.signature());
@@ -124,7 +126,8 @@ Status DataFile::buildKeys(const TableSpec& spec) {
         const std::string ifMissing = "CREATE " + std::string(key.unique ? "UNIQUE " : "") +
                                       "INDEX IF NOT EXISTS" + sql.substr(sql.find(" INDEX ") + 6);
         if (Status status = execute(m_db, ifMissing); !status) {
-            if (status.code == kDuplicateKey) status.keyName = spec.qualifiedKeyName(spec.keyIndex(key.name));
+            if (status.code == kDuplicateKey)
+                status.keyName = spec.qualifiedKeyName(spec.keyIndex(key.name));
             return status;
         }
     }
@@ -133,7 +136,8 @@ Status DataFile::buildKeys(const TableSpec& spec) {
 
 Status DataFile::dropKeys(const TableSpec& spec) {
     for (const auto& key : spec.keys)
-        if (Status status = execute(m_db, "DROP INDEX IF EXISTS " + quoted(detail::indexName(spec, key)));
+        if (Status status =
+                execute(m_db, "DROP INDEX IF EXISTS " + quoted(detail::indexName(spec, key)));
             !status)
             return status;
     return {};
@@ -171,11 +175,18 @@ Status DataFile::setLayoutVersion(const std::string& tableName, int version) {
     return detail::sqliteStatus(m_db, update.step());
 }
 
+std::int64_t DataFile::changeCounter() {
+    detail::Statement query(m_db, "PRAGMA data_version");
+    return query.step() == SQLITE_ROW ? query.columnInt(0) : 0;
+}
+
 std::vector<std::string> DataFile::tableNames() {
     std::vector<std::string> names;
-    detail::Statement query(m_db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT "
-                                  "LIKE '\\_%' ESCAPE '\\' AND name NOT LIKE 'sqlite%' ORDER BY name");
-    while (query.step() == SQLITE_ROW) names.push_back(query.columnText(0));
+    detail::Statement query(m_db,
+                            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT "
+                            "LIKE '\\_%' ESCAPE '\\' AND name NOT LIKE 'sqlite%' ORDER BY name");
+    while (query.step() == SQLITE_ROW)
+        names.push_back(query.columnText(0));
     return names;
 }
 
@@ -223,7 +234,9 @@ Transaction::Transaction(std::vector<DataFile*> files, int waitMs) : m_files(std
     m_open = true;
 }
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction() {
+    rollback();
+}
 
 Status Transaction::commit() {
     if (!m_open) return m_status.ok() ? makeStatus(kFileNotOpen, "no transaction") : m_status;
@@ -236,7 +249,8 @@ Status Transaction::commit() {
 }
 
 void Transaction::rollback() {
-    for (std::size_t i = 0; i < m_begun; ++i) m_files[i]->rollback();
+    for (std::size_t i = 0; i < m_begun; ++i)
+        m_files[i]->rollback();
     m_begun = 0;
     m_open = false;
 }

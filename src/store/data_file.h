@@ -58,6 +58,10 @@ public:
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
 
+    // A number that changes whenever another connection or process commits a change
+    // to this file (not for this connection's own changes).
+    std::int64_t changeCounter();
+
     // For the store's own classes only.
     sqlite3* handle() const { return m_db; }
 

@@ -11,7 +11,8 @@ namespace {
 
 std::uint32_t bigEndian(const unsigned char* bytes, int count) {
     std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
     return value;
 }
 

@@ -17,12 +17,14 @@ enum KeyKind : unsigned { Duplicates = 0, Unique = 1, NoCase = 2 };
 // The one declaration of a table: its fields bound to the members of the record
 // struct `T`, in layout order, and its keys. The schema and the binding both come
 // from it. Key parts name fields; a leading '-' makes a part descending.
-template <class T>
-class Layout {
+template <class T> class Layout {
 public:
-    using Member = std::variant<std::string T::*, double T::*, std::int32_t T::*, runtime::Decimal T::*>;
+    using Member =
+        std::variant<std::string T::*, double T::*, std::int32_t T::*, runtime::Decimal T::*>;
 
-    Layout(std::string name, std::string prefix) { m_spec.name = std::move(name), m_spec.prefix = std::move(prefix); }
+    Layout(std::string name, std::string prefix) {
+        m_spec.name = std::move(name), m_spec.prefix = std::move(prefix);
+    }
 
     Layout& text(std::string name, int width, std::string T::*member) {
         return add({std::move(name), FieldType::Text, width, 0}, member);
@@ -30,7 +32,9 @@ public:
     Layout& memo(std::string name, int width, std::string T::*member) {
         return add({std::move(name), FieldType::Memo, width, 0}, member);
     }
-    Layout& real(std::string name, double T::*member) { return add({std::move(name), FieldType::Real, 8, 0}, member); }
+    Layout& real(std::string name, double T::*member) {
+        return add({std::move(name), FieldType::Real, 8, 0}, member);
+    }
     Layout& longInt(std::string name, std::int32_t T::*member) {
         return add({std::move(name), FieldType::Long, 4, 0}, member);
     }
@@ -46,7 +50,8 @@ public:
     Layout& decimal(std::string name, int digits, int places, runtime::Decimal T::*member) {
         return add({std::move(name), FieldType::Decimal, digits, places}, member);
     }
-    Layout& key(std::string name, std::initializer_list<const char*> parts, unsigned kind = Duplicates) {
+    Layout& key(std::string name, std::initializer_list<const char*> parts,
+                unsigned kind = Duplicates) {
         KeySpec key{std::move(name), {}, (kind & Unique) != 0, (kind & NoCase) != 0};
         for (std::string part : parts) {
             const bool descending = !part.empty() && part.front() == '-';
@@ -60,10 +65,12 @@ public:
 
     void toRow(const T& record, Row& row) const {
         row.resize(m_members.size());
-        for (std::size_t i = 0; i < m_members.size(); ++i) row[i] = valueOf(record, i);
+        for (std::size_t i = 0; i < m_members.size(); ++i)
+            row[i] = valueOf(record, i);
     }
     void fromRow(const Row& row, T& record) const {
-        for (std::size_t i = 0; i < m_members.size(); ++i) assign(row[i], record, i);
+        for (std::size_t i = 0; i < m_members.size(); ++i)
+            assign(row[i], record, i);
     }
 
 private:
@@ -76,7 +83,8 @@ private:
         const Member& member = m_members[i];
         if (auto* text = std::get_if<std::string T::*>(&member)) return record.*(*text);
         if (auto* real = std::get_if<double T::*>(&member)) return record.*(*real);
-        if (auto* integer = std::get_if<std::int32_t T::*>(&member)) return std::int64_t{record.*(*integer)};
+        if (auto* integer = std::get_if<std::int32_t T::*>(&member))
+            return std::int64_t{record.*(*integer)};
         return (record.*std::get<runtime::Decimal T::*>(member)).toScaled(m_spec.fields[i].places);
     }
     void assign(const Value& value, T& record, std::size_t i) const {
@@ -88,8 +96,8 @@ private:
         } else if (auto* integer = std::get_if<std::int32_t T::*>(&member)) {
             record.*(*integer) = static_cast<std::int32_t>(std::get<std::int64_t>(value));
         } else {
-            record.*std::get<runtime::Decimal T::*>(member) =
-                runtime::Decimal::fromScaled(std::get<std::int64_t>(value), m_spec.fields[i].places);
+            record.*std::get<runtime::Decimal T::*>(member) = runtime::Decimal::fromScaled(
+                std::get<std::int64_t>(value), m_spec.fields[i].places);
         }
     }
 
@@ -100,8 +108,7 @@ private:
 // A table handle whose buffer is the record struct `T` (code reads CAT.CODE).
 // Every operation of Table, with the struct copied in before writes and key
 // lookups and out after reads.
-template <class T>
-class RecordTable {
+template <class T> class RecordTable {
 public:
     RecordTable(std::shared_ptr<DataFile> file, const Layout<T>& layout)
         : m_layout(layout), m_table(std::move(file), layout.spec()) {}
@@ -111,22 +118,40 @@ public:
     const TableSpec& spec() const { return m_layout.spec(); }
     int key(const std::string& name) const { return spec().keyIndex(name); }
 
-    void clear() { record = T{}; m_table.clear(); }
+    void clear() {
+        record = T{};
+        m_table.clear();
+    }
     void setKey(int keyIndex) { m_table.setKey(keyIndex); }
-    void setKeyAt(int keyIndex) { pushRecord(); m_table.setKeyAt(keyIndex); }
+    void setKeyAt(int keyIndex) {
+        pushRecord();
+        m_table.setKeyAt(keyIndex);
+    }
     Status next() { return pulled(m_table.next()); }
     Status previous() { return pulled(m_table.previous()); }
-    Status get(int keyIndex) { pushRecord(); return pulled(m_table.get(keyIndex)); }
+    Status get(int keyIndex) {
+        pushRecord();
+        return pulled(m_table.get(keyIndex));
+    }
     Status reget(Position position) { return pulled(m_table.reget(position)); }
     Position position() const { return m_table.position(); }
     std::int64_t records() { return m_table.records(); }
-    Status add() { pushRecord(); return pulled(m_table.add()); }
-    Status put() { pushRecord(); return pulled(m_table.put()); }
+    Status add() {
+        pushRecord();
+        return pulled(m_table.add());
+    }
+    Status put() {
+        pushRecord();
+        return pulled(m_table.put());
+    }
     Status erase() { return m_table.erase(); }
     void watch() { m_table.watch(); }
     Status hold(int waitMs = kDefaultWaitMs) { return pulled(m_table.hold(waitMs)); }
     void release() { m_table.release(); }
-    Status append() { pushRecord(); return m_table.append(); }
+    Status append() {
+        pushRecord();
+        return m_table.append();
+    }
 
 private:
     void pushRecord() { m_layout.toRow(record, m_table.record()); }

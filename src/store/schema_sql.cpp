@@ -8,9 +8,12 @@ namespace {
 const char* columnType(FieldType type) {
     switch (type) {
     case FieldType::Text:
-    case FieldType::Memo: return "TEXT NOT NULL DEFAULT ''";
-    case FieldType::Real: return "REAL NOT NULL DEFAULT 0";
-    default: return "INTEGER NOT NULL DEFAULT 0";
+    case FieldType::Memo:
+        return "TEXT NOT NULL DEFAULT ''";
+    case FieldType::Real:
+        return "REAL NOT NULL DEFAULT 0";
+    default:
+        return "INTEGER NOT NULL DEFAULT 0";
     }
 }
 
@@ -27,7 +30,8 @@ bool caseInsensitiveColumn(const TableSpec& spec, const std::string& field) {
 
 std::string layoutTableSql() {
     return std::string("CREATE TABLE IF NOT EXISTS ") + kLayoutTable +
-           " (table_name TEXT PRIMARY KEY, declaration TEXT NOT NULL, version INTEGER NOT NULL DEFAULT 0)";
+           " (table_name TEXT PRIMARY KEY, declaration TEXT NOT NULL, version INTEGER NOT NULL "
+           "DEFAULT 0)";
 }
 
 std::vector<std::string> createTableSql(const TableSpec& spec) {
@@ -42,13 +46,15 @@ std::vector<std::string> createTableSql(const TableSpec& spec) {
            " INTEGER NOT NULL DEFAULT 0)";
     const std::string table = quoted(spec.name);
     const std::string trigger = "CREATE TRIGGER " + quoted(spec.name + "_revision") +
-                                " AFTER UPDATE ON " + table + " FOR EACH ROW WHEN NEW._rev = OLD._rev" +
-                                " BEGIN UPDATE " + table + " SET _rev = OLD._rev + 1" +
-                                " WHERE _pos = NEW._pos; END";
+                                " AFTER UPDATE ON " + table +
+                                " FOR EACH ROW WHEN NEW._rev = OLD._rev" + " BEGIN UPDATE " +
+                                table + " SET _rev = OLD._rev + 1" + " WHERE _pos = NEW._pos; END";
     return {sql, trigger};
 }
 
-std::string indexName(const TableSpec& spec, const KeySpec& key) { return spec.name + "_" + key.name; }
+std::string indexName(const TableSpec& spec, const KeySpec& key) {
+    return spec.name + "_" + key.name;
+}
 
 std::string createIndexSql(const TableSpec& spec, const KeySpec& key) {
     std::string sql = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX " +
@@ -62,7 +68,8 @@ std::string createIndexSql(const TableSpec& spec, const KeySpec& key) {
 
 std::string fieldList(const TableSpec& spec) {
     std::string list;
-    for (const auto& field : spec.fields) list += (list.empty() ? "" : ", ") + quoted(field.name);
+    for (const auto& field : spec.fields)
+        list += (list.empty() ? "" : ", ") + quoted(field.name);
     return list;
 }
 

@@ -9,17 +9,22 @@ Status sqliteStatus(sqlite3* db, int rc) {
     const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return makeStatus(kFileLocked, detail);
-    case SQLITE_CANTOPEN: return makeStatus(kFileNotFound, detail);
+    case SQLITE_LOCKED:
+        return makeStatus(kFileLocked, detail);
+    case SQLITE_CANTOPEN:
+        return makeStatus(kFileNotFound, detail);
     case SQLITE_PERM:
-    case SQLITE_READONLY: return makeStatus(kAccessDenied, detail);
+    case SQLITE_READONLY:
+        return makeStatus(kAccessDenied, detail);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return makeStatus(kInvalidDataFile, detail);
+    case SQLITE_CORRUPT:
+        return makeStatus(kInvalidDataFile, detail);
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             return makeStatus(kDuplicateKey, detail);
         return makeStatus(kFileSystemError, detail);
-    default: return makeStatus(kFileSystemError, detail);
+    default:
+        return makeStatus(kFileSystemError, detail);
     }
 }
 
@@ -28,7 +33,9 @@ Statement::Statement(sqlite3* db, const std::string& sql) {
                                      SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 Statement::Statement(Statement&& other) noexcept
     : m_stmt(std::exchange(other.m_stmt, nullptr)), m_prepareRc(other.m_prepareRc) {}
@@ -49,28 +56,42 @@ void Statement::bind(int index, const Value& value) {
         sqlite3_bind_double(m_stmt, index, *real);
     } else {
         const auto& text = std::get<std::string>(value);
-        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
 }
 
-void Statement::bindInt(int index, std::int64_t value) { sqlite3_bind_int64(m_stmt, index, value); }
+void Statement::bindInt(int index, std::int64_t value) {
+    sqlite3_bind_int64(m_stmt, index, value);
+}
 
-int Statement::step() { return sqlite3_step(m_stmt); }
+int Statement::step() {
+    return sqlite3_step(m_stmt);
+}
 
-void Statement::reset() { sqlite3_reset(m_stmt); }
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+}
 
-void Statement::clearBindings() { sqlite3_clear_bindings(m_stmt); }
+void Statement::clearBindings() {
+    sqlite3_clear_bindings(m_stmt);
+}
 
 Value Statement::column(int index, FieldType type) const {
     switch (type) {
     case FieldType::Text:
-    case FieldType::Memo: return columnText(index);
-    case FieldType::Real: return sqlite3_column_double(m_stmt, index);
-    default: return columnInt(index);
+    case FieldType::Memo:
+        return columnText(index);
+    case FieldType::Real:
+        return sqlite3_column_double(m_stmt, index);
+    default:
+        return columnInt(index);
     }
 }
 
-std::int64_t Statement::columnInt(int index) const { return sqlite3_column_int64(m_stmt, index); }
+std::int64_t Statement::columnInt(int index) const {
+    return sqlite3_column_int64(m_stmt, index);
+}
 
 std::string Statement::columnText(int index) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
@@ -85,6 +106,8 @@ Status execute(sqlite3* db, const std::string& sql) {
     return sqliteStatus(db, rc);
 }
 
-std::string quoted(const std::string& identifier) { return "\"" + identifier + "\""; }
+std::string quoted(const std::string& identifier) {
+    return "\"" + identifier + "\"";
+}
 
 } // namespace store::detail

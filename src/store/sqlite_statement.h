@@ -7,7 +7,6 @@
 #include "store/table_spec.h"
 
 #include <sqlite3.h>
-
 #include <string>
 
 namespace store::detail {

@@ -2,9 +2,8 @@
 
 #include "store/table_statements.h"
 
-#include <sqlite3.h>
-
 #include <deque>
+#include <sqlite3.h>
 
 namespace store {
 using detail::Anchor;
@@ -55,7 +54,9 @@ Table::Table(std::shared_ptr<DataFile> file, const TableSpec& spec)
     : m_file(std::move(file)), m_spec(spec), m_record(blankRow(spec)),
       m_cursor(std::make_unique<Cursor>()), m_statements(std::make_unique<Statements>(m_spec)) {}
 
-Table::~Table() { release(); }
+Table::~Table() {
+    release();
+}
 
 void Table::clear() {
     m_record = blankRow(m_spec);
@@ -63,7 +64,9 @@ void Table::clear() {
     m_revision = 0;
 }
 
-void Table::forgetPrefetch() { m_cursor->prefetched.clear(); }
+void Table::forgetPrefetch() {
+    m_cursor->prefetched.clear();
+}
 
 void Table::setKey(int keyIndex) {
     *m_cursor = Cursor{};
@@ -80,9 +83,13 @@ void Table::setKeyAt(int keyIndex) {
     }
 }
 
-Status Table::next() { return read(true); }
+Status Table::next() {
+    return read(true);
+}
 
-Status Table::previous() { return read(false); }
+Status Table::previous() {
+    return read(false);
+}
 
 Status Table::read(bool forward) {
     Cursor& cursor = *m_cursor;
@@ -96,7 +103,9 @@ Status Table::read(bool forward) {
         Statement& fetch = m_statements->get(m_file->handle(), sql);
         if (!fetch.valid()) return detail::sqliteStatus(m_file->handle(), fetch.prepareResult());
         const std::size_t n =
-            cursor.keyIndex < 0 ? 0 : m_spec.keys[static_cast<std::size_t>(cursor.keyIndex)].parts.size();
+            cursor.keyIndex < 0
+                ? 0
+                : m_spec.keys[static_cast<std::size_t>(cursor.keyIndex)].parts.size();
         for (std::size_t i = 0; i < cursor.anchorValues.size(); ++i)
             fetch.bind(static_cast<int>(i + 1), cursor.anchorValues[i]);
         fetch.bindInt(static_cast<int>(n + 1), cursor.anchorPosition);
@@ -121,7 +130,8 @@ Status Table::read(bool forward) {
     cursor.anchorValues.clear();
     if (cursor.keyIndex >= 0)
         for (const auto& part : m_spec.keys[static_cast<std::size_t>(cursor.keyIndex)].parts)
-            cursor.anchorValues.push_back(m_record[static_cast<std::size_t>(m_spec.fieldIndex(part.field))]);
+            cursor.anchorValues.push_back(
+                m_record[static_cast<std::size_t>(m_spec.fieldIndex(part.field))]);
     return {};
 }
 
@@ -129,7 +139,8 @@ Status Table::readSingle(Statement& query) {
     const int rc = query.step();
     if (rc != SQLITE_ROW) {
         query.reset();
-        return rc == SQLITE_DONE ? makeStatus(kRecordNotFound) : detail::sqliteStatus(m_file->handle(), rc);
+        return rc == SQLITE_DONE ? makeStatus(kRecordNotFound)
+                                 : detail::sqliteStatus(m_file->handle(), rc);
     }
     FetchedRecord fetched = takeRecord(m_spec, query);
     query.reset();
@@ -156,7 +167,8 @@ Status Table::reget(Position position) {
 }
 
 std::int64_t Table::records() {
-    Statement& query = m_statements->get(m_file->handle(), "SELECT count(*) FROM \"" + m_spec.name + "\"");
+    Statement& query =
+        m_statements->get(m_file->handle(), "SELECT count(*) FROM \"" + m_spec.name + "\"");
     const std::int64_t count = query.step() == SQLITE_ROW ? query.columnInt(0) : 0;
     query.reset();
     return count;

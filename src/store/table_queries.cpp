@@ -19,7 +19,9 @@ std::vector<Component> components(const TableSpec& spec, int keyIndex, bool forw
     return result;
 }
 
-std::string param(std::size_t number) { return "?" + std::to_string(number); }
+std::string param(std::size_t number) {
+    return "?" + std::to_string(number);
+}
 
 // Records after (strict) or from (not strict) the anchor, in scan order. A row
 // value comparison lets SQLite walk the index; mixed directions need the expansion.
@@ -29,7 +31,8 @@ std::string anchorCondition(const std::vector<Component>& parts, bool forward, A
     if (strict) all.push_back({kPositionColumn, forward});
     if (all.empty()) return "1";
     bool uniform = true;
-    for (const auto& part : all) uniform = uniform && part.ascending == all.front().ascending;
+    for (const auto& part : all)
+        uniform = uniform && part.ascending == all.front().ascending;
     const std::size_t positionParam = parts.size() + 1;
     auto number = [&](std::size_t i) { return i < parts.size() ? i + 1 : positionParam; };
     if (uniform) {
@@ -38,13 +41,15 @@ std::string anchorCondition(const std::vector<Component>& parts, bool forward, A
             left += (i ? ", " : "") + all[i].column;
             right += (i ? ", " : "") + param(number(i));
         }
-        const std::string op = all.front().ascending ? (strict ? ">" : ">=") : (strict ? "<" : "<=");
+        const std::string op =
+            all.front().ascending ? (strict ? ">" : ">=") : (strict ? "<" : "<=");
         return "(" + left + ") " + op + " (" + right + ")";
     }
     std::string condition;
     for (std::size_t i = 0; i < all.size(); ++i) {
         std::string term;
-        for (std::size_t j = 0; j < i; ++j) term += all[j].column + " = " + param(number(j)) + " AND ";
+        for (std::size_t j = 0; j < i; ++j)
+            term += all[j].column + " = " + param(number(j)) + " AND ";
         const bool last = i + 1 == all.size();
         std::string op = all[i].ascending ? ">" : "<";
         if (last && !strict) op += "=";
@@ -63,9 +68,11 @@ std::string selectList(const TableSpec& spec) {
 std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor anchor) {
     const auto parts = components(spec, keyIndex, forward);
     std::string order;
-    for (const auto& part : parts) order += part.column + (part.ascending ? "" : " DESC") + ", ";
+    for (const auto& part : parts)
+        order += part.column + (part.ascending ? "" : " DESC") + ", ";
     order += std::string("_pos") + (forward ? "" : " DESC");
-    const std::string where = anchor == Anchor::Start ? "" : " WHERE " + anchorCondition(parts, forward, anchor);
+    const std::string where =
+        anchor == Anchor::Start ? "" : " WHERE " + anchorCondition(parts, forward, anchor);
     return selectList(spec) + where + " ORDER BY " + order + " LIMIT " + param(parts.size() + 2);
 }
 
@@ -79,12 +86,16 @@ std::string getByKeySql(const TableSpec& spec, int keyIndex) {
     return selectList(spec) + " WHERE " + where + " ORDER BY " + order + "_pos LIMIT 1";
 }
 
-std::string getByPositionSql(const TableSpec& spec) { return selectList(spec) + " WHERE _pos = ?1"; }
+std::string getByPositionSql(const TableSpec& spec) {
+    return selectList(spec) + " WHERE _pos = ?1";
+}
 
 std::string insertSql(const TableSpec& spec) {
     std::string values;
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) values += (i ? ", " : "") + param(i + 1);
-    return "INSERT INTO " + quoted(spec.name) + " (" + fieldList(spec) + ") VALUES (" + values + ")";
+    for (std::size_t i = 0; i < spec.fields.size(); ++i)
+        values += (i ? ", " : "") + param(i + 1);
+    return "INSERT INTO " + quoted(spec.name) + " (" + fieldList(spec) + ") VALUES (" + values +
+           ")";
 }
 
 std::string updateSql(const TableSpec& spec, bool watched) {
@@ -92,12 +103,14 @@ std::string updateSql(const TableSpec& spec, bool watched) {
     for (std::size_t i = 0; i < spec.fields.size(); ++i)
         sets += quoted(spec.fields[i].name) + " = " + param(i + 1) + ", ";
     const std::size_t n = spec.fields.size();
-    return "UPDATE " + quoted(spec.name) + " SET " + sets + "_rev = _rev + 1 WHERE _pos = " + param(n + 1) +
+    return "UPDATE " + quoted(spec.name) + " SET " + sets +
+           "_rev = _rev + 1 WHERE _pos = " + param(n + 1) +
            (watched ? " AND _rev = " + param(n + 2) : "") + " RETURNING _rev";
 }
 
 std::string deleteSql(const TableSpec& spec, bool watched) {
-    return "DELETE FROM " + quoted(spec.name) + " WHERE _pos = ?1" + (watched ? " AND _rev = ?2" : "");
+    return "DELETE FROM " + quoted(spec.name) + " WHERE _pos = ?1" +
+           (watched ? " AND _rev = ?2" : "");
 }
 
 } // namespace store::detail

@@ -27,7 +27,8 @@ std::string TableSpec::signature() const {
                 std::to_string(field.width) + "." + std::to_string(field.places);
     for (const auto& key : keys) {
         text += "|" + key.name + (key.unique ? "!" : "") + (key.caseInsensitive ? "~" : "") + "(";
-        for (const auto& part : key.parts) text += (part.descending ? "-" : "+") + part.field;
+        for (const auto& part : key.parts)
+            text += (part.descending ? "-" : "+") + part.field;
         text += ")";
     }
     return text;
@@ -37,14 +38,27 @@ int TableSpec::recordSize() const {
     int size = 0;
     for (const auto& field : fields) {
         switch (field.type) {
-        case FieldType::Text: size += field.width; break;
-        case FieldType::Real: size += 8; break;
+        case FieldType::Text:
+            size += field.width;
+            break;
+        case FieldType::Real:
+            size += 8;
+            break;
         case FieldType::Long:
-        case FieldType::Date: size += 4; break;
-        case FieldType::Short: size += 2; break;
-        case FieldType::Byte: size += 1; break;
-        case FieldType::Decimal: size += field.width / 2 + 1; break;
-        case FieldType::Memo: break;
+        case FieldType::Date:
+            size += 4;
+            break;
+        case FieldType::Short:
+            size += 2;
+            break;
+        case FieldType::Byte:
+            size += 1;
+            break;
+        case FieldType::Decimal:
+            size += field.width / 2 + 1;
+            break;
+        case FieldType::Memo:
+            break;
         }
     }
     return size;
@@ -56,9 +70,15 @@ Row blankRow(const TableSpec& spec) {
     for (const auto& field : spec.fields) {
         switch (field.type) {
         case FieldType::Text:
-        case FieldType::Memo: row.emplace_back(std::string()); break;
-        case FieldType::Real: row.emplace_back(0.0); break;
-        default: row.emplace_back(std::int64_t{0}); break;
+        case FieldType::Memo:
+            row.emplace_back(std::string());
+            break;
+        case FieldType::Real:
+            row.emplace_back(0.0);
+            break;
+        default:
+            row.emplace_back(std::int64_t{0});
+            break;
         }
     }
     return row;
@@ -74,17 +94,24 @@ Value normalised(const FieldSpec& field, Value value) {
     case FieldType::Real:
         if (auto* integer = std::get_if<std::int64_t>(&value)) return static_cast<double>(*integer);
         return std::holds_alternative<double>(value) ? value : Value(0.0);
-    default: break;
+    default:
+        break;
     }
     std::int64_t integer = 0;
-    if (auto* number = std::get_if<std::int64_t>(&value)) integer = *number;
-    else if (auto* real = std::get_if<double>(&value)) integer = static_cast<std::int64_t>(*real);
+    if (auto* number = std::get_if<std::int64_t>(&value))
+        integer = *number;
+    else if (auto* real = std::get_if<double>(&value))
+        integer = static_cast<std::int64_t>(*real);
     switch (field.type) {
-    case FieldType::Short: return std::int64_t{static_cast<std::int16_t>(integer)};
-    case FieldType::Byte: return std::int64_t{static_cast<std::uint8_t>(integer)};
+    case FieldType::Short:
+        return std::int64_t{static_cast<std::int16_t>(integer)};
+    case FieldType::Byte:
+        return std::int64_t{static_cast<std::uint8_t>(integer)};
     case FieldType::Long:
-    case FieldType::Date: return std::int64_t{static_cast<std::int32_t>(integer)};
-    default: return integer;
+    case FieldType::Date:
+        return std::int64_t{static_cast<std::int32_t>(integer)};
+    default:
+        return integer;
     }
 }
 

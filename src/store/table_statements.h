@@ -12,7 +12,8 @@ namespace store {
 
 struct Table::Statements {
     explicit Statements(const TableSpec& spec)
-        : insert(detail::insertSql(spec)), update{detail::updateSql(spec, false), detail::updateSql(spec, true)},
+        : insert(detail::insertSql(spec)), update{detail::updateSql(spec, false),
+                                                  detail::updateSql(spec, true)},
           remove{detail::deleteSql(spec, false), detail::deleteSql(spec, true)},
           byPosition(detail::getByPositionSql(spec)) {}
 

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-
 namespace store {
 using detail::Statement;
 
@@ -15,7 +14,8 @@ std::string violatedKey(const TableSpec& spec, const std::string& message) {
         const auto& key = spec.keys[k];
         if (!key.unique) continue;
         std::string columns;
-        for (const auto& part : key.parts) columns += (columns.empty() ? "" : ", ") + spec.name + "." + part.field;
+        for (const auto& part : key.parts)
+            columns += (columns.empty() ? "" : ", ") + spec.name + "." + part.field;
         if (message.size() >= columns.size() &&
             message.compare(message.size() - columns.size(), columns.size(), columns) == 0)
             return spec.qualifiedKeyName(static_cast<int>(k));
@@ -39,7 +39,8 @@ Status Table::add() {
     insert.reset();
     if (rc != SQLITE_DONE) {
         Status status = detail::sqliteStatus(m_file->handle(), rc);
-        if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
+        if (status.code == kDuplicateKey)
+            status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
         return status;
     }
     m_position = sqlite3_last_insert_rowid(m_file->handle());
@@ -68,7 +69,8 @@ Status Table::put() {
     update.reset();
     if (rc != SQLITE_DONE) {
         Status status = detail::sqliteStatus(m_file->handle(), rc);
-        if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
+        if (status.code == kDuplicateKey)
+            status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
         return endHold(status);
     }
     return endHold(makeStatus(watched ? kChangedByOtherStation : kRecordNotFound));
@@ -105,7 +107,9 @@ Status Table::hold(int waitMs) {
     return {};
 }
 
-void Table::release() { endHold({}); }
+void Table::release() {
+    endHold({});
+}
 
 Status Table::endHold(Status status) {
     if (!m_holding) return status;
@@ -117,7 +121,9 @@ Status Table::endHold(Status status) {
     return m_file->commit();
 }
 
-Status Table::dropKeys() { return m_file->dropKeys(m_spec); }
+Status Table::dropKeys() {
+    return m_file->dropKeys(m_spec);
+}
 
 Status Table::append() {
     Statement& insert = m_statements->get(m_file->handle(), m_statements->insert);
@@ -129,6 +135,8 @@ Status Table::append() {
     return {};
 }
 
-Status Table::buildKeys() { return m_file->buildKeys(m_spec); }
+Status Table::buildKeys() {
+    return m_file->buildKeys(m_spec);
+}
 
 } // namespace store

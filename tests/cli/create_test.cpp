@@ -2,9 +2,8 @@
 #include "core/price_file.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
@@ -13,7 +12,9 @@ TEST(CreateCommand, CreatesAPriceFileWithDefaultSettingsAndPrintsNothing) {
     testsupport::TempDir dir;
     const std::string path = dir.file("NEW.TPS");
     std::string output;
-    EXPECT_EQ(testsupport::runCommand(testsupport::cliProgram() + " create '" + path + "' 2>&1", &output), 0);
+    EXPECT_EQ(
+        testsupport::runCommand(testsupport::cliProgram() + " create '" + path + "' 2>&1", &output),
+        0);
     EXPECT_EQ(output, "");
     core::TableContext context;
     core::PriceFile file(context, path);
@@ -33,7 +34,8 @@ TEST(CreateCommand, ExistingFileIsLeftAndRefusedAndBadPathIsAnError) {
     kept << std::ifstream(path).rdbuf();
     EXPECT_EQ(kept.str(), "keep me");
     std::ostringstream out2, err2;
-    EXPECT_EQ(cli::runCommandLine({"create", dir.file("no/such/dir/X.TPS")}, {out2, err2}), cli::kError);
+    EXPECT_EQ(cli::runCommandLine({"create", dir.file("no/such/dir/X.TPS")}, {out2, err2}),
+              cli::kError);
     EXPECT_NE(err2.str().find("File Creation Error"), std::string::npos);
     EXPECT_EQ(out2.str(), "");
     std::ostringstream out3, err3;

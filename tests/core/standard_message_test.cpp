@@ -11,17 +11,22 @@ TEST(StandardMessage, TextsTitlesAndButtonsFromTheTable) {
     m = standardMessageText(6, {"ExportSelection"});
     EXPECT_EQ(m.text, "The Procedure ExportSelection has not been defined.");
     m = standardMessageText(22, {"X.TPS"});
-    EXPECT_EQ(m.text, "The File X.TPSwas not found, and creation of the file is not allowed.  Press OK to end "
-                      "this application.");
+    EXPECT_EQ(
+        m.text,
+        "The File X.TPSwas not found, and creation of the file is not allowed.  Press OK to end "
+        "this application.");
     m = standardMessageText(34, {"File Is Locked (32)", "ORH_FILE"});
-    EXPECT_EQ(m.text, "Error: (File Is Locked (32)) attempting to frame the orh_file transaction on ORH_FILE.  "
-                      "ORH_FILE transaction cancelled.");
+    EXPECT_EQ(
+        m.text,
+        "Error: (File Is Locked (32)) attempting to frame the orh_file transaction on ORH_FILE.  "
+        "ORH_FILE transaction cancelled.");
     m = standardMessageText(29, {}, MessageVariant::Second);
     EXPECT_EQ(m.title, "Beginning of File Error");
     EXPECT_EQ(m.buttons, unsigned(runtime::Yes | runtime::No));
     m = standardMessageText(16);
     EXPECT_EQ(m.buttons, unsigned(runtime::Yes | runtime::No | runtime::Cancel));
-    EXPECT_EQ(errorItem(store::makeStatus(store::kChangedByOtherStation)), "Record Changed By Another Station (89)");
+    EXPECT_EQ(errorItem(store::makeStatus(store::kChangedByOtherStation)),
+              "Record Changed By Another Station (89)");
 }
 
 TEST(StandardMessage, ProgramEndingMessagesEndWithTheirLastText) {
@@ -33,7 +38,8 @@ TEST(StandardMessage, ProgramEndingMessagesEndWithTheirLastText) {
         EXPECT_STREQ(end.what(), "Disk Error");
     }
     ASSERT_EQ(presenter.shown().size(), 1u);
-    EXPECT_EQ(presenter.shown()[0].text, "File (CTL-FILE.TPS) could not be opened.  Error: Disk full (90).");
+    EXPECT_EQ(presenter.shown()[0].text,
+              "File (CTL-FILE.TPS) could not be opened.  Error: Disk full (90).");
     presenter.answerNext(runtime::No);
     EXPECT_THROW(standardMessage(2, {"X"}), runtime::ProgramEnd);
     presenter.answerNext(runtime::Yes);

@@ -4,14 +4,24 @@
 #include "core/table_names.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
-#include <regex>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 
 namespace {
+
+std::string foldBlanks(const std::string& text) {
+    std::string folded;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t';
+        if (!blank)
+            folded += c;
+        else if (!folded.empty() && folded.back() != ' ')
+            folded += ' ';
+    }
+    return folded;
+}
 
 // Statements of a schema, each on one line with runs of blanks folded.
 std::set<std::string> statements(const std::string& text) {
@@ -22,7 +32,7 @@ std::set<std::string> statements(const std::string& text) {
         if (current.empty() && line.rfind("CREATE ", 0) != 0) continue;
         current += " " + line;
         if (!line.empty() && line.back() == ';') {
-            result.insert(std::regex_replace(current, std::regex(R"(\s+)"), " "));
+            result.insert(foldBlanks(current));
             current.clear();
         }
     }
@@ -46,13 +56,18 @@ TEST(StorageDocument, DescribesTheSchemaTheProgramCreates) {
     const std::string priceFile = dir.file("SUPPLIER.TPS");
     { core::PriceFile file(context, priceFile); }
     core::setSystemTableNames(dir.path().string());
-    { core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"), core::ctlLayout()); }
+    {
+        core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
+                                               core::ctlLayout());
+    }
 
     std::set<std::string> created = statements(schemaOf(priceFile));
     const auto control = statements(schemaOf(dir.file("CTL-FILE.TPS")));
     created.insert(control.begin(), control.end());
-    for (const auto& statement : created) EXPECT_TRUE(documented.count(statement)) << "undocumented: " << statement;
-    for (const auto& statement : documented) EXPECT_TRUE(created.count(statement)) << "not created: " << statement;
+    for (const auto& statement : created)
+        EXPECT_TRUE(documented.count(statement)) << "undocumented: " << statement;
+    for (const auto& statement : documented)
+        EXPECT_TRUE(created.count(statement)) << "not created: " << statement;
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "runtime/ini_file.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 TEST(IniFile, CaseInsensitiveFirstDuplicateWinsAndTheRestIsKept) {

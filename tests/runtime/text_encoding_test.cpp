@@ -5,13 +5,20 @@
 using runtime::Encoding;
 
 TEST(TextEncoding, SupplierCodePagesBecomeUtf8) {
-    EXPECT_EQ(runtime::toUtf8("Caf\xE9 \x80" " 5", Encoding::Windows1252), "Café € 5");
-    EXPECT_EQ(runtime::toUtf8("\x81" "ber \x9C", Encoding::Cp437), "über £");
+    EXPECT_EQ(runtime::toUtf8("Caf\xE9 \x80"
+                              " 5",
+                              Encoding::Windows1252),
+              "Café € 5");
+    EXPECT_EQ(runtime::toUtf8("\x81"
+                              "ber \x9C",
+                              Encoding::Cp437),
+              "über £");
     EXPECT_EQ(runtime::toUtf8("Café", Encoding::Utf8), "Café");
     // A file said to be UTF-8 that is not is read as Windows-1252.
     EXPECT_EQ(runtime::toUtf8("Caf\xE9", Encoding::Utf8), "Café");
     EXPECT_EQ(runtime::fromUtf8("Café €", Encoding::Windows1252), "Caf\xE9 \x80");
-    EXPECT_EQ(runtime::fromUtf8("über 中", Encoding::Cp437), "\x81" "ber ?");
+    EXPECT_EQ(runtime::fromUtf8("über 中", Encoding::Cp437), "\x81"
+                                                             "ber ?");
 }
 
 TEST(TextEncoding, WidthsCountCharactersNotBytes) {

@@ -1,9 +1,8 @@
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +11,9 @@ using store::Table;
 
 namespace {
 
-std::string nameOf(const Table& table) { return std::get<std::string>(table.record()[kName]); }
+std::string nameOf(const Table& table) {
+    return std::get<std::string>(table.record()[kName]);
+}
 
 bool readCode(Table& table, const std::string& code) {
     table.clear();
@@ -83,7 +84,9 @@ TEST_F(ConcurrencyTest, WatchedRewriteAfterAnotherProcessChangeFailsWith89AndLos
 TEST_F(ConcurrencyTest, ChangeMadeWithTheSqliteShellIsSeenByAWatch) {
     ASSERT_TRUE(readCode(tableA, "A1"));
     tableA.watch();
-    ASSERT_EQ(runCommand("sqlite3 '" + path + "' \"UPDATE ITEM_FILE SET NAME='shell' WHERE CODE='A1'\""), 0);
+    ASSERT_EQ(
+        runCommand("sqlite3 '" + path + "' \"UPDATE ITEM_FILE SET NAME='shell' WHERE CODE='A1'\""),
+        0);
     tableA.record()[kName] = std::string("from A");
     EXPECT_EQ(tableA.put().code, store::kChangedByOtherStation);
 }

@@ -1,9 +1,8 @@
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace testsupport;
 
@@ -33,14 +32,16 @@ TEST(DataFile, NotADataFileEmptyOrTruncatedIsReportedAndLeftAlone) {
         auto file = createItemFile(truncated);
         store::Table table(file, itemSpec());
         ASSERT_TRUE(file->begin().ok());
-        for (int i = 0; i < 2000; ++i) ASSERT_TRUE(addItem(table, "C" + std::to_string(i), "name", i).ok());
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE(addItem(table, "C" + std::to_string(i), "name", i).ok());
         ASSERT_TRUE(file->commit().ok());
     }
     std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) / 2);
     for (const auto& path : {text, empty, truncated}) {
         const std::string before = contents(path);
         std::shared_ptr<store::DataFile> file;
-        EXPECT_EQ(store::DataFile::open(path, store::OpenMode::Shared, file).code, store::kInvalidDataFile)
+        EXPECT_EQ(store::DataFile::open(path, store::OpenMode::Shared, file).code,
+                  store::kInvalidDataFile)
             << path;
         EXPECT_EQ(contents(path), before);
     }
@@ -75,9 +76,11 @@ TEST(DataFile, RowInsertedWithTheSqliteShellIsAValidRecord) {
     TempDir dir;
     const std::string path = dir.file("ITEMS.TPS");
     createItemFile(path);
-    ASSERT_EQ(runCommand("sqlite3 '" + path +
-                         "' \"INSERT INTO ITEM_FILE (CODE, NAME, QTY, PRICE) VALUES ('S1', 'shell', 3, 1.5)\""),
-              0);
+    ASSERT_EQ(
+        runCommand(
+            "sqlite3 '" + path +
+            "' \"INSERT INTO ITEM_FILE (CODE, NAME, QTY, PRICE) VALUES ('S1', 'shell', 3, 1.5)\""),
+        0);
     auto file = openItemFile(path);
     store::Table table(file, itemSpec());
     table.record()[kCode] = std::string("S1");

@@ -2,7 +2,6 @@
 #include "test_tables.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using namespace testsupport;
@@ -12,7 +11,8 @@ namespace {
 
 std::vector<std::string> readAll(Table& table, bool forward = true) {
     std::vector<std::string> codes;
-    while ((forward ? table.next() : table.previous()).ok()) codes.push_back(codeOf(table));
+    while ((forward ? table.next() : table.previous()).ok())
+        codes.push_back(codeOf(table));
     return codes;
 }
 
@@ -89,7 +89,8 @@ TEST_F(TableTest, GetByKeyAndRereadByPositionAfterOtherAdds) {
     ASSERT_TRUE(table.get(kByCode).ok());
     EXPECT_EQ(std::get<std::string>(table.record()[kName]), "Washer");
     const store::Position saved = table.position();
-    for (int i = 0; i < 200; ++i) ASSERT_TRUE(addItem(table, "N" + std::to_string(i), "filler", i).ok());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(addItem(table, "N" + std::to_string(i), "filler", i).ok());
     ASSERT_TRUE(table.reget(saved).ok());
     EXPECT_EQ(codeOf(table), "D4");
     table.record()[kCode] = std::string("nope");

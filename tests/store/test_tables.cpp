@@ -36,8 +36,8 @@ std::shared_ptr<store::DataFile> openItemFile(const std::string& path) {
     return file;
 }
 
-store::Status addItem(store::Table& table, const std::string& code, const std::string& name, int qty,
-                      double price) {
+store::Status addItem(store::Table& table, const std::string& code, const std::string& name,
+                      int qty, double price) {
     table.clear();
     table.record()[kCode] = code;
     table.record()[kName] = name;
@@ -46,6 +46,8 @@ store::Status addItem(store::Table& table, const std::string& code, const std::s
     return table.add();
 }
 
-std::string codeOf(const store::Table& table) { return std::get<std::string>(table.record()[kCode]); }
+std::string codeOf(const store::Table& table) {
+    return std::get<std::string>(table.record()[kCode]);
+}
 
 } // namespace testsupport

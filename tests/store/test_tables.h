@@ -18,8 +18,8 @@ enum ItemKey { kByCode = 0, kByName = 1, kByNameQtyDown = 2 };
 std::shared_ptr<store::DataFile> createItemFile(const std::string& path);
 std::shared_ptr<store::DataFile> openItemFile(const std::string& path);
 // Adds one record; returns the status of the add.
-store::Status addItem(store::Table& table, const std::string& code, const std::string& name, int qty,
-                      double price = 0);
+store::Status addItem(store::Table& table, const std::string& code, const std::string& name,
+                      int qty, double price = 0);
 std::string codeOf(const store::Table& table);
 
 } // namespace testsupport

@@ -1,0 +1,91 @@
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using testsupport::runCommand;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+class PricesCommandTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::string path = dir.file("SUPPLIER.TPS");
+    std::string cli = testsupport::cliProgram();
+
+    void SetUp() override {
+        ASSERT_EQ(runCommand(cli + " create '" + path + "'"), 0);
+        // The rows are written by the sqlite3 shell, as an outside tool would.
+        const std::string sql =
+            "INSERT INTO CAT_FILE (CODE, DESC, LIST, COST, DISC_CODE, TAX_CODE, MARKUP_CODE) "
+            "VALUES "
+            "('B-200', 'Bolt, \"heavy\"', 100, 0, 'TR', '', ''),"
+            "('A-100', 'Air filter', 100, 0, '', '', 'M2'),"
+            "('C-300', 'Chain', 10.01, 0, '', '', '');"
+            "INSERT INTO DIS_FILE (CODE, RATE, OTHERRATE) VALUES ('TR', 20, 0);"
+            "INSERT INTO TAX_FILE (CODE, RATE, OTHERRATE) VALUES ('*', 10, 0);"
+            "INSERT INTO MKU_FILE (CODE, RATE, SELL2RATE, SELL2FROM) VALUES ('*', 30, 10, 2), "
+            "('M2', 50, 0, 0);"
+            "INSERT INTO MTX_FILE (LOWVALUE, HIGHVALUE, RATE) VALUES (5000, 9999, 4000);";
+        const std::string script = dir.file("rows.sql");
+        std::ofstream(script) << sql;
+        ASSERT_EQ(runCommand("sqlite3 '" + path + "' < '" + script + "'"), 0);
+    }
+};
+
+TEST_F(PricesCommandTest, ListsEveryPartInCodeOrderWithTheMatrix) {
+    std::string output;
+    ASSERT_EQ(runCommand(cli + " prices '" + path + "'", &output), 0);
+    const auto rows = lines(output);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].substr(0, 30), "CODE,DESC,SELL_1_INC,SELL_2_IN");
+    // Values are the doubles the calculation gives, each as its shortest exact text.
+    EXPECT_EQ(rows[1],
+              "A-100,Air filter,165,0,0,0,0,0,150,0,0,0,0,0,15,0,0,0,0,0,100,110.00000000000001,"
+              "10.000000000000014,0,50");
+    // Cost 80 falls in the band 50.00-99.99 at 40 %: markup 32, sell 1 112.
+    EXPECT_EQ(
+        rows[2],
+        "B-200,\"Bolt, \"\"heavy\"\"\",123.20000000000002,99.00000000000001,0,0,0,0,112,90,0,0,0,0,"
+        "11.200000000000017,"
+        "9.000000000000014,0,0,0,0,80,88,8,20,32");
+    EXPECT_EQ(rows[3].substr(0, 14), "C-300,Chain,14");
+}
+
+TEST_F(PricesCommandTest, NoMatrixAndChosenCodes) {
+    std::string output;
+    EXPECT_EQ(
+        runCommand(cli + " prices '" + path + "' --no-matrix --code B-200 --code A-100", &output),
+        0);
+    const auto rows = lines(output);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(0, 6), "A-100,");
+    EXPECT_EQ(rows[2],
+              "B-200,\"Bolt, \"\"heavy\"\"\",143,99.00000000000001,0,0,0,0,130,90,0,0,0,0,13,"
+              "9.000000000000014,0,0,0,0,80,88,8,20,30");
+    output.clear();
+    EXPECT_EQ(
+        runCommand(cli + " prices '" + path + "' --code NOPE --code A-100 2>/dev/null", &output),
+        1);
+    EXPECT_EQ(lines(output).size(), 2u);
+}
+
+TEST_F(PricesCommandTest, MissingPriceFileIsAnErrorAndNotCreated) {
+    const std::string missing = dir.file("MISSING.TPS");
+    std::string output;
+    EXPECT_EQ(runCommand(cli + " prices '" + missing + "' 2>&1", &output), 2);
+    EXPECT_NE(output.find("not found"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+} // namespace
