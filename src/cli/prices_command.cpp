@@ -43,7 +43,7 @@ void appendRow(std::string& out, const core::CatRecord& part, const core::PriceG
     appendCsvField(out, part.DESC);
     for (const double value : prices.values()) {
         out += ',';
-        out += runtime::shortestText(value);
+        runtime::appendShortestText(out, value);
     }
     out += '\n';
 }
@@ -75,6 +75,7 @@ int PricesCommand::run(const std::vector<std::string>& args, Streams streams) {
     auto& cat = file.CAT;
     int result = kDone;
     if (options.codes.empty()) {
+        cat.table().file().setQuickScan(true);
         cat.setKey(cat.key("K_CODE"));
         store::Status status;
         while ((status = cat.next())) {

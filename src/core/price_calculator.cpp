@@ -48,7 +48,8 @@ void PriceCalculator::dropCodesIfChangedElsewhere() {
 template <class Record>
 const Record& PriceCalculator::lookup(Cache<Record>& cache, store::RecordTable<Record>& table,
                                       const std::string& code) {
-    const std::string& wanted = code.empty() ? std::string("*") : code;
+    static const std::string kStar = "*";
+    const std::string& wanted = code.empty() ? kStar : code;
     if (auto found = cache.find(wanted); found != cache.end()) return found->second;
     const int byCode = table.key("K_CODE");
     Record used{};

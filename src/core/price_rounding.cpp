@@ -1,45 +1,19 @@
 #include "core/price_rounding.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
 namespace core {
 namespace {
 
-// A non-negative price as whole cents (further digits cut off) and the next two
-// digits of its shortest decimal text.
-struct DecimalCents {
-    std::int64_t cents = 0;
-    int thousandths = 0;
-};
-
-DecimalCents decimalCents(double magnitude) {
-    char text[400];
-    const auto result =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed);
-    DecimalCents value;
-    int fractionDigits = -1;
-    for (const char* p = text; p != result.ptr; ++p) {
-        if (*p == '.') {
-            fractionDigits = 0;
-            continue;
-        }
-        const int digit = *p - '0';
-        if (fractionDigits < 0) {
-            value.cents = value.cents * 10 + digit;
-        } else if (fractionDigits < 2) {
-            value.cents = value.cents * 10 + digit;
-            ++fractionDigits;
-        } else if (fractionDigits == 2) {
-            value.thousandths = digit;
-            ++fractionDigits;
-        }
-    }
-    if (fractionDigits < 0) fractionDigits = 0;
-    for (; fractionDigits < 2; ++fractionDigits)
-        value.cents *= 10;
-    return value;
+// Whole cents of a non-negative price's shortest decimal text, further digits cut
+// off. That text lies on the same side of n/100 as the double does (the double
+// nearest n/100 is the double itself exactly when the text is n/100), so one
+// comparison settles it without printing the number.
+std::int64_t decimalCents(double magnitude) {
+    const std::int64_t nearest = std::llround(magnitude * 100);
+    const double boundary = static_cast<double>(nearest) / 100;
+    return magnitude >= boundary ? nearest : nearest - 1;
 }
 
 // The 5-cent rule on whole cents: the hundredths digit moves to 0, 5 or the next 10.
@@ -52,9 +26,8 @@ std::int64_t fiveCentRule(std::int64_t cents) {
 
 double roundPrice(double price, int roundFactor) {
     if (roundFactor != 1 && roundFactor != 5 && roundFactor != 10) return price;
-    if (!std::isfinite(price) || std::fabs(price) >= 1e15) return price;
-    const DecimalCents value = decimalCents(std::fabs(price));
-    std::int64_t cents = value.cents;
+    if (!std::isfinite(price) || std::fabs(price) >= 1e12) return price;
+    std::int64_t cents = decimalCents(std::fabs(price));
     if (roundFactor == 5) {
         cents = fiveCentRule(cents);
     } else {

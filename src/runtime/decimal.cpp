@@ -69,13 +69,15 @@ std::int64_t Decimal::toScaled(int places) const {
 std::string Decimal::toString(int places) const {
     const std::int64_t scaled = toScaled(places);
     const std::int64_t unit = powerOfTen(places);
-    std::string text = std::to_string(std::llabs(scaled) / unit);
+    std::string text = scaled < 0 ? "-" : "";
+    text += std::to_string(std::llabs(scaled) / unit);
     if (places > 0) {
-        std::string fraction = std::to_string(std::llabs(scaled) % unit);
-        text +=
-            "." + std::string(static_cast<std::size_t>(places) - fraction.size(), '0') + fraction;
+        const std::string fraction = std::to_string(std::llabs(scaled) % unit);
+        text += '.';
+        text.append(static_cast<std::size_t>(places) - fraction.size(), '0');
+        text += fraction;
     }
-    return scaled < 0 ? "-" + text : text;
+    return text;
 }
 
 } // namespace runtime

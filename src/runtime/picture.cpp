@@ -107,11 +107,43 @@ std::string formatText(const std::string& text, const std::string& picture) {
     return width > 0 ? fitText(text, static_cast<std::size_t>(width)) : text;
 }
 
-std::string shortestText(double value) {
-    if (value == 0) return "0";
+namespace {
+
+// Prices mostly sit on whole cents; such a value prints from its cent count
+// without the general conversion. True when it did.
+bool appendWholeCents(std::string& out, double value) {
+    if (!(std::fabs(value) < 1e13)) return false;
+    const long long cents = std::llround(value * 100);
+    if (static_cast<double>(cents) / 100 != value) return false;
+    const long long magnitude = cents < 0 ? -cents : cents;
+    if (cents < 0) out += '-';
+    out += std::to_string(magnitude / 100);
+    const long long fraction = magnitude % 100;
+    if (fraction != 0) {
+        out += '.';
+        out += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+    }
+    return true;
+}
+
+} // namespace
+
+void appendShortestText(std::string& out, double value) {
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    if (appendWholeCents(out, value)) return;
     char text[400];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, result.ptr);
+    out.append(text, result.ptr);
+}
+
+std::string shortestText(double value) {
+    std::string text;
+    appendShortestText(text, value);
+    return text;
 }
 
 std::optional<double> parsePicture(const std::string& text, const std::string& picture) {

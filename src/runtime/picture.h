@@ -18,6 +18,8 @@ std::string formatText(const std::string& text, const std::string& picture);
 // The shortest plain decimal text that reads back as the same double ("143.2",
 // "0.1", "-5"); never exponent notation. Negative zero is "0".
 std::string shortestText(double value);
+// The same text appended to `out`, for writers of long listings.
+void appendShortestText(std::string& out, double value);
 
 // Reads what a user typed into a numeric or date entry with `picture`:
 // grouping commas, blanks and a currency sign are ignored. nullopt when the text is

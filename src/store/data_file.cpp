@@ -175,6 +175,10 @@ Status DataFile::setLayoutVersion(const std::string& tableName, int version) {
     return detail::sqliteStatus(m_db, update.step());
 }
 
+void DataFile::setQuickScan(bool on) {
+    execute(m_db, on ? "PRAGMA mmap_size=2147418112" : "PRAGMA mmap_size=0");
+}
+
 std::int64_t DataFile::changeCounter() {
     detail::Statement query(m_db, "PRAGMA data_version");
     return query.step() == SQLITE_ROW ? query.columnInt(0) : 0;

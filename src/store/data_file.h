@@ -58,6 +58,10 @@ public:
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
 
+    // Long sequential reads (listings, exports) run faster with quick scan on: the
+    // file is mapped into memory and read without copying. Off again after.
+    void setQuickScan(bool on);
+
     // A number that changes whenever another connection or process commits a change
     // to this file (not for this connection's own changes).
     std::int64_t changeCounter();

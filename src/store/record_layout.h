@@ -72,6 +72,15 @@ public:
         for (std::size_t i = 0; i < m_members.size(); ++i)
             assign(row[i], record, i);
     }
+    // As fromRow, taking the texts over from `row` instead of copying them.
+    void moveFromRow(Row& row, T& record) const {
+        for (std::size_t i = 0; i < m_members.size(); ++i) {
+            if (auto* text = std::get_if<std::string T::*>(&m_members[i]))
+                record.*(*text) = std::move(std::get<std::string>(row[i]));
+            else
+                assign(row[i], record, i);
+        }
+    }
 
 private:
     Layout& add(FieldSpec field, Member member) {
@@ -155,8 +164,10 @@ public:
 
 private:
     void pushRecord() { m_layout.toRow(record, m_table.record()); }
+    // After a read the table's row buffer is not needed again before the next
+    // push, so its texts move into the struct.
     Status pulled(Status status) {
-        if (status) m_layout.fromRow(m_table.record(), record);
+        if (status) m_layout.moveFromRow(m_table.record(), record);
         return status;
     }
 

@@ -1,7 +1,10 @@
 #include "core/price_calculation.h"
 #include "core/price_rounding.h"
 
+#include <charconv>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 using namespace core;
 
@@ -145,6 +148,33 @@ TEST(RoundPrice, FiveCentRuleCutsAndWholeAndTenCentsRoundHalfAway) {
     EXPECT_DOUBLE_EQ(roundPrice(143.00000000000003, 5), 143.0);
     EXPECT_DOUBLE_EQ(roundPrice(2.675, 0), 2.675);
     EXPECT_DOUBLE_EQ(roundPrice(12.34, 7), 12.34);
+}
+
+} // namespace
+
+namespace {
+
+// The rule done the slow, obvious way: print the shortest text, read its cents.
+double fiveCentsByText(double price) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, price, std::chars_format::fixed).ptr;
+    std::string s(text, end);
+    const auto dot = s.find('.');
+    std::string fraction = dot == std::string::npos ? "" : s.substr(dot + 1);
+    fraction = (fraction + "00").substr(0, 2);
+    const long long cents = std::stoll(s.substr(0, dot)) * 100 + std::stoll(fraction);
+    static constexpr int kAdjustment[10] = {0, -1, -2, 2, 1, 0, -1, -2, 2, 1};
+    return static_cast<double>(cents + kAdjustment[cents % 10]) / 100;
+}
+
+TEST(RoundPrice, FiveCentRuleAgreesWithTheShortestDecimalText) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> cents(0, 10'000'000);
+    const double factors[] = {1.0, 1.1, 1.125, 0.9, 1.3, 100.0 / 110.0};
+    for (int i = 0; i < 200'000; ++i) {
+        const double price = cents(random) / 100.0 * factors[i % 6];
+        ASSERT_EQ(roundPrice(price, 5), fiveCentsByText(price)) << price;
+    }
 }
 
 } // namespace

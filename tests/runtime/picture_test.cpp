@@ -1,7 +1,9 @@
 #include "runtime/day_number.h"
 #include "runtime/picture.h"
 
+#include <charconv>
 #include <gtest/gtest.h>
+#include <string>
 
 using runtime::formatPicture;
 using runtime::parsePicture;
@@ -30,4 +32,22 @@ TEST(Picture, ParsesWhatUsersType) {
     EXPECT_EQ(parsePicture(" $12 ", "@n$10.2"), 12.0);
     EXPECT_EQ(parsePicture("", "@n10.2"), 0.0);
     EXPECT_EQ(parsePicture("12x", "@n10.2"), std::nullopt);
+}
+
+TEST(Picture, ShortestTextReadsBackAsTheSameDouble) {
+    EXPECT_EQ(runtime::shortestText(143.2), "143.2");
+    EXPECT_EQ(runtime::shortestText(-0.05), "-0.05");
+    EXPECT_EQ(runtime::shortestText(-0.0), "0");
+    EXPECT_EQ(runtime::shortestText(110.00000000000001), "110.00000000000001");
+    EXPECT_EQ(runtime::shortestText(1e20), "100000000000000000000");
+    EXPECT_EQ(runtime::shortestText(0.001), "0.001");
+    for (double value : {0.1, 0.29, 1.15, 19.99, 1234567.89, 1.0 / 3, 99.99 * 1.1}) {
+        const std::string text = runtime::shortestText(value);
+        EXPECT_EQ(std::stod(text), value) << text;
+        char reference[64];
+        const auto end =
+            std::to_chars(reference, reference + sizeof reference, value, std::chars_format::fixed)
+                .ptr;
+        EXPECT_EQ(text, std::string(reference, end));
+    }
 }
