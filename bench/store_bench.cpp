@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::size_t kRecords = 1'000'000;
-constexpr std::size_t kBatch = 50'000;
+constexpr std::size_t kBatch = 200'000;
 
 std::shared_ptr<store::DataFile> freshCatalogue(const std::string& path) {
     std::filesystem::remove(path);
