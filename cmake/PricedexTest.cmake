@@ -8,3 +8,14 @@ function(pricedex_gtest name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "PRICEDEX_CLI=$<TARGET_FILE:pricedex-cli>")
 endfunction()
+
+# A Qt Test window test, run offscreen.
+function(pricedex_qtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test pricedex_testsupport)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime-dir")
+endfunction()

@@ -1,0 +1,70 @@
+#include "core/startup.h"
+#include "core/ui/core_procedures.h"
+#include "core/ui/main_app_frame.h"
+#include "core/ui/qt_message_presenter.h"
+#include "core/ui/single_instance.h"
+#include "core/ui/tooltip_switch.h"
+#include "documents/document_types.h"
+#include "linked/link_table.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_termination[2] = {-1, -1};
+
+// SIGTERM closes the frame through the event loop, so windows store their state.
+void closeOnTermination(QWidget* frame) {
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, g_termination) != 0) return;
+    auto* notifier = new QSocketNotifier(g_termination[1], QSocketNotifier::Read, frame);
+    QObject::connect(notifier, &QSocketNotifier::activated, frame, [frame] {
+        char byte;
+        if (read(g_termination[1], &byte, 1) > 0) frame->close();
+    });
+    std::signal(SIGTERM, [](int) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = write(g_termination[0], &byte, 1);
+    });
+}
+
+int run(QApplication& app) {
+    const std::string workingDir = QDir::currentPath().toStdString();
+    coreui::SingleInstance instance;
+    if (!instance.claim(QString::fromStdString(core::configuredDataPath(workingDir)))) return 0;
+    const core::StartupOutcome outcome =
+        core::startUp(workingDir, core::defaultWindowStateIni(),
+                      {linked::ensureLinkRecords, documents::ensureDocumentTypes});
+    coreui::TooltipSwitch::instance().setDisabled(outcome.tooltipsDisabled);
+    coreui::registerCoreProcedures();
+    coreui::MainAppFrame frame(outcome.printPreview);
+    QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
+        if (frame.isMinimized()) frame.showNormal();
+        frame.raise();
+        frame.activateWindow();
+    });
+    closeOnTermination(&frame);
+    frame.show();
+    frame.openLastPriceFile();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("pricedex");
+    coreui::QtMessagePresenter presenter;
+    runtime::installPresenter(&presenter);
+    try {
+        return run(app);
+    } catch (const runtime::ProgramEnd& end) {
+        QMessageBox::critical(nullptr, "pricedex", QString::fromStdString(end.what()));
+        return 1;
+    }
+}

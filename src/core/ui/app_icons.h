@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace coreui {
+
+// The program's own icons, drawn in code.
+enum class AppIcon { Book, NewFile, OpenFile, Estimate, Package, Process, Exit };
+QIcon appIcon(AppIcon which);
+
+} // namespace coreui

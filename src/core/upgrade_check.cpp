@@ -1,0 +1,9 @@
+#include "core/upgrade_check.h"
+
+namespace core {
+
+bool upgradeDataFiles(const std::string&) {
+    return true;
+}
+
+} // namespace core

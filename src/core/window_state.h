@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace core {
+
+// Where a window stood when it last closed, kept per procedure name in the
+// window-state INI file ("XPosit", "YPosit", "Width", "Height", "Maximize").
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+};
+
+// The placement to restore: position (and, for a resizable window, size) only
+// when every value needed is non-zero; `maximized` from "Maximize" = "Yes".
+struct RestoredPlacement {
+    std::optional<WindowPlacement> geometry;
+    bool maximized = false;
+};
+RestoredPlacement readPlacement(const std::string& iniPath, const std::string& procedure,
+                                bool resizable);
+// Stores the placement of a window that closes (not called for a minimised one).
+bool writePlacement(const std::string& iniPath, const std::string& procedure,
+                    const WindowPlacement& placement);
+
+// The column layout of a list: the user's stored layout while the built-in one is
+// unchanged; when the built-in layout changed, it is remembered and used.
+std::string chooseListFormat(const std::string& iniPath, const std::string& procedure,
+                             const std::string& listName, const std::string& builtIn);
+bool storeListFormat(const std::string& iniPath, const std::string& procedure,
+                     const std::string& listName, const std::string& current);
+
+} // namespace core
