@@ -4,7 +4,10 @@
 #include "core/ui/qt_message_presenter.h"
 #include "core/ui/single_instance.h"
 #include "core/ui/tooltip_switch.h"
+#include "core/ui/upgrade_progress_window.h"
+#include "documents/document_rules.h"
 #include "documents/document_types.h"
+#include "import/import_map_tables.h"
 #include "linked/link_table.h"
 
 #include <QApplication>
@@ -37,9 +40,16 @@ int run(QApplication& app) {
     const std::string workingDir = QDir::currentPath().toStdString();
     coreui::SingleInstance instance;
     if (!instance.claim(QString::fromStdString(core::configuredDataPath(workingDir)))) return 0;
+    documents::registerDeleteRules();
+    import::registerDeleteRules();
+    coreui::UpgradeProgressWindow upgradeProgress("Upgrading Data Files");
+    const core::StartupSteps steps{{documents::namesFileConversion(), linked::linkFileConversion(),
+                                    documents::orderHeaderConversion()},
+                                   upgradeProgress.callback(),
+                                   {linked::ensureLinkRecords, documents::ensureDocumentTypes}};
     const core::StartupOutcome outcome =
-        core::startUp(workingDir, core::defaultWindowStateIni(),
-                      {linked::ensureLinkRecords, documents::ensureDocumentTypes});
+        core::startUp(workingDir, core::defaultWindowStateIni(), steps);
+    upgradeProgress.close();
     coreui::TooltipSwitch::instance().setDisabled(outcome.tooltipsDisabled);
     coreui::registerCoreProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);

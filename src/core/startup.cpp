@@ -2,7 +2,6 @@
 
 #include "core/option_flags.h"
 #include "core/table_names.h"
-#include "core/upgrade_check.h"
 #include "runtime/ini_file.h"
 #include "runtime/messages.h"
 
@@ -102,7 +101,7 @@ void correctControlRecord(CtlRecord& control) {
 }
 
 StartupOutcome startUp(const std::string& workingDir, const std::string& windowStateIni,
-                       const std::vector<StartupSeed>& seeds) {
+                       const StartupSteps& steps) {
     StartupOutcome outcome;
     outcome.paths.workingDir = withTrailingSeparator(workingDir);
     outcome.paths.programIni = outcome.paths.workingDir + "pricedex.ini";
@@ -110,7 +109,8 @@ StartupOutcome startUp(const std::string& workingDir, const std::string& windowS
     outcome.paths.dataPath = readDataPath(outcome.paths.workingDir, outcome.paths.programIni);
     setAppPaths(outcome.paths);
     setSystemTableNames(outcome.paths.dataPath);
-    if (!upgradeDataFiles(outcome.paths.dataPath)) runtime::endProgram("Data file upgrade failed");
+    if (!upgradeSystemFiles(outcome.paths.dataPath, steps.conversions, steps.progress))
+        runtime::endProgram("Data file upgrade failed");
     const std::string controlFile = splitTableName(systemTableName("CTL_FILE")).file;
     createControlFileIfMissing(controlFile);
     checkControlFile(controlFile);
@@ -118,7 +118,7 @@ StartupOutcome startUp(const std::string& workingDir, const std::string& windowS
     outcome.control = readAndCorrectControl(context);
     outcome.tooltipsDisabled = flagAt(outcome.control.OPTIONS, 49) == 1;
     outcome.printPreview = flagAt(outcome.control.OPTIONS, 50) == 1;
-    for (const StartupSeed& seed : seeds)
+    for (const StartupSeed& seed : steps.seeds)
         seed(context);
     return outcome;
 }

@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "core/control_table.h"
 #include "core/open_table.h"
+#include "core/system_file_upgrade.h"
 
 #include <functional>
 #include <string>
@@ -26,12 +27,20 @@ struct StartupOutcome {
 // program so this library need not know their tables.
 using StartupSeed = std::function<void(TableContext&)>;
 
+// What the program adds to start-up: the system files other than the control file
+// that an upgrade converts, how the upgrade shows its progress, and the seeds.
+struct StartupSteps {
+    std::vector<SystemFileConversion> conversions;
+    UpgradeProgress progress;
+    std::vector<StartupSeed> seeds;
+};
+
 // Start-up from reading the program INI file to the seeds, in their order: the
 // data path (written back when missing), the data-file upgrade check, the control
 // record created or corrected, the options, the seeds. Program-ending failures
 // show their message and throw runtime::ProgramEnd.
 StartupOutcome startUp(const std::string& workingDir, const std::string& windowStateIni,
-                       const std::vector<StartupSeed>& seeds);
+                       const StartupSteps& steps);
 
 // The data path the program INI file of `workingDir` names, without writing anything:
 // what the single-instance check of a starting copy goes by.

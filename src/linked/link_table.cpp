@@ -28,6 +28,19 @@ const store::Layout<LnkRecord>& lnkLayout() {
     return layout;
 }
 
+const store::TableSpec& earlierLnkSpec() {
+    static const store::TableSpec spec = [] {
+        store::TableSpec s = lnkLayout().spec();
+        s.fields.resize(static_cast<std::size_t>(s.fieldIndex("OWRITE_GRP")) + 1);
+        return s;
+    }();
+    return spec;
+}
+
+core::SystemFileConversion linkFileConversion() {
+    return {"LNK-FILE.TPS", "Upgrading Link File", &lnkLayout().spec(), {}};
+}
+
 namespace {
 
 struct Seed {

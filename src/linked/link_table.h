@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/open_table.h"
+#include "core/system_file_upgrade.h"
 #include "store/record_layout.h"
 
 #include <cstdint>
@@ -22,6 +23,11 @@ struct LnkRecord {
 };
 
 const store::Layout<LnkRecord>& lnkLayout();
+
+// The 164-byte layout of the earlier version: only three overwrite flags.
+const store::TableSpec& earlierLnkSpec();
+// LNK-FILE.TPS as the system-file upgrade rewrites it.
+core::SystemFileConversion linkFileConversion();
 
 // The identifier of the "NOT LINKED" definition; CTL:LINKED_ID at or below it means no link.
 inline constexpr std::int32_t kNotLinkedId = 100;

@@ -3,7 +3,10 @@
 #include "store/status.h"
 #include "store/table_spec.h"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,24 @@ public:
     Status buildKeys(const TableSpec& spec);
     // Drops the keys of `spec` for a bulk append.
     Status dropKeys(const TableSpec& spec);
+    // Where a field of a converted table takes its value from: the earlier table's
+    // column `fromField` (the field's own name when empty), or `constant`.
+    struct FieldSource {
+        std::string fromField;
+        std::optional<Value> constant;
+    };
+    // Called during a conversion with the records done and in all; false stops it.
+    using ConversionProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+    // Rewrites table `spec.name` of this file in the layout `spec`, in one
+    // transaction: each field takes the earlier column of the same name (cut to its
+    // width; blank or 0 when there is none) unless `sources` says otherwise; records
+    // keep their positions; the keys are built at the end. On any failure or a stop
+    // the file is left exactly as it was.
+    Status convertTable(const TableSpec& spec, const std::map<std::string, FieldSource>& sources,
+                        const ConversionProgress& progress);
+    // The declaration a table was created from, as stored in the file ("" when unknown).
+    std::string storedDeclaration(const std::string& tableName);
+
     // Removes a table with its keys and layout entry (upgrades and work files).
     Status dropTable(const std::string& tableName);
     // The layout version stored for a table (0 when none), and its update.

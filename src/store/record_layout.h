@@ -162,8 +162,12 @@ public:
         return m_table.append();
     }
 
-private:
+    // Copies the struct into the table's row buffer, and back after a read the
+    // caller made through table().
     void pushRecord() { m_layout.toRow(record, m_table.record()); }
+    void pullRecord() { m_layout.fromRow(m_table.record(), record); }
+
+private:
     // After a read the table's row buffer is not needed again before the next
     // push, so its texts move into the struct.
     Status pulled(Status status) {

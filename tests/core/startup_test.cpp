@@ -22,7 +22,8 @@ protected:
 
     StartupOutcome start() {
         return startUp(workingDir, dir.file("state/pricedex.ini"),
-                       {linked::ensureLinkRecords, documents::ensureDocumentTypes});
+                       core::StartupSteps{
+                           {}, {}, {linked::ensureLinkRecords, documents::ensureDocumentTypes}});
     }
     CtlRecord storedControl() {
         TableContext context;

@@ -58,7 +58,8 @@ private:
 
 private slots:
     void initTestCase() {
-        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"), {});
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{});
         coreui::registerCoreProcedures();
     }
 

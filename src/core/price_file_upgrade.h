@@ -1,0 +1,26 @@
+#pragma once
+
+#include "store/status.h"
+
+#include <functional>
+#include <string>
+
+namespace core {
+
+// What an upgrade reports as it goes: the caption of the step ("Upgrading
+// Discounts") and the percentage done; returning false stops the upgrade.
+using UpgradeProgress = std::function<bool(const std::string& caption, int percent)>;
+
+// True when the price file at `path` was written in the earlier layout.
+bool hasEarlierLayout(const std::string& path);
+
+// Converts a price file of the earlier layout, table by table (catalogue,
+// discounts, markups, settings, taxes), each in one transaction, after copying the
+// file to its ".OLD" twin, which is removed only when every table converted. A
+// file already current is left alone. Failures are returned, not shown.
+store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& progress);
+
+// The ".OLD" twin of a price file: its path with the extension replaced.
+std::string oldCopyPath(const std::string& path);
+
+} // namespace core

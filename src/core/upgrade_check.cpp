@@ -1,9 +1,0 @@
-#include "core/upgrade_check.h"
-
-namespace core {
-
-bool upgradeDataFiles(const std::string&) {
-    return true;
-}
-
-} // namespace core

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "runtime/decimal.h"
+#include "store/record_layout.h"
+
+#include <cstdint>
+#include <string>
+
+namespace documents {
+
+// Order header (ORH-FILE.TPS).
+struct OrhRecord {
+    std::int32_t ID = 0;
+    runtime::Decimal DOCNO;
+    std::int32_t DATE = 0;
+    std::string DOCTYPE, SUPPID;
+    double TAX = 0, DISC = 0, TOTAL = 0;
+    std::int32_t STATUS = 0, TRANSMITTED = 0;
+    std::string TAXEXEMPT;
+    std::int32_t TAXREASON = 0;
+    std::string TAXSIGNATURE, BRANCHID, COSTRATE;
+    double WEIGHT = 0;
+    std::int32_t HAZARDOUS = 0;
+    std::string DELIVERYMETHOD, DEL_NAME, DEL_ADD1, DEL_ADD2, DEL_ADD3, DEL_STATE;
+    std::int32_t DEL_PCODE = 0;
+};
+
+// Order and estimate line (ORL-FILE.TPS, ESL-FILE.TPS). DETAILS holds the text of
+// a text line; a parts line uses the part fields instead.
+struct LineRecord {
+    std::int32_t ID = 0;
+    runtime::Decimal DOCNO;
+    std::int32_t TYPE = 0;
+    std::string DETAILS, CODE, DESC;
+    double QTY = 0, UNIT = 0, DISC = 0, TAX = 0, WEIGHT = 0;
+    std::string HAZARDOUS, FILLER;
+    double TOTAL = 0;
+};
+
+// Estimate header (ESH-FILE.TPS).
+struct EshRecord {
+    std::int32_t ID = 0;
+    runtime::Decimal DOCNO;
+    std::int32_t DATE = 0;
+    std::string DOCTYPE, CUSTID, DESC, ORDERNO;
+    double TOTAL_TAX = 0, TOTAL_DISC = 0, DOCTOTAL = 0;
+    std::int32_t STATUS = 0, TRANSMITTED = 0;
+    std::string BRANCHID, SELLRATE;
+    double WEIGHT = 0;
+    std::int32_t HAZARDOUS = 0;
+    std::string DELIVERYMETHOD, DEL_NAME, DEL_ADD1, DEL_ADD2, DEL_ADD3, DEL_STATE;
+    std::int32_t DEL_PCODE = 0;
+};
+
+// Supplier name and address (NAM-FILE.TPS).
+struct NamRecord {
+    std::int32_t ID = 0;
+    std::string NAME, ADD1, ADD2, CITY, STATE, POSTCODE, PHONE, FAX, OTHER, ACCNO, NOTES;
+};
+
+const store::Layout<OrhRecord>& orhLayout();
+const store::Layout<LineRecord>& orlLayout();
+const store::Layout<EshRecord>& eshLayout();
+const store::Layout<LineRecord>& eslLayout();
+const store::Layout<NamRecord>& namLayout();
+
+// The order header of the earlier version: ORH:SUPPID a LONG.
+const store::TableSpec& earlierOrhSpec();
+
+} // namespace documents
