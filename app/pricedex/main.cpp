@@ -1,6 +1,7 @@
 #include "core/startup.h"
 #include "core/ui/core_procedures.h"
 #include "core/ui/main_app_frame.h"
+#include "core/ui/price_file_dialogs.h"
 #include "core/ui/qt_message_presenter.h"
 #include "core/ui/single_instance.h"
 #include "core/ui/tooltip_switch.h"
@@ -52,6 +53,7 @@ int run(QApplication& app) {
     upgradeProgress.close();
     coreui::TooltipSwitch::instance().setDisabled(outcome.tooltipsDisabled);
     coreui::registerCoreProcedures();
+    coreui::registerPriceFileProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);
     QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
         if (frame.isMinimized()) frame.showNormal();

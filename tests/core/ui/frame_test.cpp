@@ -6,6 +6,7 @@
 #include "core/ui/core_procedures.h"
 #include "core/ui/help_window.h"
 #include "core/ui/main_app_frame.h"
+#include "core/ui/price_file_dialogs.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/tooltip_switch.h"
 #include "core/ui/user_options_dialog.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -146,6 +148,15 @@ private slots:
         QVERIFY(stored.geometry.has_value());
         QCOMPARE(stored.geometry->width, 520);
         QCOMPARE(stored.geometry->x, 150);
+    }
+
+    void newPriceFileNameGoesIntoTheDataFolder() {
+        coreui::NewPriceFile dialog;
+        dialog.show();
+        QTest::keyClicks(dialog.nameField(), "STIHL");
+        QCOMPARE(dialog.chosenPath(),
+                 QString::fromStdString(core::appPaths().workingDir) + "DATA/STIHL.TPS");
+        QCOMPARE(dialog.nameField()->maxLength(), 65);
     }
 
     void helpSearchFindsTheGuidesText() {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace coreui {
+
+// "New Price File": asks for the name of a new price file.
+class NewPriceFile : public QDialog {
+    Q_OBJECT
+public:
+    explicit NewPriceFile(QWidget* parent = nullptr);
+    QLineEdit* nameField() const { return m_name; }
+    // The full path for the name typed (see core::newPriceFilePath).
+    QString chosenPath() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    QLineEdit* m_name;
+};
+
+// Asks for a new price file's name; its path, or empty when cancelled.
+QString askNewPriceFile(QWidget* parent);
+// "Select a Price File"; the chosen path, or empty when cancelled.
+QString askPriceFileToOpen(QWidget* parent);
+
+// Registers "NewPriceFile" and "OpenPriceFile": ask, then open the price file in
+// the catalogue window ("MainDisplayScreen", or "PartDetails" for Open when the
+// alternative parts screen is chosen).
+void registerPriceFileProcedures();
+
+} // namespace coreui
