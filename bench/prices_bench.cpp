@@ -1,9 +1,8 @@
 // The price calculation over a million parts in memory (one core), and the
 // price listing command over a million-part price file.
 #include "bench_clock.h"
-#include "catalogue_generator.h"
+#include "core/demo_catalogue.h"
 #include "core/price_calculator.h"
-#include "price_file_builder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +35,8 @@ double listingSeconds(const std::string& cli, const std::string& path) {
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
     const std::string path = dir + "/bench-prices.TPS";
-    const auto parts = bench::makeCatalogue(kParts);
-    bench::buildPriceFile(path, parts);
+    const auto parts = core::makeDemoCatalogue(kParts);
+    if (!core::writeDemoPriceFile(path, parts)) return 2;
     const double calculation = calculationSeconds(path, parts);
     const double listing = listingSeconds(PRICEDEX_CLI, path);
     std::filesystem::remove(path);

@@ -2,7 +2,7 @@
 // in streamed batches, through the store's append-then-build path, and with a
 // plain SQLite C API loop into the same schema, as the reference.
 #include "bench_clock.h"
-#include "catalogue_generator.h"
+#include "core/demo_catalogue.h"
 #include "core/price_file_tables.h"
 #include "store/data_file.h"
 #include "store/record_layout.h"
@@ -107,7 +107,7 @@ double plainSqlite(const std::vector<core::CatRecord>& records, const std::strin
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
-    const auto records = bench::makeCatalogue(kRecords);
+    const auto records = core::makeDemoCatalogue(kRecords);
     const double reference = plainSqlite(records, dir + "/bench-plain.TPS");
     const double stream = streamed(records, dir + "/bench-stream.TPS");
     const double build = appendAndBuild(records, dir + "/bench-append.TPS");

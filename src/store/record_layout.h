@@ -136,6 +136,10 @@ public:
         pushRecord();
         m_table.setKeyAt(keyIndex);
     }
+    void setKeyAtCurrent(int keyIndex) {
+        pushRecord();
+        m_table.setKeyAtCurrent(keyIndex);
+    }
     Status next() { return pulled(m_table.next()); }
     Status previous() { return pulled(m_table.previous()); }
     Status get(int keyIndex) {

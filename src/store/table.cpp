@@ -83,6 +83,36 @@ void Table::setKeyAt(int keyIndex) {
     }
 }
 
+void Table::setKeyAtCurrent(int keyIndex) {
+    setKey(keyIndex);
+    if (m_position == 0) return;
+    m_cursor->anchor = Anchor::AfterRecord;
+    m_cursor->anchorPosition = m_position;
+    if (keyIndex < 0) return;
+    for (const auto& part : m_spec.keys[static_cast<std::size_t>(keyIndex)].parts) {
+        const auto field = static_cast<std::size_t>(m_spec.fieldIndex(part.field));
+        m_cursor->anchorValues.push_back(normalised(m_spec.fields[field], m_record[field]));
+    }
+}
+
+Status Table::forEachValue(int keyIndex, int fieldIndex,
+                           const std::function<void(const Value&)>& visit) {
+    const auto& field = m_spec.fields[static_cast<std::size_t>(fieldIndex)];
+    std::string order = "_pos";
+    if (keyIndex >= 0) {
+        order.clear();
+        for (const auto& part : m_spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+            order += detail::quoted(part.field) + (part.descending ? " DESC, " : ", ");
+        order += "_pos";
+    }
+    Statement query(m_file->handle(), "SELECT " + detail::quoted(field.name) + " FROM " +
+                                          detail::quoted(m_spec.name) + " ORDER BY " + order);
+    int rc;
+    while ((rc = query.step()) == SQLITE_ROW)
+        visit(query.column(0, field.type));
+    return rc == SQLITE_DONE ? Status{} : detail::sqliteStatus(m_file->handle(), rc);
+}
+
 Status Table::next() {
     return read(true);
 }

@@ -4,6 +4,7 @@
 #include "store/status.h"
 #include "store/table_spec.h"
 
+#include <functional>
 #include <memory>
 
 namespace store {
@@ -39,6 +40,13 @@ public:
     // Read sequence at the key value held in the buffer: next() reads the first record
     // whose key is not less than it, previous() the last one not greater.
     void setKeyAt(int keyIndex);
+    // Read sequence by key `keyIndex` around the current record: next() reads the
+    // records after it, previous() those before it.
+    void setKeyAtCurrent(int keyIndex);
+    // Calls `visit` with field `fieldIndex` of every record in key order, in one
+    // pass (tagging every part, say); far faster than reading whole records.
+    Status forEachValue(int keyIndex, int fieldIndex,
+                        const std::function<void(const Value&)>& visit);
     // Reads the next / previous record into the buffer; kNoMoreRecords at the end.
     Status next();
     Status previous();
