@@ -1,4 +1,5 @@
 #include "core/startup.h"
+#include "core/ui/catalogue_procedures.h"
 #include "core/ui/core_procedures.h"
 #include "core/ui/main_app_frame.h"
 #include "core/ui/price_file_dialogs.h"
@@ -54,6 +55,7 @@ int run(QApplication& app) {
     coreui::TooltipSwitch::instance().setDisabled(outcome.tooltipsDisabled);
     coreui::registerCoreProcedures();
     coreui::registerPriceFileProcedures();
+    coreui::registerCatalogueProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);
     QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
         if (frame.isMinimized()) frame.showNormal();

@@ -1,5 +1,6 @@
 #include "cli/command.h"
 #include "cli/create_command.h"
+#include "cli/demo_command.h"
 #include "cli/prices_command.h"
 #include "runtime/messages.h"
 
@@ -11,6 +12,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<CreateCommand>());
     commands.push_back(std::make_unique<PricesCommand>());
+    commands.push_back(std::make_unique<DemoCommand>());
     return commands;
 }
 

@@ -20,6 +20,8 @@ struct CatRecord {
     std::string CLASS_CODE, SPARE, BARCODE, BIN;
     runtime::Decimal ON_HAND;
     std::string NOTES;
+
+    bool operator==(const CatRecord&) const = default;
 };
 
 struct DisRecord {

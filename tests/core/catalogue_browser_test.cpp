@@ -172,3 +172,20 @@ TEST(CatalogueBrowserEmpty, EmptyPriceFileHasNoRows) {
 }
 
 } // namespace
+
+#include "core/part_details.h"
+
+#include <fstream>
+
+TEST(PartDetails, WeightFromTheSubGroupAndPictureByCode) {
+    EXPECT_EQ(core::partWeight("H0012500"), 1.25);
+    EXPECT_EQ(core::partWeight("X000000012"), 0.0012);
+    EXPECT_EQ(core::partWeight("H12A"), std::nullopt);
+    EXPECT_EQ(core::partWeight("H"), std::nullopt);
+    testsupport::TempDir dir;
+    EXPECT_EQ(core::partPicture(dir.path().string(), "ABC-1"), "");
+    std::ofstream(dir.file("BmbLogo.bmp")) << "logo";
+    EXPECT_EQ(core::partPicture(dir.path().string(), "ABC-1"), dir.file("BmbLogo.bmp"));
+    std::ofstream(dir.file("ABC-1.jpg")) << "picture";
+    EXPECT_EQ(core::partPicture(dir.path().string(), "ABC-1"), dir.file("ABC-1.jpg"));
+}

@@ -76,6 +76,25 @@ void drawExit(QPainter& p) {
     p.drawLine(21, 11, 11, 21);
 }
 
+void drawTag(QPainter& p) {
+    p.setPen(QPen(QColor(20, 140, 60), 4));
+    p.drawLine(6, 17, 13, 25);
+    p.drawLine(13, 25, 26, 7);
+}
+
+void drawNotes(QPainter& p) {
+    p.setBrush(QColor(255, 245, 170));
+    p.drawRect(6, 4, 20, 24);
+    p.setPen(QPen(QColor(90, 90, 90), 2));
+    for (int y = 10; y <= 22; y += 6)
+        p.drawLine(9, y, 23, y);
+}
+
+void drawHazard(QPainter& p) {
+    p.setBrush(QColor(220, 30, 30));
+    p.drawEllipse(8, 8, 16, 16);
+}
+
 } // namespace
 
 QIcon appIcon(AppIcon which) {
@@ -105,6 +124,15 @@ QIcon appIcon(AppIcon which) {
         break;
     case AppIcon::Exit:
         drawExit(p);
+        break;
+    case AppIcon::Tag:
+        drawTag(p);
+        break;
+    case AppIcon::Notes:
+        drawNotes(p);
+        break;
+    case AppIcon::Hazard:
+        drawHazard(p);
         break;
     }
     return QIcon(pixmap);

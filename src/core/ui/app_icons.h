@@ -5,7 +5,18 @@
 namespace coreui {
 
 // The program's own icons, drawn in code.
-enum class AppIcon { Book, NewFile, OpenFile, Estimate, Package, Process, Exit };
+enum class AppIcon {
+    Book,
+    NewFile,
+    OpenFile,
+    Estimate,
+    Package,
+    Process,
+    Exit,
+    Tag,
+    Notes,
+    Hazard
+};
 QIcon appIcon(AppIcon which);
 
 } // namespace coreui

@@ -44,7 +44,11 @@ MainAppFrame::MainAppFrame(bool printPreview)
     updateCommandStates();
 }
 
-MainAppFrame::~MainAppFrame() = default;
+MainAppFrame::~MainAppFrame() {
+    // Children closing while the frame is torn down must not reach its slots.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    if (m_catalogue) disconnect(m_catalogue, nullptr, this, nullptr);
+}
 
 void MainAppFrame::showEvent(QShowEvent* event) {
     if (!m_restored) {

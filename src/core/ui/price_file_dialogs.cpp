@@ -6,6 +6,7 @@
 #include "core/option_flags.h"
 #include "core/price_file_location.h"
 #include "core/table_names.h"
+#include "core/ui/catalogue_procedures.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/window_geometry.h"
 
@@ -20,14 +21,6 @@ namespace coreui {
 namespace {
 
 const QString kProcedure = QStringLiteral("CreateNewDataBase");
-
-bool alternativePartsScreen() {
-    core::TableContext context;
-    core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
-                                           core::ctlLayout());
-    ctl.setKey(-1);
-    return ctl.next() && core::flagAt(ctl.record.OPTIONS, 47) == 1;
-}
 
 } // namespace
 

@@ -1,0 +1,149 @@
+// moc cannot read the C++20 library headers these pull in; it does not need them.
+#ifndef Q_MOC_RUN
+#include "core/catalogue_browser.h"
+#include "core/price_file.h"
+#include "core/startup.h"
+#endif
+#include "core/ui/catalogue_page_model.h"
+#include "core/ui/catalogue_procedures.h"
+#include "core/ui/main_app_frame.h"
+#include "core/ui/main_display_screen.h"
+#include "core/ui/parts_details_window.h"
+#include "core/ui/procedure_registry.h"
+#include "runtime/picture.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class CatalogueWindowTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+    QString m_path;
+
+    coreui::MainDisplayScreen* openCatalogue(coreui::MainAppFrame& frame) {
+        if (!coreui::openCatalogue(&frame, m_path, false)) return nullptr;
+        return dynamic_cast<coreui::MainDisplayScreen*>(frame.catalogue());
+    }
+
+private slots:
+    void initTestCase() {
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{});
+        coreui::registerCatalogueProcedures();
+        m_path = QString::fromStdString(m_dir.file("SHOP.TPS"));
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        for (const char* code : {"A1", "AA2", "AB3", "AB4", "AC5", "B6", "BAND"}) {
+            file.CAT.record = core::CatRecord{};
+            file.CAT.record.CODE = code;
+            file.CAT.record.DESC = std::string("PART ") + code;
+            file.CAT.record.LIST = 100;
+            file.CAT.record.COST = std::string(code) == "BAND" ? 70 : 20;
+            QVERIFY(file.CAT.add().ok());
+        }
+        file.MKU.record = core::MkuRecord{};
+        file.MKU.record.CODE = "*";
+        file.MKU.record.RATE = 30;
+        QVERIFY(file.MKU.add().ok());
+        file.TAX.record = core::TaxRecord{"*", 10, 0};
+        QVERIFY(file.TAX.add().ok());
+        file.MTX.record = core::MtxRecord{runtime::Decimal::fromDouble(50),
+                                          runtime::Decimal::fromDouble(99.99),
+                                          runtime::Decimal::fromDouble(40),
+                                          {},
+                                          {}};
+        QVERIFY(file.MTX.add().ok());
+    }
+
+    void typingOnTheCodeTabFindsTheFirstCodeNotLessThanIt() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        window->list()->setFocus();
+        QTest::keyClicks(window->list(), "AB");
+        QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("AB3"));
+        QCOMPARE(window->list()->currentIndex().row(), window->browser().highlighted());
+        QTest::keyClick(window->list(), Qt::Key_Backspace);
+        QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("A1"));
+    }
+
+    void exportWithNothingTaggedLeavesNoTagBehind() {
+        std::set<std::string> exported;
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        coreui::ProcedureRegistry::instance().add(
+            "ExportTaggedParts",
+            [&](QWidget*, const QString&) { exported = window->browser().tags(); });
+        window->browser().lineDown();
+        window->showPage();
+        frame.action("exportTagged")->trigger();
+        QCOMPARE(exported, (std::set<std::string>{"AA2"}));
+        QCOMPARE(window->browser().taggedCount(), std::size_t(0));
+    }
+
+    void headingsFollowTheColumnNamesAndTaxExclusive() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        auto heading = [&](int column) {
+            return window->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        };
+        QCOMPARE(heading(coreui::CataloguePageModel::Sell1), QString("Sell 1"));
+        QCOMPARE(heading(coreui::CataloguePageModel::List), QString("List"));
+        QCOMPARE(window->button("taxToggle")->text(), QString("Show Tax Ex"));
+        QTest::mouseClick(window->button("taxToggle"), Qt::LeftButton);
+        QCOMPARE(heading(coreui::CataloguePageModel::Sell6), QString("Sell 6 ex"));
+        QCOMPARE(window->button("taxToggle")->text(), QString("Show Tax Inc"));
+        QTest::mouseClick(window->button("taxToggle"), Qt::LeftButton);
+        QCOMPARE(heading(coreui::CataloguePageModel::Sell1), QString("Sell 1"));
+    }
+
+    void partsDetailsPricesWithTheMatrixLikeTheCatalogue() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        window->browser().type("BAND");
+        const core::CatalogueRow* row = window->browser().current();
+        QVERIFY(row && row->part.CODE == "BAND");
+        QCOMPARE(row->prices.MARKUP_VALUE, 28.0); // cost 70 in the band 50-99.99 at 40 %
+        coreui::PartsDetailsWindow details(m_path);
+        QVERIFY(details.showCode("BAND"));
+        const QString catalogueSell =
+            QString::fromStdString(runtime::formatPicture(row->prices.SELL_INC[0], "@n10.2"))
+                .trimmed();
+        QCOMPARE(details.priceText(0, 2), catalogueSell);
+        QCOMPARE(catalogueSell, QString("107.80"));
+    }
+
+    void partsDetailsSavesNotesThroughTheUpdateStep() {
+        coreui::PartsDetailsWindow details(m_path);
+        details.show();
+        QVERIFY(details.showCode("B6"));
+        QVERIFY(!details.saveButton()->isVisible());
+        details.notes()->setPlainText("Fits the 2019 models");
+        QCOMPARE(details.windowTitle(), QString("Record Will Be Changed"));
+        QTest::mouseClick(details.saveButton(), Qt::LeftButton);
+        QVERIFY(details.windowTitle().startsWith("Details for "));
+        core::CatalogueBrowser again(m_path.toStdString(), 5);
+        again.type("B6");
+        QCOMPARE(QString::fromStdString(again.current()->part.NOTES),
+                 QString("Fits the 2019 models"));
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(CatalogueWindowTest)
+#include "catalogue_window_test.moc"
