@@ -19,7 +19,7 @@ protected:
         TableContext context;
         PriceFile file(context, path);
         const char* words[] = {"BELT", "CHAIN", "FILTER", "GASKET", "SEAL"};
-        char code[8];
+        char code[16];
         for (int i = 0; i < 120; ++i) {
             std::snprintf(code, sizeof code, "P%03d", i);
             file.CAT.record = CatRecord{};

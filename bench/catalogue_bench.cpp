@@ -1,0 +1,64 @@
+// The catalogue window's model on a million-part price file: opening with the
+// first page of priced rows, incremental-search keystrokes, page down, tag All,
+// and the memory the model holds.
+#include "bench_clock.h"
+#include "core/catalogue_browser.h"
+#include "core/demo_catalogue.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
+    const std::string path = dir + "/bench-catalogue.TPS";
+    {
+        const auto parts = core::makeDemoCatalogue(1'000'000);
+        if (!core::writeDemoPriceFile(path, parts)) return 2;
+    }
+    const double before = residentMegabytes();
+    bench::Stopwatch opening;
+    core::CatalogueBrowser browser(path, 30);
+    browser.first();
+    const double openMs = opening.seconds() * 1000;
+
+    const std::string typed = "47-0001";
+    bench::Stopwatch typing;
+    for (const char c : typed) browser.type(std::string(1, c));
+    const double keystrokeMs = typing.seconds() * 1000 / static_cast<double>(typed.size());
+
+    browser.setOrder(core::SortOrder::Description);
+    constexpr int kPages = 50;
+    bench::Stopwatch paging;
+    for (int i = 0; i < kPages; ++i) browser.pageDown();
+    const double pageMs = paging.seconds() * 1000 / kPages;
+
+    bench::Stopwatch tagging;
+    if (!browser.tagAll()) return 2;
+    const double tagMs = tagging.seconds() * 1000;
+    const double modelMb = residentMegabytes() - before;
+    std::filesystem::remove(path);
+
+    bench::report("open_first_page_ms", openMs, "ms");
+    bench::report("search_keystroke_ms", keystrokeMs, "ms");
+    bench::report("page_down_ms", pageMs, "ms");
+    bench::report("tag_all_ms", tagMs, "ms");
+    bench::report("model_rss_mb", modelMb, "MB");
+    bench::report("open_ratio_to_target_200ms", openMs / 200, "ratio");
+    bench::report("keystroke_ratio_to_target_20ms", keystrokeMs / 20, "ratio");
+    bench::report("page_down_ratio_to_target_20ms", pageMs / 20, "ratio");
+    bench::report("tag_all_ratio_to_target_1000ms", tagMs / 1000, "ratio");
+    bench::report("model_rss_ratio_to_target_200mb", modelMb / 200, "ratio");
+    return browser.taggedCount() == 1'000'000 ? 0 : 2;
+}
