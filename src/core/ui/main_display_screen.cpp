@@ -6,6 +6,7 @@
 #include "core/standard_message.h"
 #include "core/table_names.h"
 #include "core/ui/app_icons.h"
+#include "core/ui/catalogue_keys.h"
 #include "core/ui/catalogue_page_model.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/window_geometry.h"
@@ -381,27 +382,6 @@ void MainDisplayScreen::showPopup(const QPoint& where) {
 bool MainDisplayScreen::handleKey(QKeyEvent* key) {
     const bool control = key->modifiers() & Qt::ControlModifier;
     switch (key->key()) {
-    case Qt::Key_Down:
-        m_browser->lineDown();
-        break;
-    case Qt::Key_Up:
-        m_browser->lineUp();
-        break;
-    case Qt::Key_PageDown:
-        m_browser->pageDown();
-        break;
-    case Qt::Key_PageUp:
-        m_browser->pageUp();
-        break;
-    case Qt::Key_Home:
-        m_browser->first();
-        break;
-    case Qt::Key_End:
-        m_browser->last();
-        break;
-    case Qt::Key_Backspace:
-        m_browser->backspace();
-        break;
     case Qt::Key_Insert:
         runProcedure("UpdateCAT_FILE");
         return true;
@@ -412,11 +392,8 @@ bool MainDisplayScreen::handleKey(QKeyEvent* key) {
     case Qt::Key_Enter:
         if (control && m_browser->current()) runProcedure("UpdateCAT_FILE");
         return control;
-    default: {
-        const QString text = key->text();
-        if (control || text.isEmpty() || !text.at(0).isPrint()) return false;
-        m_browser->type(text.toStdString());
-    }
+    default:
+        if (!moveByKey(*m_browser, key)) return false;
     }
     showPage();
     checkReadError();

@@ -1,6 +1,7 @@
 #include "core/ui/select_cat_file.h"
 
 #include "core/catalogue_browser.h"
+#include "core/ui/catalogue_keys.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/window_geometry.h"
 #include "runtime/picture.h"
@@ -113,30 +114,11 @@ bool SelectCAT_File::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_list || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    switch (key->key()) {
-    case Qt::Key_Down:
-        m_browser->lineDown();
-        break;
-    case Qt::Key_Up:
-        m_browser->lineUp();
-        break;
-    case Qt::Key_PageDown:
-        m_browser->pageDown();
-        break;
-    case Qt::Key_PageUp:
-        m_browser->pageUp();
-        break;
-    case Qt::Key_Backspace:
-        m_browser->backspace();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         select();
         return true;
-    default:
-        if (key->text().isEmpty() || !key->text().at(0).isPrint()) return false;
-        m_browser->type(key->text().toStdString());
     }
+    if (!moveByKey(*m_browser, key)) return false;
     showPage();
     return true;
 }
