@@ -1,6 +1,10 @@
 #include "cli/demo_command.h"
 
 #include "core/demo_catalogue.h"
+#include "core/option_flags.h"
+#include "core/startup.h"
+#include "core/table_names.h"
+#include "runtime/ini_file.h"
 
 #include <filesystem>
 #include <ostream>
@@ -37,6 +41,32 @@ int DemoCommand::run(const std::vector<std::string>& args, Streams streams) {
     const store::Status status = core::writeDemoPriceFile(path, core::makeDemoCatalogue(parts));
     if (!status) {
         streams.err << "cannot write " << path << ": " << status.text << '\n';
+        return kError;
+    }
+    return prepareDemoDirectory(std::filesystem::absolute(path).string(), streams);
+}
+
+// The working directory becomes a demo installation: its control record shows
+// the catalogue list with tooltips, and the demo file opens at the next start.
+int DemoCommand::prepareDemoDirectory(const std::string& priceFile, Streams streams) {
+    const std::string workingDir = std::filesystem::current_path().string();
+    const core::StartupOutcome outcome =
+        core::startUp(workingDir, core::defaultWindowStateIni(), {});
+    core::TableContext context;
+    core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
+                                           core::ctlLayout());
+    ctl.setKey(-1);
+    store::Status saved = ctl.next();
+    if (saved) saved = ctl.hold();
+    if (saved) {
+        for (const int position : {47, 48, 49})
+            core::setFlagAt(ctl.record.OPTIONS, position, 'N');
+        saved = ctl.put();
+    }
+    runtime::IniFile ini(outcome.paths.programIni);
+    ini.set("Data", "LastDataBase", priceFile);
+    if (!saved || !ini.save()) {
+        streams.err << "cannot prepare " << workingDir << " for the demo\n";
         return kError;
     }
     return kDone;

@@ -43,3 +43,48 @@ TEST(CreateCommand, ExistingFileIsLeftAndRefusedAndBadPathIsAnError) {
 }
 
 } // namespace
+
+#include "core/control_table.h"
+#include "core/option_flags.h"
+#include "core/table_names.h"
+#include "runtime/ini_file.h"
+
+namespace {
+
+TEST(DemoCommand, WritesADemoPriceFileAndPreparesTheDirectoryToOpenIt) {
+    testsupport::TempDir dir;
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("cd '" + dir.path().string() + "' && XDG_CONFIG_HOME='" +
+                                          dir.file("cfg") + "' " + testsupport::cliProgram() +
+                                          " demo DEMO.TPS --parts 60 2>&1",
+                                      &output),
+              0)
+        << output;
+    core::TableContext context;
+    core::PriceFile file(context, dir.file("DEMO.TPS"));
+    EXPECT_EQ(file.CAT.records(), 60);
+    file.CAT.setKey(file.CAT.key("K_CODE"));
+    int withNotes = 0, superseded = 0;
+    while (file.CAT.next()) {
+        withNotes += !file.CAT.record.NOTES.empty();
+        superseded += !file.CAT.record.SUPER.empty();
+    }
+    EXPECT_GT(withNotes, 0);
+    EXPECT_GT(superseded, 0);
+    EXPECT_EQ(runtime::IniFile(dir.file("pricedex.ini")).get("Data", "LastDataBase"),
+              dir.file("DEMO.TPS"));
+    core::setSystemTableNames(dir.path().string());
+    core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
+                                           core::ctlLayout());
+    ctl.setKey(-1);
+    ASSERT_TRUE(ctl.next().ok());
+    EXPECT_EQ(core::flagAt(ctl.record.OPTIONS, 47), 0);
+    EXPECT_EQ(core::flagAt(ctl.record.OPTIONS, 50), 1);
+    output.clear();
+    EXPECT_EQ(testsupport::runCommand("cd '" + dir.path().string() + "' && " +
+                                          testsupport::cliProgram() + " demo DEMO.TPS 2>&1",
+                                      &output),
+              1);
+}
+
+} // namespace
