@@ -192,9 +192,10 @@ void PartsDetailsWindow::showCurrent() {
     m_order->setVisible(!noLongerAvailable);
     m_hazard->setText(row->hazardous() ? "HAZARDOUS" : "");
     m_hazard->setStyleSheet("color: red; font-weight: bold");
+    // List and cost carry their own column names (VF9, VF10); VF4 and VF5 name sells 4 and 5.
     m_costs->setText(
         QString("%1 %2\nDISC %3 %4 %5\n%6 %7\nTAX %8 %9 %10\nCOST Inc: %11\nMARK UP %12 %13 %14")
-            .arg(QString::fromStdString(s.VF4), money(part.LIST),
+            .arg(QString::fromStdString(s.VF9), money(part.LIST),
                  QString::fromStdString(part.DISC_CODE))
             .arg(row->discountRate)
             .arg(money(row->prices.DISC_VALUE), QString::fromStdString(s.VF5),
