@@ -198,7 +198,7 @@ void PartsDetailsWindow::showCurrent() {
             .arg(QString::fromStdString(s.VF9), money(part.LIST),
                  QString::fromStdString(part.DISC_CODE))
             .arg(row->discountRate)
-            .arg(money(row->prices.DISC_VALUE), QString::fromStdString(s.VF5),
+            .arg(money(row->prices.DISC_VALUE), QString::fromStdString(s.VF10),
                  money(row->prices.COST_EX), QString::fromStdString(part.TAX_CODE))
             .arg(row->taxRate)
             .arg(money(row->prices.COST_TAX), money(row->prices.COST_INC),
