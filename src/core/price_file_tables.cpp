@@ -30,7 +30,7 @@ const store::Layout<CatRecord>& catLayout() {
                                    .text("BIN", 10, &R::BIN)
                                    .decimal("ON_HAND", 7, 2, &R::ON_HAND)
                                    .memo("NOTES", 5000, &R::NOTES)
-                                   .key("K_CODE", {"CODE"}, Unique)
+                                   .key("K_CODE", {"CODE"}, Unique, "CAT:K_Code")
                                    .key("K_DESC", {"DESC"}, NoCase)
                                    .key("K_GROUP", {"CLASS_CODE"})
                                    .key("K_SPARE", {"SPARE"});
@@ -43,7 +43,7 @@ const store::Layout<DisRecord>& disLayout() {
                                    .text("CODE", 5, &R::CODE)
                                    .real("RATE", &R::RATE)
                                    .real("OTHERRATE", &R::OTHERRATE)
-                                   .key("K_CODE", {"CODE"}, Unique);
+                                   .key("K_CODE", {"CODE"}, Unique, "DIS:K_code");
     return layout;
 }
 
@@ -53,7 +53,7 @@ const store::Layout<TaxRecord>& taxLayout() {
                                    .text("CODE", 5, &R::CODE)
                                    .real("RATE", &R::RATE)
                                    .real("OTHERRATE", &R::OTHERRATE)
-                                   .key("K_CODE", {"CODE"}, Unique);
+                                   .key("K_CODE", {"CODE"}, Unique, "TAX:K_code");
     return layout;
 }
 
@@ -73,20 +73,21 @@ const store::Layout<MkuRecord>& mkuLayout() {
                                    .byte("SELL4FROM", &R::SELL4FROM)
                                    .byte("SELL5FROM", &R::SELL5FROM)
                                    .byte("SELL6FROM", &R::SELL6FROM)
-                                   .key("K_CODE", {"CODE"}, Unique);
+                                   .key("K_CODE", {"CODE"}, Unique, "MKU:K_code");
     return layout;
 }
 
 const store::Layout<MtxRecord>& mtxLayout() {
     using R = MtxRecord;
-    static const auto layout = store::Layout<R>("MTX_FILE", "MTX")
-                                   .decimal("LOWVALUE", 9, 2, &R::LOWVALUE)
-                                   .decimal("HIGHVALUE", 9, 2, &R::HIGHVALUE)
-                                   .decimal("RATE", 5, 2, &R::RATE)
-                                   .decimal("SELL2RATE", 5, 2, &R::SELL2RATE)
-                                   .decimal("SELL3RATE", 5, 2, &R::SELL3RATE)
-                                   .key("K_LOWHIGH", {"LOWVALUE", "HIGHVALUE"}, Unique)
-                                   .key("K_HIGH", {"HIGHVALUE"});
+    static const auto layout =
+        store::Layout<R>("MTX_FILE", "MTX")
+            .decimal("LOWVALUE", 9, 2, &R::LOWVALUE)
+            .decimal("HIGHVALUE", 9, 2, &R::HIGHVALUE)
+            .decimal("RATE", 5, 2, &R::RATE)
+            .decimal("SELL2RATE", 5, 2, &R::SELL2RATE)
+            .decimal("SELL3RATE", 5, 2, &R::SELL3RATE)
+            .key("K_LOWHIGH", {"LOWVALUE", "HIGHVALUE"}, Unique, "Key by Low then High Value")
+            .key("K_HIGH", {"HIGHVALUE"});
     return layout;
 }
 

@@ -27,11 +27,15 @@ struct CatRecord {
 struct DisRecord {
     std::string CODE;
     double RATE = 0, OTHERRATE = 0;
+
+    bool operator==(const DisRecord&) const = default;
 };
 
 struct TaxRecord {
     std::string CODE;
     double RATE = 0, OTHERRATE = 0;
+
+    bool operator==(const TaxRecord&) const = default;
 };
 
 struct MkuRecord {
@@ -50,6 +54,8 @@ struct SetRecord {
     std::string VF1, VF2, VF3, VF4, VF5, VF6, VF7, VF8, VF9, VF10;
     std::string DBSETTINGS, PREFSUPP;
     std::int32_t PREFIX_LEN = 0, SUFFIX_LEN = 0;
+
+    bool operator==(const SetRecord&) const = default;
 };
 
 const store::Layout<CatRecord>& catLayout();

@@ -51,8 +51,9 @@ public:
         return add({std::move(name), FieldType::Decimal, digits, places}, member);
     }
     Layout& key(std::string name, std::initializer_list<const char*> parts,
-                unsigned kind = Duplicates) {
-        KeySpec key{std::move(name), {}, (kind & Unique) != 0, (kind & NoCase) != 0};
+                unsigned kind = Duplicates, std::string label = {}) {
+        KeySpec key{
+            std::move(name), {}, (kind & Unique) != 0, (kind & NoCase) != 0, std::move(label)};
         for (std::string part : parts) {
             const bool descending = !part.empty() && part.front() == '-';
             key.parts.push_back({descending ? part.substr(1) : part, descending});

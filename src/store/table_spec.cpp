@@ -17,7 +17,8 @@ int TableSpec::keyIndex(const std::string& keyName) const {
 }
 
 std::string TableSpec::qualifiedKeyName(int keyIndex) const {
-    return prefix + ":" + keys[static_cast<std::size_t>(keyIndex)].name;
+    const KeySpec& key = keys[static_cast<std::size_t>(keyIndex)];
+    return key.label.empty() ? prefix + ":" + key.name : key.label;
 }
 
 std::string TableSpec::signature() const {

@@ -28,6 +28,8 @@ struct KeySpec {
     std::vector<KeyPart> parts;
     bool unique = false;
     bool caseInsensitive = false;
+    // How messages name the key ("DIS:K_code"); prefix + ":" + name when empty.
+    std::string label;
 };
 
 // A table declared once, as data: the schema, the binding and the layout check
@@ -40,7 +42,7 @@ struct TableSpec {
 
     int fieldIndex(const std::string& fieldName) const; // -1 when absent
     int keyIndex(const std::string& keyName) const;     // -1 when absent
-    // The key's name as the program shows it: "CAT:K_CODE".
+    // The key's name as messages show it: its label, else "CAT:K_CODE".
     std::string qualifiedKeyName(int keyIndex) const;
     // A canonical text of the declaration, stored in the file to detect layout changes.
     std::string signature() const;

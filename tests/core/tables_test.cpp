@@ -13,7 +13,8 @@ TEST(PriceFileTables, LayoutsHaveTheirRecordSizesAndKeys) {
     EXPECT_EQ(ctlLayout().spec().recordSize(), 766);
     EXPECT_EQ(setLayout().spec().fields.size(), 16u);
     const auto& cat = catLayout().spec();
-    EXPECT_EQ(cat.qualifiedKeyName(cat.keyIndex("K_CODE")), "CAT:K_CODE");
+    EXPECT_EQ(cat.qualifiedKeyName(cat.keyIndex("K_CODE")), "CAT:K_Code");
+    EXPECT_EQ(mtxLayout().spec().qualifiedKeyName(0), "Key by Low then High Value");
     EXPECT_TRUE(mtxLayout().spec().keys[0].unique);
     EXPECT_FALSE(mtxLayout().spec().keys[1].unique);
 }
@@ -79,5 +80,5 @@ TEST(PriceFileTables, DecimalAndMemoFieldsRoundTrip) {
     file.CAT.record.CODE = "ABC-1";
     const store::Status duplicate = file.CAT.add();
     EXPECT_EQ(duplicate.code, store::kDuplicateKey);
-    EXPECT_EQ(duplicate.keyName, "CAT:K_CODE");
+    EXPECT_EQ(duplicate.keyName, "CAT:K_Code");
 }

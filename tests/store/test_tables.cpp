@@ -14,9 +14,9 @@ const store::TableSpec& itemSpec() {
                     {"NAME", FieldType::Text, 20, 0},
                     {"QTY", FieldType::Long, 4, 0},
                     {"PRICE", FieldType::Real, 8, 0}};
-        s.keys = {{"K_CODE", {{"CODE", false}}, true, false},
-                  {"K_NAME", {{"NAME", false}}, false, true},
-                  {"K_NAMEQTY", {{"NAME", false}, {"QTY", true}}, false, true}};
+        s.keys = {{"K_CODE", {{"CODE", false}}, true, false, {}},
+                  {"K_NAME", {{"NAME", false}}, false, true, {}},
+                  {"K_NAMEQTY", {{"NAME", false}, {"QTY", true}}, false, true, {}}};
         return s;
     }();
     return spec;
