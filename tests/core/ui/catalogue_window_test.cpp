@@ -6,18 +6,23 @@
 #endif
 #include "core/ui/catalogue_page_model.h"
 #include "core/ui/catalogue_procedures.h"
+#include "core/ui/code_rate_browse.h"
 #include "core/ui/main_app_frame.h"
 #include "core/ui/main_display_screen.h"
 #include "core/ui/parts_details_window.h"
 #include "core/ui/procedure_registry.h"
+#include "runtime/messages.h"
 #include "runtime/picture.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -125,6 +130,45 @@ private slots:
                 .trimmed();
         QCOMPARE(details.priceText(0, 2), catalogueSell);
         QCOMPARE(catalogueSell, QString("107.80"));
+    }
+
+    void duplicateDiscountIsRefusedAndANewRateShowsInTheListAtOnce() {
+        coreui::registerCodeRateProcedures();
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        window->browser().type("A1");
+        QCOMPARE(window->browser().current()->prices.DISC_VALUE, 0.0);
+        runtime::ScriptedPresenter presenter;
+        int forms = 0;
+        auto fill = [&](const char* code, const char* rate) {
+            QTimer::singleShot(0, [&, code, rate] {
+                auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!form || form->objectName() == "BrowseDIS_File") return;
+                ++forms;
+                form->findChild<QLineEdit*>("code")->setText(code);
+                form->findChild<QLineEdit*>("rate")->setText(rate);
+                form->findChildren<QPushButton*>().first()->click();
+                if (form->isVisible()) form->reject(); // a refused code keeps the form open
+            });
+        };
+        QTimer::singleShot(0, [&] {
+            auto* browse = QApplication::activeModalWidget();
+            QVERIFY(browse && browse->objectName() == "BrowseDIS_File");
+            fill("*", "50");
+            browse->findChild<QPushButton*>("insert")->click();
+            fill("*", "10");
+            browse->findChild<QPushButton*>("insert")->click();
+            static_cast<QDialog*>(browse)->accept();
+        });
+        frame.action("discountRates")->trigger();
+        QCOMPARE(forms, 2);
+        QCOMPARE(presenter.shown().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].text),
+                 QString("Adding this record creates a duplicate entry for the key:DIS:K_code"));
+        // The new "*" discount of 50 % shows on the list's part at once (list 100).
+        QCOMPARE(window->browser().current()->prices.DISC_VALUE, 50.0);
     }
 
     void partsDetailsSavesNotesThroughTheUpdateStep() {
