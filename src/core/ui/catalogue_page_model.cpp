@@ -2,17 +2,9 @@
 
 #include "core/catalogue_browser.h"
 #include "core/ui/app_icons.h"
-#include "runtime/picture.h"
+#include "core/ui/picture_text.h"
 
 namespace coreui {
-namespace {
-
-QString trimmedPicture(double value, const char* picture) {
-    return QString::fromStdString(runtime::formatPicture(value, picture)).trimmed();
-}
-
-} // namespace
-
 CataloguePageModel::CataloguePageModel(core::CatalogueBrowser& browser, QObject* parent)
     : QAbstractTableModel(parent), m_browser(browser) {}
 
@@ -72,7 +64,7 @@ QVariant CataloguePageModel::text(const core::CatalogueRow& row, int column) con
     const bool exclusive = m_browser.taxExclusive();
     if (column >= Sell1 && column <= Sell6) {
         const auto n = static_cast<std::size_t>(column - Sell1);
-        return trimmedPicture(exclusive ? row.prices.SELL_EX[n] : row.prices.SELL_INC[n], "@n10.2");
+        return pictureText(exclusive ? row.prices.SELL_EX[n] : row.prices.SELL_INC[n], "@n10.2");
     }
     switch (column) {
     case Code:
@@ -80,9 +72,9 @@ QVariant CataloguePageModel::text(const core::CatalogueRow& row, int column) con
     case Description:
         return QString::fromStdString(part.DESC);
     case List:
-        return trimmedPicture(part.LIST, "@n10.2");
+        return pictureText(part.LIST, "@n10.2");
     case Cost:
-        return trimmedPicture(row.prices.COST_EX, "@n10.2");
+        return pictureText(row.prices.COST_EX, "@n10.2");
     case Super:
         return QString::fromStdString(part.SUPER);
     case DiscCode:

@@ -2,8 +2,8 @@
 
 #include "core/price_file.h"
 #include "core/record_form.h"
+#include "core/ui/picture_text.h"
 #include "core/ui/window_geometry.h"
-#include "runtime/picture.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -57,9 +57,7 @@ public:
     }
 
 private:
-    static QString rateText(double value) {
-        return QString::fromStdString(runtime::formatPicture(value, "@n7.3")).trimmed();
-    }
+    static QString rateText(double value) { return pictureText(value, "@n7.3"); }
     void ok() {
         const auto rate = runtime::parsePicture(m_rate->text().toStdString(), "@n7.3");
         const auto other = runtime::parsePicture(m_other->text().toStdString(), "@n7.3");
@@ -171,8 +169,7 @@ private:
                             new QTableWidgetItem(QString::fromStdString(m_table.record.CODE)));
             const double rates[] = {m_table.record.RATE, m_table.record.OTHERRATE};
             for (int c = 0; c < m_texts.listColumns; ++c) {
-                auto* item = new QTableWidgetItem(
-                    QString::fromStdString(runtime::formatPicture(rates[c], "@n10.3")).trimmed());
+                auto* item = new QTableWidgetItem(pictureText(rates[c], "@n10.3"));
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 m_list->setItem(row, c + 1, item);
             }

@@ -8,12 +8,12 @@
 #include "core/ui/app_icons.h"
 #include "core/ui/catalogue_keys.h"
 #include "core/ui/catalogue_page_model.h"
+#include "core/ui/picture_text.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/window_geometry.h"
 #include "core/window_state.h"
 #include "runtime/day_number.h"
 #include "runtime/ini_file.h"
-#include "runtime/picture.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -39,10 +39,6 @@ const QString kListName = QStringLiteral("?Browse:1");
 // Changes whenever the built-in columns change, so a stored layout of older columns is dropped.
 const QString kBuiltInFormat = QStringLiteral("pricedex-catalogue-columns-1");
 
-QString picture(double value, const char* format) {
-    return QString::fromStdString(runtime::formatPicture(value, format)).trimmed();
-}
-
 } // namespace
 
 MainDisplayScreen::MainDisplayScreen(const QString& path, QWidget* parent)
@@ -61,6 +57,7 @@ MainDisplayScreen::MainDisplayScreen(const QString& path, QWidget* parent)
             QByteArray::fromHex(QByteArray::fromStdString(format)));
     m_browser->first();
     showPage();
+    showLastImported();
     QTimer::singleShot(0, this, [this] { checkReadError(); });
 }
 
@@ -209,49 +206,32 @@ QWidget* MainDisplayScreen::buildButtons() {
             addButton(bar, name, text, [this, procedure] { runProcedure(procedure); }), 0,
             column++);
     }
-    layout->addWidget(addButton(bar, "discountToggle", "",
-                                [this] {
-                                    m_browser->toggleOtherDiscount();
-                                    showPage();
-                                }),
-                      0, column++);
-    layout->addWidget(addButton(bar, "taxToggle", "",
-                                [this] {
-                                    m_browser->toggleTaxDisplay();
-                                    showPage();
-                                }),
-                      0, column++);
-    column = 0;
-    layout->addWidget(addButton(bar, "tag", "&Tag",
-                                [this] {
-                                    m_browser->toggleHighlighted();
-                                    showPage();
-                                }),
-                      1, column++);
-    layout->addWidget(addButton(bar, "tagAll", "tag &All",
-                                [this] {
-                                    m_browser->tagAll();
-                                    showPage();
-                                }),
-                      1, column++);
-    layout->addWidget(addButton(bar, "untagAll", "&Untag all",
-                                [this] {
-                                    m_browser->untagAll();
-                                    showPage();
-                                }),
-                      1, column++);
-    layout->addWidget(addButton(bar, "revTags", "&Rev tags",
-                                [this] {
-                                    m_browser->reverseTags();
-                                    showPage();
-                                }),
-                      1, column++);
-    layout->addWidget(addButton(bar, "showMode", "",
-                                [this] {
-                                    m_browser->cycleShowMode();
-                                    showPage();
-                                }),
-                      1, column++);
+    // Buttons that change the browse state and then show the page again: row, name, caption.
+    struct PageAction {
+        int row;
+        const char* name;
+        const char* text;
+        std::function<void(core::CatalogueBrowser&)> apply;
+    };
+    const PageAction pageActions[] = {
+        {0, "discountToggle", "", [](core::CatalogueBrowser& b) { b.toggleOtherDiscount(); }},
+        {0, "taxToggle", "", [](core::CatalogueBrowser& b) { b.toggleTaxDisplay(); }},
+        {1, "tag", "&Tag", [](core::CatalogueBrowser& b) { b.toggleHighlighted(); }},
+        {1, "tagAll", "tag &All", [](core::CatalogueBrowser& b) { b.tagAll(); }},
+        {1, "untagAll", "&Untag all", [](core::CatalogueBrowser& b) { b.untagAll(); }},
+        {1, "revTags", "&Rev tags", [](core::CatalogueBrowser& b) { b.reverseTags(); }},
+        {1, "showMode", "", [](core::CatalogueBrowser& b) { b.cycleShowMode(); }}};
+    int nextColumn[2] = {column, 0};
+    for (const PageAction& action : pageActions) {
+        auto apply = action.apply;
+        layout->addWidget(addButton(bar, action.name, action.text,
+                                    [this, apply] {
+                                        apply(*m_browser);
+                                        showPage();
+                                    }),
+                          action.row, nextColumn[action.row]++);
+    }
+    column = nextColumn[1];
     layout->addWidget(addButton(bar, "close", "Close", [this] { closeCatalogue(); }), 1, column++);
     layout->addWidget(
         addButton(bar, "help", "Help",
@@ -290,12 +270,13 @@ void MainDisplayScreen::updateCaptions() {
     button("change")->setEnabled(any);
     button("delete")->setEnabled(any);
     m_search->setEnabled(any || !m_browser->searchText().empty());
+}
+
+void MainDisplayScreen::showLastImported() {
     runtime::IniFile ini(core::appPaths().programIni);
     const int updated =
         std::atoi(ini.get("LastImported", QFileInfo(m_path).fileName().toStdString(), "0").c_str());
-    m_updated->setText(updated > 100 ? "Updated: " + QString::fromStdString(
-                                                         runtime::formatPicture(updated, "@d17"))
-                                     : QString());
+    m_updated->setText(updated > 100 ? "Updated: " + pictureText(updated, "@d17") : QString());
 }
 
 void MainDisplayScreen::updateDetails() {
@@ -312,11 +293,11 @@ void MainDisplayScreen::updateDetails() {
     m_details->setText(
         QString("Discount %1  %2\nTax %3  %4\nMarkup: %5  %6")
             .arg(QString::fromStdString(row->discountCode))
-            .arg(picture(other ? row->otherDiscountRate : row->discountRate, "@n-6.2"))
+            .arg(pictureText(other ? row->otherDiscountRate : row->discountRate, "@n-6.2"))
             .arg(QString::fromStdString(row->taxCode))
-            .arg(picture(row->taxRate, "@n-7.3"))
+            .arg(pictureText(row->taxRate, "@n-7.3"))
             .arg(QString::fromStdString(row->markupCode))
-            .arg(picture(row->markupRate, "@n-7.3")));
+            .arg(pictureText(row->markupRate, "@n-7.3")));
     QString supersession = QString::fromStdString(row->part.SUPER);
     if (!m_browser->origin().empty())
         supersession += "   from " + QString::fromStdString(m_browser->origin());
@@ -362,6 +343,7 @@ void MainDisplayScreen::runProcedure(const QString& name) {
     if (m_closing) return;
     m_browser->refresh();
     showPage();
+    showLastImported();
 }
 
 void MainDisplayScreen::showPopup(const QPoint& where) {

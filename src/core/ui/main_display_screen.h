@@ -67,6 +67,9 @@ private:
     void showPopup(const QPoint& where);
     void updateDetails();
     void updateCaptions();
+    // "Updated:" with the last import into this price file: read at opening and after a window it
+    // started.
+    void showLastImported();
     void applyColumnHiding();
     void adjustPageSize();
     void checkReadError();

@@ -5,10 +5,10 @@
 #include "core/record_rules.h"
 #include "core/standard_message.h"
 #include "core/ui/app_icons.h"
+#include "core/ui/picture_text.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/select_cat_file.h"
 #include "core/ui/window_geometry.h"
-#include "runtime/picture.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -27,7 +27,7 @@ namespace {
 const QString kProcedure = QStringLiteral("PartDetails");
 
 QString money(double value) {
-    return QString::fromStdString(runtime::formatPicture(value, "@n10.2")).trimmed();
+    return pictureText(value, "@n10.2");
 }
 
 } // namespace
@@ -186,9 +186,7 @@ void PartsDetailsWindow::showCurrent() {
                  noLongerAvailable ? QString("N.L.A.") : QString::fromStdString(part.STATUS),
                  QString::fromStdString(part.ON_HAND.toString(2)), QString::fromStdString(part.BIN))
             .arg(part.MIN_ORDER)
-            .arg(weight
-                     ? QString::fromStdString(runtime::formatPicture(*weight, "@n10.4")).trimmed()
-                     : QString()));
+            .arg(weight ? pictureText(*weight, "@n10.4") : QString()));
     m_order->setVisible(!noLongerAvailable);
     m_hazard->setText(row->hazardous() ? "HAZARDOUS" : "");
     m_hazard->setStyleSheet("color: red; font-weight: bold");

@@ -2,9 +2,9 @@
 
 #include "core/catalogue_browser.h"
 #include "core/ui/catalogue_keys.h"
+#include "core/ui/picture_text.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/window_geometry.h"
-#include "runtime/picture.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -87,8 +87,7 @@ void SelectCAT_File::showPage() {
     const auto& rows = m_browser->rows();
     m_list->setRowCount(static_cast<int>(rows.size()));
     auto money = [](double value) {
-        auto* item = new QTableWidgetItem(
-            QString::fromStdString(runtime::formatPicture(value, "@n10.2")).trimmed());
+        auto* item = new QTableWidgetItem(pictureText(value, "@n10.2"));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return item;
     };
