@@ -1,6 +1,6 @@
 #include "core/startup.h"
 #include "core/ui/catalogue_procedures.h"
-#include "core/ui/code_rate_browse.h"
+#include "core/ui/code_table_procedures.h"
 #include "core/ui/core_procedures.h"
 #include "core/ui/main_app_frame.h"
 #include "core/ui/price_file_dialogs.h"
@@ -57,7 +57,7 @@ int run(QApplication& app) {
     coreui::registerCoreProcedures();
     coreui::registerPriceFileProcedures();
     coreui::registerCatalogueProcedures();
-    coreui::registerCodeRateProcedures();
+    coreui::registerCodeTableProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);
     QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
         if (frame.isMinimized()) frame.showNormal();

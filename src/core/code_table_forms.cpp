@@ -1,5 +1,9 @@
 #include "core/code_table_forms.h"
 
+#include "core/option_flags.h"
+
+#include <algorithm>
+
 namespace core {
 
 const std::vector<std::string>& roundFactorEntries() {
@@ -28,6 +32,20 @@ std::string sellOnePrompt(const SetRecord& settings) {
 
 std::array<std::string, 3> sellFromEntries(const SetRecord& settings) {
     return {"(" + settings.VF1 + " - Tax) Less", settings.VF9 + " Less", settings.VF10 + " Plus"};
+}
+
+SettingsFlags settingsFlagsOf(const std::string& dbSettings) {
+    SettingsFlags flags{};
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        flags[i] = flagAt(dbSettings, static_cast<int>(i) + 1);
+    return flags;
+}
+
+std::string settingsFlagsText(const SettingsFlags& flags) {
+    std::string text;
+    for (const int flag : flags)
+        text += static_cast<char>('0' + std::clamp(flag, 0, 9));
+    return text;
 }
 
 bool saveMarkupSettings(store::RecordTable<SetRecord>& settings, const SetRecord& opened,

@@ -25,6 +25,12 @@ std::array<std::string, 3> sellFromEntries(const SetRecord& settings);
 // when it differs from `opened` (another station changed it) nothing is written,
 // `settings.record` holds the stored record and the result is false. Otherwise
 // `dbSettings` is written into it.
+// The settings form's twenty flag boxes: positions 1-20 of SET:DBSETTINGS as read
+// (a blank shows as 0), and written back one digit per position.
+using SettingsFlags = std::array<int, 20>;
+SettingsFlags settingsFlagsOf(const std::string& dbSettings);
+std::string settingsFlagsText(const SettingsFlags& flags);
+
 bool saveMarkupSettings(store::RecordTable<SetRecord>& settings, const SetRecord& opened,
                         const std::string& dbSettings, store::Status& status);
 

@@ -1,5 +1,8 @@
 #include "core/control_table.h"
 
+#include "core/open_table.h"
+#include "core/table_names.h"
+
 namespace core {
 
 const store::Layout<CtlRecord>& ctlLayout() {
@@ -61,6 +64,29 @@ const store::Layout<CtlRecord>& ctlLayout() {
                                    .decimal("MAXWEIGHT", 5, 2, &R::MAXWEIGHT)
                                    .text("TAXCERT", 10, &R::TAXCERT);
     return layout;
+}
+
+std::optional<CtlRecord> readControlRecord() {
+    TableContext context;
+    OpenedTable<CtlRecord> ctl(context, systemTableName("CTL_FILE"), ctlLayout());
+    ctl.setKey(-1);
+    if (!ctl.next()) return std::nullopt;
+    return ctl.record;
+}
+
+namespace {
+std::function<std::string()>& nameLookup() {
+    static std::function<std::string()> lookup;
+    return lookup;
+}
+} // namespace
+
+std::string linkedProgramName() {
+    return nameLookup() ? nameLookup()() : std::string();
+}
+
+void setLinkedProgramNameLookup(std::function<std::string()> lookup) {
+    nameLookup() = std::move(lookup);
 }
 
 } // namespace core

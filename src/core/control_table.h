@@ -4,6 +4,8 @@
 #include "store/record_layout.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -34,5 +36,20 @@ struct CtlRecord {
 };
 
 const store::Layout<CtlRecord>& ctlLayout();
+
+// The control record as stored now, read through its own context; nullopt when
+// it cannot be read.
+std::optional<CtlRecord> readControlRecord();
+
+// A linked dealer-management program is in use (a link above "not linked").
+inline bool linkedProgramInUse(const CtlRecord& ctl) {
+    return ctl.LINKED_ID > 100;
+}
+
+// The name of the linked program in use ("KORVO", "Torquely"; empty when none).
+// The linked-program library installs the lookup at program start, since the
+// link definitions are its tables.
+std::string linkedProgramName();
+void setLinkedProgramNameLookup(std::function<std::string()> lookup);
 
 } // namespace core

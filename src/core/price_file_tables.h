@@ -43,10 +43,14 @@ struct MkuRecord {
     double RATE = 0, SELL2RATE = 0, SELL3RATE = 0, SELL4RATE = 0, SELL5RATE = 0, SELL6RATE = 0;
     std::int32_t SELL1FROM = 0, SELL2FROM = 0, SELL3FROM = 0, SELL4FROM = 0, SELL5FROM = 0,
                  SELL6FROM = 0;
+
+    bool operator==(const MkuRecord&) const = default;
 };
 
 struct MtxRecord {
     runtime::Decimal LOWVALUE, HIGHVALUE, RATE, SELL2RATE, SELL3RATE;
+
+    bool operator==(const MtxRecord&) const = default;
 };
 
 struct SetRecord {

@@ -27,6 +27,15 @@ public:
         if (request != FormRequest::Insert) m_table.watch();
     }
 
+    // Takes the table's current record as the one the form now changes (a form
+    // that moves from part to part).
+    void changeCurrent() {
+        m_request = FormRequest::Change;
+        m_original = m_edited = m_table.record;
+        m_ditto.reset();
+        m_table.watch();
+    }
+
     FormRequest request() const { return m_request; }
     T& record() { return m_edited; }
     const T& original() const { return m_original; }

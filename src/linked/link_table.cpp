@@ -1,5 +1,6 @@
 #include "linked/link_table.h"
 
+#include "core/control_table.h"
 #include "core/table_names.h"
 
 namespace linked {
@@ -75,6 +76,17 @@ void ensureLinkRecords(core::TableContext& context) {
     lnk.setKeyAt(byId);
     while (lnk.next())
         if (lnk.record.PROG_NAME == "Mango") lnk.erase();
+}
+
+void installLinkedProgramLookup() {
+    core::setLinkedProgramNameLookup([] {
+        const auto ctl = core::readControlRecord();
+        if (!ctl || !core::linkedProgramInUse(*ctl)) return std::string();
+        core::TableContext context;
+        core::OpenedTable<LnkRecord> lnk(context, core::systemTableName("LNK_FILE"), lnkLayout());
+        lnk.record.ID = ctl->LINKED_ID;
+        return lnk.get(lnk.key("K_ID")) ? lnk.record.PROG_NAME : std::string();
+    });
 }
 
 } // namespace linked

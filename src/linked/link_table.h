@@ -36,4 +36,7 @@ inline constexpr std::int32_t kNotLinkedId = 100;
 // are left as edited) and removes the retired "Mango" definitions from 104 on.
 void ensureLinkRecords(core::TableContext& context);
 
+// Makes the linked program's name known to the windows of the catalogue core.
+void installLinkedProgramLookup();
+
 } // namespace linked

@@ -37,11 +37,8 @@ bool upgradeIfNeeded(QWidget* parent, const QString& path) {
 } // namespace
 
 bool alternativePartsScreen() {
-    core::TableContext context;
-    core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
-                                           core::ctlLayout());
-    ctl.setKey(-1);
-    return ctl.next() && core::flagAt(ctl.record.OPTIONS, 47) == 1;
+    const auto ctl = core::readControlRecord();
+    return ctl && core::flagAt(ctl->OPTIONS, 47) == 1;
 }
 
 bool openCatalogue(QWidget* frame, const QString& path, bool partsDetails) {

@@ -8,6 +8,7 @@
 #include "core/ui/app_icons.h"
 #include "core/ui/catalogue_keys.h"
 #include "core/ui/catalogue_page_model.h"
+#include "core/ui/part_form.h"
 #include "core/ui/picture_text.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/window_geometry.h"
@@ -114,7 +115,7 @@ void MainDisplayScreen::buildLayout() {
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, &MainDisplayScreen::showPopup);
     connect(m_list, &QAbstractItemView::doubleClicked, this,
-            [this] { runProcedure("UpdateCAT_FILE"); });
+            [this] { editPart(core::FormRequest::Change); });
     m_scroll = new QScrollBar(Qt::Vertical);
     m_scroll->setRange(0, 2);
     m_scroll->setPageStep(1);
@@ -201,10 +202,18 @@ QWidget* MainDisplayScreen::buildButtons() {
                                                                  {"delete", "&Delete"}};
     int column = 0;
     for (const auto& [name, text] : procedures) {
-        const QString procedure = name == "quickOrder" ? "QuickOrders" : "UpdateCAT_FILE";
-        layout->addWidget(
-            addButton(bar, name, text, [this, procedure] { runProcedure(procedure); }), 0,
-            column++);
+        const auto request = name == "insert"   ? core::FormRequest::Insert
+                             : name == "change" ? core::FormRequest::Change
+                                                : core::FormRequest::Delete;
+        const bool quickOrder = name == "quickOrder";
+        layout->addWidget(addButton(bar, name, text,
+                                    [this, request, quickOrder] {
+                                        if (quickOrder)
+                                            runProcedure("QuickOrders");
+                                        else
+                                            editPart(request);
+                                    }),
+                          0, column++);
     }
     // Buttons that change the browse state and then show the page again: row, name, caption.
     struct PageAction {
@@ -346,12 +355,24 @@ void MainDisplayScreen::runProcedure(const QString& name) {
     showLastImported();
 }
 
+void MainDisplayScreen::editPart(core::FormRequest request) {
+    const core::CatalogueRow* part = m_browser->current();
+    if (request != core::FormRequest::Insert && !part) return;
+    const auto saved = runPartForm(m_path, request, part ? part->position : 0, this);
+    if (m_closing) return;
+    m_browser->refresh();
+    if (saved) m_browser->showPosition(*saved);
+    showPage();
+}
+
 void MainDisplayScreen::showPopup(const QPoint& where) {
     QMenu menu(this);
     const bool any = m_browser->current() != nullptr;
-    menu.addAction("&Insert", this, [this] { runProcedure("UpdateCAT_FILE"); });
-    menu.addAction("&Change", this, [this] { runProcedure("UpdateCAT_FILE"); })->setEnabled(any);
-    menu.addAction("&Delete", this, [this] { runProcedure("UpdateCAT_FILE"); })->setEnabled(any);
+    menu.addAction("&Insert", this, [this] { editPart(core::FormRequest::Insert); });
+    menu.addAction("&Change", this, [this] { editPart(core::FormRequest::Change); })
+        ->setEnabled(any);
+    menu.addAction("&Delete", this, [this] { editPart(core::FormRequest::Delete); })
+        ->setEnabled(any);
     menu.addSeparator();
     menu.addAction("&Select")->setEnabled(false);
     menu.addSeparator();
@@ -365,14 +386,14 @@ bool MainDisplayScreen::handleKey(QKeyEvent* key) {
     const bool control = key->modifiers() & Qt::ControlModifier;
     switch (key->key()) {
     case Qt::Key_Insert:
-        runProcedure("UpdateCAT_FILE");
+        editPart(core::FormRequest::Insert);
         return true;
     case Qt::Key_Delete:
-        if (m_browser->current()) runProcedure("UpdateCAT_FILE");
+        editPart(core::FormRequest::Delete);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (control && m_browser->current()) runProcedure("UpdateCAT_FILE");
+        if (control) editPart(core::FormRequest::Change);
         return control;
     default:
         if (!moveByKey(*m_browser, key)) return false;

@@ -15,7 +15,8 @@ class QGroupBox;
 
 namespace core {
 class CatalogueBrowser;
-}
+enum class FormRequest;
+} // namespace core
 
 namespace coreui {
 
@@ -64,6 +65,8 @@ private:
     bool handleKey(QKeyEvent* key);
     void handleClick(QMouseEvent* click);
     void runProcedure(const QString& name);
+    // Insert, change or delete in `UpdateCAT_FILE`, then the list shows the saved part.
+    void editPart(core::FormRequest request);
     void showPopup(const QPoint& where);
     void updateDetails();
     void updateCaptions();

@@ -6,7 +6,7 @@
 #endif
 #include "core/ui/catalogue_page_model.h"
 #include "core/ui/catalogue_procedures.h"
-#include "core/ui/code_rate_browse.h"
+#include "core/ui/code_table_procedures.h"
 #include "core/ui/main_app_frame.h"
 #include "core/ui/main_display_screen.h"
 #include "core/ui/parts_details_window.h"
@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -133,7 +134,7 @@ private slots:
     }
 
     void duplicateDiscountIsRefusedAndANewRateShowsInTheListAtOnce() {
-        coreui::registerCodeRateProcedures();
+        coreui::registerCodeTableProcedures();
         coreui::MainAppFrame frame;
         frame.show();
         auto* window = openCatalogue(frame);

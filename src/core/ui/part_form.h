@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/record_form.h"
+#include "store/table.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace coreui {
+
+// `UpdateCAT_FILE` on the price file at `path`: insert, or change or delete the
+// part at `position`. Returns the position of the part the form saved last (to
+// show in the list), nullopt when cancelled or deleted.
+std::optional<store::Position> runPartForm(const QString& path, core::FormRequest request,
+                                           store::Position position, QWidget* parent);
+
+} // namespace coreui
