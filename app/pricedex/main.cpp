@@ -10,6 +10,7 @@
 #include "core/ui/upgrade_progress_window.h"
 #include "documents/document_rules.h"
 #include "documents/document_types.h"
+#include "documents/ui/business_details_form.h"
 #include "import/import_map_tables.h"
 #include "linked/link_table.h"
 
@@ -45,6 +46,7 @@ int run(QApplication& app) {
     if (!instance.claim(QString::fromStdString(core::configuredDataPath(workingDir)))) return 0;
     documents::registerDeleteRules();
     import::registerDeleteRules();
+    linked::installLinkedProgramLookup();
     coreui::UpgradeProgressWindow upgradeProgress("Upgrading Data Files");
     const core::StartupSteps steps{{documents::namesFileConversion(), linked::linkFileConversion(),
                                     documents::orderHeaderConversion()},
@@ -58,6 +60,7 @@ int run(QApplication& app) {
     coreui::registerPriceFileProcedures();
     coreui::registerCatalogueProcedures();
     coreui::registerCodeTableProcedures();
+    documentsui::registerBusinessDetailsProcedure();
     coreui::MainAppFrame frame(outcome.printPreview);
     QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
         if (frame.isMinimized()) frame.showNormal();

@@ -33,6 +33,8 @@ struct CtlRecord {
     std::string CARRIER, CARRIERCONTRACT, DEFDELIVERYMETHOD;
     runtime::Decimal MAXWEIGHT;
     std::string TAXCERT;
+
+    bool operator==(const CtlRecord&) const = default;
 };
 
 const store::Layout<CtlRecord>& ctlLayout();

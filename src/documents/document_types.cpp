@@ -24,4 +24,32 @@ void ensureDocumentTypes(core::TableContext& context) {
     }
 }
 
+namespace {
+store::Status readType(core::OpenedTable<DtfRecord>& dtf, const std::string& type) {
+    dtf.clear();
+    dtf.record.DOCTYPE = type;
+    return dtf.get(dtf.key("K_DOCTYPE"));
+}
+} // namespace
+
+std::optional<std::int64_t> lastDocumentNumber(core::TableContext& context,
+                                               const std::string& type) {
+    core::OpenedTable<DtfRecord> dtf(context, core::systemTableName("DTF_FILE"), dtfLayout());
+    if (!readType(dtf, type)) return std::nullopt;
+    return dtf.record.DOCNO.toScaled(0);
+}
+
+store::Status setLastDocumentNumber(core::TableContext& context, const std::string& type,
+                                    std::int64_t expected, std::int64_t number) {
+    core::OpenedTable<DtfRecord> dtf(context, core::systemTableName("DTF_FILE"), dtfLayout());
+    if (store::Status found = readType(dtf, type); !found) return found;
+    if (store::Status held = dtf.hold(); !held) return held;
+    if (dtf.record.DOCNO.toScaled(0) != expected) {
+        dtf.release();
+        return store::makeStatus(store::kChangedByOtherStation);
+    }
+    dtf.record.DOCNO = runtime::Decimal::fromScaled(number, 0);
+    return dtf.put();
+}
+
 } // namespace documents

@@ -3,10 +3,12 @@
 #include "runtime/day_number.h"
 #include "runtime/text_encoding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace runtime {
 namespace {
@@ -160,6 +162,25 @@ std::optional<double> parsePicture(const std::string& text, const std::string& p
     const double value = std::strtod(cleaned.c_str(), &end);
     if (end != cleaned.c_str() + cleaned.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::string patternEntryMask(const std::string& picture) {
+    const char type = pictureType(picture);
+    if (type != 'p' && type != 'k') return {};
+    const char end = picture[1];
+    const std::size_t close = picture.find(end, 2);
+    std::string mask;
+    for (std::size_t i = 2; i < std::min(close, picture.size()); ++i) {
+        const char c = picture[i];
+        if (c == '#' || c == '<')
+            mask += '0';
+        else if (std::isalnum(static_cast<unsigned char>(c)) ||
+                 std::string_view("><!\\[]{}").find(c) != std::string_view::npos)
+            mask += std::string("\\") + c;
+        else
+            mask += c;
+    }
+    return mask;
 }
 
 } // namespace runtime

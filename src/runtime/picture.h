@@ -10,6 +10,8 @@ namespace runtime {
 //                                        fill is '_'; B shows zero as blank
 //   @d<n>[B]                             dates (day numbers), shown dd/mm/yyyy
 //   @s<n>                                text cut to n characters
+//   @P<pattern>P[B], @K<pattern>K[B]     patterns: '#' and '<' take a digit, any
+//                                        other character stands as it is
 // Results are right-aligned (numbers) or left-aligned (text) in the picture's width;
 // a number that does not fit shows as '#' characters, as a too-narrow column should.
 std::string formatPicture(double value, const std::string& picture);
@@ -25,5 +27,10 @@ void appendShortestText(std::string& out, double value);
 // grouping commas, blanks and a currency sign are ignored. nullopt when the text is
 // not a number (or not a date for @d).
 std::optional<double> parsePicture(const std::string& text, const std::string& picture);
+
+// The entry mask of a pattern picture for a one-line entry: one digit place per
+// '#' or '<', the pattern's other characters as literals ("@P<<## ####PB" ->
+// "0000 0000"). Empty for any other picture.
+std::string patternEntryMask(const std::string& picture);
 
 } // namespace runtime

@@ -101,6 +101,19 @@ TEST(CodeTableForms, RoundFactorsAndTextsFromTheColumnNames) {
     EXPECT_EQ(entries[2], "Cost Plus");
 }
 
+TEST(CodeTableForms, SettingsFlagsShowBlanksAsZeroAndWriteOneDigitEach) {
+    SettingsFlags flags = settingsFlagsOf("Y N 1    0  1");
+    EXPECT_EQ(flags[0], 1);
+    EXPECT_EQ(flags[1], 0);
+    EXPECT_EQ(flags[2], 0);
+    EXPECT_EQ(flags[4], 1);
+    EXPECT_EQ(flags[9], 0);
+    EXPECT_EQ(flags[12], 1);
+    flags[19] = 1;
+    EXPECT_EQ(settingsFlagsText(flags), "10001000000010000001");
+    EXPECT_EQ(settingsFlagsText(settingsFlagsOf("")), std::string(20, '0'));
+}
+
 TEST_F(RecordFormTest, MarkupFormSettingsCheckTakesTheStoredSettingsAfterAnotherStation) {
     const SetRecord opened = file.SET.record;
     store::Status status;

@@ -1,3 +1,4 @@
+#include "core/control_table.h"
 #include "core/option_flags.h"
 #include "core/startup.h"
 #include "core/table_names.h"
@@ -70,6 +71,27 @@ TEST_F(StartupTest, NewWorkingDirectoryGetsDataPathControlRecordAndSeeds) {
     ASSERT_TRUE(dtf.get(dtf.key("K_DOCTYPE")).ok());
     EXPECT_EQ(dtf.record.DOCNO.toString(0), "100");
     EXPECT_TRUE(presenter.shown().empty());
+}
+
+TEST_F(StartupTest, LastOrderNumberSetByHandAndLinkedProgramName) {
+    start();
+    TableContext context;
+    EXPECT_EQ(documents::lastDocumentNumber(context, "ORDER"), 100);
+    EXPECT_TRUE(documents::setLastDocumentNumber(context, "ORDER", 100, 250).ok());
+    // A number handed out since the form read 100 is not overwritten.
+    EXPECT_EQ(documents::setLastDocumentNumber(context, "ORDER", 100, 300).code,
+              store::kChangedByOtherStation);
+    EXPECT_EQ(documents::lastDocumentNumber(context, "ORDER"), 250);
+    EXPECT_EQ(documents::lastDocumentNumber(context, "INVOICE"), std::nullopt);
+
+    linked::installLinkedProgramLookup();
+    EXPECT_EQ(linkedProgramName(), "");
+    rewriteControl([](CtlRecord& ctl) { ctl.LINKED_ID = 101; });
+    OpenedTable<linked::LnkRecord> lnk(context, systemTableName("LNK_FILE"), linked::lnkLayout());
+    lnk.record.ID = 101;
+    ASSERT_TRUE(lnk.get(lnk.key("K_ID")).ok());
+    EXPECT_EQ(linkedProgramName(), lnk.record.PROG_NAME);
+    setLinkedProgramNameLookup({});
 }
 
 TEST_F(StartupTest, ConfiguredDataPathAndEmptyControlTable) {

@@ -51,3 +51,11 @@ TEST(Picture, ShortestTextReadsBackAsTheSameDouble) {
         EXPECT_EQ(text, std::string(reference, end));
     }
 }
+
+TEST(Picture, PatternPicturesBecomeEntryMasks) {
+    EXPECT_EQ(runtime::patternEntryMask("@P<<## ####PB"), "0000 0000");
+    EXPECT_EQ(runtime::patternEntryMask("@K<## ### ###KB"), "000 000 000");
+    EXPECT_EQ(runtime::patternEntryMask("@K<< ### ### ###KB"), "00 000 000 000");
+    EXPECT_EQ(runtime::patternEntryMask("@P##-A##P"), "00-\\A00");
+    EXPECT_EQ(runtime::patternEntryMask("@n10.2"), "");
+}
