@@ -3,10 +3,15 @@
 #include "core/record_form.h"
 #include "core/ui/window_geometry.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace coreui {
 
@@ -24,7 +29,8 @@ inline QString requestTitle(const QString& title, core::FormRequest request, Tit
 
 // The dialog side of a maintenance form: OK saves through the form logic, a
 // refused or replaced record is shown again and the form stays open, Cancel
-// writes nothing, Ctrl+' (Ditto) recalls the user's entries after another
+// asks first when the user has edited something (message 33 on a change, 23 on
+// an insert), Ctrl+' (Ditto) recalls the user's entries after another
 // station's change replaced them. Subclasses move the record to and from their
 // widgets.
 template <class T> class FormDialog : public QDialog {
@@ -38,13 +44,25 @@ public:
         ditto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
         QObject::connect(ditto, &QAction::triggered, this, [this] {
             m_form.recallDitto();
-            showRecord();
+            display();
+            m_edited = true;
         });
         addAction(ditto);
     }
     ~FormDialog() override { WindowGeometry::store(this, m_procedure); }
 
     core::RecordForm<T>& form() { return m_form; }
+
+    // Cancel (and Esc): edits are confirmed away first.
+    void reject() override {
+        if (m_edited) {
+            const bool change = m_form.request() == core::FormRequest::Change;
+            const runtime::Button answer = core::standardMessage(change ? 33 : 23);
+            if (change && answer == runtime::Yes) return ok();
+            if (answer == runtime::Cancel || (!change && answer != runtime::Yes)) return;
+        }
+        QDialog::reject();
+    }
 
 protected:
     // Shows `m_form.record()` in the widgets.
@@ -68,16 +86,30 @@ protected:
     // Restores the stored geometry once the subclass has built its widgets.
     void restorePlace() { WindowGeometry::restore(this, m_procedure); }
 
+    // Shows the form's record without counting it as the user's edit.
+    void display() {
+        const bool edited = m_edited;
+        showRecord();
+        m_edited = edited;
+    }
+
+    // From the first showing on, any edit in an entry counts as the user's.
+    void showEvent(QShowEvent* event) override {
+        if (!m_watchingEdits) watchEdits();
+        QDialog::showEvent(event);
+    }
+
     // Saves the record: true when the form may close or move on.
     bool saveRecord() {
         if (!takeRecord() || !saveBefore()) return false;
         const auto response = m_form.save();
         if (!response) {
-            showRecord();
+            display();
             firstField()->setFocus();
             return false;
         }
         m_response = *response;
+        m_edited = false;
         return true;
     }
 
@@ -86,8 +118,25 @@ protected:
     }
 
 private:
+    void watchEdits() {
+        m_watchingEdits = true;
+        const auto edited = [this] { m_edited = true; };
+        for (auto* entry : this->template findChildren<QLineEdit*>())
+            QObject::connect(entry, &QLineEdit::textEdited, this, edited);
+        for (auto* list : this->template findChildren<QComboBox*>())
+            QObject::connect(list, &QComboBox::activated, this, edited);
+        for (auto* box : this->template findChildren<QAbstractButton*>())
+            if (box->isCheckable()) QObject::connect(box, &QAbstractButton::clicked, this, edited);
+        for (auto* spin : this->template findChildren<QSpinBox*>())
+            QObject::connect(spin, &QSpinBox::valueChanged, this, edited);
+        for (auto* text : this->template findChildren<QPlainTextEdit*>())
+            QObject::connect(text, &QPlainTextEdit::textChanged, this, edited);
+    }
+
     core::RecordForm<T> m_form;
     QString m_procedure;
+    bool m_watchingEdits = false;
+    bool m_edited = false;
     core::FormResponse m_response = core::FormResponse::Cancelled;
 };
 

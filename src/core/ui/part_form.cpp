@@ -189,7 +189,7 @@ private:
             m_table.reget(saved);
         }
         form().changeCurrent();
-        showRecord();
+        display();
     }
 
     core::OpenedTable<CatRecord>& m_table;

@@ -150,14 +150,36 @@ private slots:
             shownAfterConflict = entryText(first, "desc");
             first->findChild<QAction*>("ditto")->trigger();
             recalled = entryText(first, "desc");
+            presenter.answerNext(runtime::No); // "Do you want to save the changes?"
             first->reject();
         });
         QVERIFY(!coreui::runPartForm(m_path, core::FormRequest::Change, position, nullptr));
-        QCOMPARE(presenter.shown().size(), std::size_t(1));
+        QCOMPARE(presenter.shown().size(), std::size_t(2));
         QCOMPARE(presenter.shown()[0].text, core::standardMessageText(38).text);
+        QCOMPARE(presenter.shown()[1].text, core::standardMessageText(33).text);
         QCOMPARE(shownAfterConflict, QString("SECOND STATION"));
         QCOMPARE(recalled, QString("FIRST STATION"));
         QCOMPARE(QString::fromStdString(partAt(position).DESC), QString("SECOND STATION"));
+    }
+
+    void cancellingTypedEntriesAsksFirstAndWritesNothing() {
+        runtime::ScriptedPresenter presenter;
+        bool stayedOpen = false;
+        onNextModal([&](QDialog* form) {
+            QTest::keyClicks(form->findChild<QLineEdit*>("code"), "NEW9");
+            presenter.answerNext(runtime::No);
+            form->reject();
+            stayedOpen = form->isVisible();
+            presenter.answerNext(runtime::Yes);
+            form->reject();
+        });
+        QVERIFY(!coreui::runPartForm(m_path, core::FormRequest::Insert, 0, nullptr));
+        QVERIFY(stayedOpen);
+        QCOMPARE(presenter.shown().size(), std::size_t(2));
+        QCOMPARE(presenter.shown()[0].text, core::standardMessageText(23).text);
+        core::CatalogueBrowser browser(m_path.toStdString(), 5);
+        browser.type("NEW9");
+        QVERIFY(browser.current()->part.CODE != "NEW9");
     }
 
     void previousAndNextSaveAndStopAtEitherEnd() {
