@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "cli/create_command.h"
 #include "cli/demo_command.h"
+#include "cli/flat_import_commands.h"
 #include "cli/prices_command.h"
 #include "runtime/messages.h"
 
@@ -13,6 +14,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<CreateCommand>());
     commands.push_back(std::make_unique<PricesCommand>());
     commands.push_back(std::make_unique<DemoCommand>());
+    commands.push_back(std::make_unique<AnalyseFlatCommand>());
+    commands.push_back(std::make_unique<ImportFlatCommand>());
     return commands;
 }
 

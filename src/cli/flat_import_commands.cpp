@@ -1,0 +1,252 @@
+#include "cli/flat_import_commands.h"
+
+#include "cli/data_directory.h"
+#include "core/app_paths.h"
+#include "import/flat_analysis.h"
+#include "import/import_run.h"
+#include "import/saved_maps.h"
+
+#include <charconv>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+namespace cli {
+namespace {
+
+bool readInt(const std::string& text, int& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool readEol(const std::string& text, import::EndOfRecord& end) {
+    if (text == "crlf")
+        end = import::EndOfRecord::CrLf;
+    else if (text == "cr")
+        end = import::EndOfRecord::Cr;
+    else if (text == "lf")
+        end = import::EndOfRecord::Lf;
+    else
+        return false;
+    return true;
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        items.push_back(item);
+    return items;
+}
+
+// "START:LENGTH,..." as fields numbered 1 upward.
+bool readFields(const std::string& text, std::vector<import::SourceField>& fields) {
+    for (const auto& item : splitList(text)) {
+        const std::size_t colon = item.find(':');
+        import::SourceField field;
+        field.SEQ = static_cast<int>(fields.size()) + 1;
+        if (colon == std::string::npos || !readInt(item.substr(0, colon), field.STARTPOS) ||
+            !readInt(item.substr(colon + 1), field.LENGTH) || field.STARTPOS < 1 ||
+            field.LENGTH < 1)
+            return false;
+        fields.push_back(field);
+    }
+    return !fields.empty();
+}
+
+// "DEST=SOURCE,..." onto the map.
+bool readMapping(const std::string& text, import::ImportMap& map) {
+    for (const auto& item : splitList(text)) {
+        const std::size_t equals = item.find('=');
+        int source = 0;
+        if (equals == std::string::npos || !readInt(item.substr(equals + 1), source) || source < 1)
+            return false;
+        const int destination = import::destinationNumber(item.substr(0, equals));
+        if (destination == 0) return false;
+        map.map(source, destination);
+    }
+    return true;
+}
+
+struct FlatImportRequest {
+    std::string source, priceFile, fieldList, mapping;
+    int layout = 0, savedMap = 0;
+    std::vector<std::string> overrides;
+    import::EndOfRecord end = import::EndOfRecord::CrLf;
+    import::ImportOptions options;
+};
+
+bool parseFlag(const std::string& arg, import::ImportOptions& options) {
+    const std::pair<const char*, bool import::ImportOptions::*> flags[] = {
+        {"--implied-decimals", &import::ImportOptions::assumeCents},
+        {"--strip-zeros", &import::ImportOptions::stripZeros},
+        {"--remove-spaces", &import::ImportOptions::removeSpaces},
+        {"--group-to-markup", &import::ImportOptions::groupToMarkup},
+        {"--group-to-discount", &import::ImportOptions::groupToDiscount},
+        {"--oem", &import::ImportOptions::oemToAnsi}};
+    for (const auto& [name, member] : flags)
+        if (arg == name) return options.*member = true, true;
+    if (arg == "--keep-descriptions") return options.overwriteDescriptions = false, true;
+    if (arg == "--blank-unmapped") return options.keepUnmapped = false, true;
+    return false;
+}
+
+bool parseValue(const std::string& arg, const std::string& value, FlatImportRequest& request) {
+    if (arg == "--into")
+        request.priceFile = value;
+    else if (arg == "--fields")
+        request.fieldList = value;
+    else if (arg == "--map")
+        request.mapping = value;
+    else if (arg == "--override")
+        request.overrides.push_back(value);
+    else if (arg == "--layout")
+        return readInt(value, request.layout);
+    else if (arg == "--saved-map")
+        return readInt(value, request.savedMap);
+    else if (arg == "--max")
+        return readInt(value, request.options.maxRecords);
+    else if (arg == "--eol")
+        return readEol(value, request.end);
+    else if (arg == "--cost-includes-tax") {
+        request.options.costIncludesTax = true;
+        return std::from_chars(value.data(), value.data() + value.size(), request.options.taxRate)
+                   .ec == std::errc();
+    } else
+        return false;
+    return true;
+}
+
+bool parse(const std::vector<std::string>& args, FlatImportRequest& request) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (parseFlag(args[i], request.options)) continue;
+        if (args[i].rfind("--", 0) == 0) {
+            if (i + 1 >= args.size() || !parseValue(args[i], args[i + 1], request)) return false;
+            ++i;
+        } else if (request.source.empty())
+            request.source = args[i];
+        else
+            return false;
+    }
+    const bool oneFieldSource = request.fieldList.empty() != (request.layout == 0);
+    const bool oneMapping = request.mapping.empty() != (request.savedMap == 0);
+    return !request.source.empty() && !request.priceFile.empty() && oneFieldSource && oneMapping;
+}
+
+// The source fields and the map the request names; false after telling why.
+int buildMap(const FlatImportRequest& request, import::ImportMap& map, std::ostream& err) {
+    if (request.layout != 0) {
+        if (!import::loadFlatLayout(request.layout, map.sources)) {
+            err << "no saved flat layout " << request.layout << '\n';
+            return kRefused;
+        }
+    } else if (!readFields(request.fieldList, map.sources)) {
+        err << "--fields wants START:LENGTH,... with positions from 1\n";
+        return kRefused;
+    }
+    if (request.savedMap != 0) {
+        const auto missing = [&err](int number) {
+            err << "No. " << number << ": source field not in this file; unlinked\n";
+        };
+        if (!import::loadImportMap(request.savedMap, map, missing)) {
+            err << "no saved import map " << request.savedMap << '\n';
+            return kRefused;
+        }
+    } else if (!readMapping(request.mapping, map)) {
+        err << "--map wants DEST=SOURCE,... with a destination name or number 1-23\n";
+        return kRefused;
+    }
+    for (const auto& item : request.overrides) {
+        const std::size_t equals = item.find('=');
+        const int destination =
+            equals == std::string::npos ? 0 : import::destinationNumber(item.substr(0, equals));
+        if (destination == 0) {
+            err << "--override wants DEST=TEXT: " << item << '\n';
+            return kRefused;
+        }
+        map.setOverride(destination, item.substr(equals + 1));
+    }
+    if (!map.anyMapped()) {
+        err << "No Fields Selected!: map at least one source field to a destination\n";
+        return kRefused;
+    }
+    return kDone;
+}
+
+} // namespace
+
+int AnalyseFlatCommand::run(const std::vector<std::string>& args, Streams streams) {
+    std::string path;
+    import::FlatAnalysisSettings settings;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        bool ok = true;
+        if (args[i] == "--oem")
+            settings.oem = true;
+        else if (args[i] == "--eol" && hasValue)
+            ok = readEol(args[++i], settings.end);
+        else if (args[i] == "--max" && hasValue)
+            ok = readInt(args[++i], settings.maxRecords);
+        else if (args[i] == "--fuzziness" && hasValue)
+            ok = readInt(args[++i], settings.fuzziness);
+        else if (path.empty() && args[i].rfind("--", 0) != 0)
+            path = args[i];
+        else
+            ok = false;
+        if (!ok) path.clear(), i = args.size();
+    }
+    if (path.empty()) {
+        streams.err << "usage: pricedex-cli " << usage() << '\n';
+        return kRefused;
+    }
+    if (!import::FlatReader(path, settings.end, settings.oem).isOpen()) {
+        streams.err << "cannot read " << path << '\n';
+        return kError;
+    }
+    for (const auto& field : import::analyseFlat(path, settings))
+        streams.out << field.SEQ << '\t' << field.STARTPOS << '\t' << field.LENGTH << '\t'
+                    << field.DESC << '\n';
+    return kDone;
+}
+
+std::string ImportFlatCommand::usage() const {
+    return "import-flat FILE --into PRICEFILE (--fields START:LENGTH,... | --layout ID) "
+           "(--map DEST=SOURCE,... | --saved-map ID) [--override DEST=TEXT]... "
+           "[--eol crlf|cr|lf] [--implied-decimals] [--strip-zeros] [--remove-spaces] "
+           "[--keep-descriptions] [--cost-includes-tax RATE] [--group-to-markup] "
+           "[--group-to-discount] [--blank-unmapped] [--max N] [--oem] [--data DIR]";
+}
+
+int ImportFlatCommand::run(const std::vector<std::string>& arguments, Streams streams) {
+    std::vector<std::string> args = arguments;
+    useDataDirectory(args);
+    FlatImportRequest request;
+    if (!parse(args, request)) {
+        streams.err << "usage: pricedex-cli " << usage() << '\n';
+        return kRefused;
+    }
+    import::ImportMap map;
+    if (const int refused = buildMap(request, map, streams.err); refused != kDone) return refused;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(request.priceFile, error)) {
+        streams.err << "price file not found: " << request.priceFile << '\n';
+        return kError;
+    }
+    import::FlatSource source(request.source, request.end, request.options.oemToAnsi, map.sources);
+    if (!source.isOpen()) {
+        streams.err << "cannot read " << request.source << '\n';
+        return kError;
+    }
+    import::recordImportDate(core::appPaths().programIni, request.priceFile);
+    const auto outcome = import::runImport(request.priceFile, source, map, request.options, {});
+    const auto& counts = outcome.counts;
+    streams.out << "read " << counts.read << " added " << counts.added << " replaced "
+                << counts.replaced << " skipped " << counts.skipped << '\n';
+    if (!outcome.status) {
+        streams.err << "writing " << request.priceFile << ": " << outcome.status.text << '\n';
+        return kError;
+    }
+    return kDone;
+}
+
+} // namespace cli

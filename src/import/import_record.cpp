@@ -1,0 +1,73 @@
+#include "import/import_record.h"
+
+#include "import/price_text.h"
+
+namespace import {
+namespace {
+
+constexpr int kDescription = 2;
+
+std::string leftJustified(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+} // namespace
+
+ImportPlan::ImportPlan(const ImportMap& map) {
+    for (const auto& row : map.destinations) {
+        if (!row.OVERRIDE.empty()) {
+            overrides.emplace_back(row.SEQ, row.OVERRIDE);
+            imported.set(static_cast<std::size_t>(row.SEQ));
+        } else if (row.DESTFSEQ > 0) {
+            const auto source = static_cast<std::size_t>(row.DESTFSEQ);
+            if (destinationOf.size() <= source) destinationOf.resize(source + 1, 0);
+            destinationOf[source] = row.SEQ;
+            imported.set(static_cast<std::size_t>(row.SEQ));
+        }
+    }
+}
+
+core::CatRecord buildRecord(const std::vector<std::string>& sourceTexts, const ImportPlan& plan,
+                            const ImportOptions& options) {
+    core::CatRecord part;
+    const std::size_t last = std::min(sourceTexts.size() + 1, plan.destinationOf.size());
+    for (std::size_t source = 1; source < last; ++source) {
+        const int number = plan.destinationOf[source];
+        if (number == 0) continue;
+        const std::string& text = sourceTexts[source - 1];
+        if (isPriceDestination(number))
+            storePrice(part, number, priceTextToNumber(text, options.assumeCents));
+        else
+            storeDestination(part, number, text);
+    }
+    for (const auto& [number, text] : plan.overrides)
+        storeDestination(part, number, text);
+    if (options.stripZeros) part.CODE = stripLeadingZeros(part.CODE);
+    part.CODE = normalisePartCode(part.CODE, options.removeSpaces);
+    if (options.costIncludesTax) part.COST = part.COST / (options.taxRate + 100) * 100;
+    part.DISC_CODE = leftJustified(part.DISC_CODE);
+    part.TAX_CODE = leftJustified(part.TAX_CODE);
+    part.MARKUP_CODE = leftJustified(part.MARKUP_CODE);
+    if (options.groupToMarkup) part.MARKUP_CODE = leftJustified(part.CLASS_CODE);
+    if (options.groupToDiscount) part.DISC_CODE = leftJustified(part.CLASS_CODE);
+    return part;
+}
+
+core::CatRecord mergeWithExisting(const core::CatRecord& built, const core::CatRecord& stored,
+                                  const ImportPlan& plan, const ImportOptions& options) {
+    core::CatRecord merged = built;
+    if (!options.overwriteDescriptions) merged.DESC = stored.DESC;
+    if (!options.keepUnmapped) return merged;
+    FieldSet written = plan.imported;
+    // Codes filled from the group count as imported.
+    if (options.groupToMarkup) written.set(13);
+    if (options.groupToDiscount) written.set(11);
+    for (int number = 1; number <= kDestinationCount; ++number)
+        if (!written.test(static_cast<std::size_t>(number)) && number != kDescription)
+            copyDestination(merged, stored, number);
+    if (!written.test(kDescription) && options.overwriteDescriptions) merged.DESC = stored.DESC;
+    return merged;
+}
+
+} // namespace import

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "import/import_map.h"
+
+#include <string>
+#include <vector>
+
+namespace import {
+
+// The wizard's settings that shape each imported record.
+struct ImportOptions {
+    bool assumeCents = false; // the box " DO NOT Assume Prices have 2  Decimal Places" cleared
+    bool stripZeros = false;
+    bool removeSpaces = false;
+    bool overwriteDescriptions = true;
+    bool costIncludesTax = false;
+    double taxRate = 10;
+    bool groupToMarkup = false;
+    bool groupToDiscount = false;
+    // "Keep Existing Values of Fields Not Imported": an existing part keeps every
+    // field that was neither mapped nor overridden.
+    bool keepUnmapped = true;
+    bool oemToAnsi = false;
+    int maxRecords = 0; // 0 = all
+    bool skipFirst = false;
+};
+
+// The map turned into what each record needs: the destination of each source
+// field and the override of each destination.
+struct ImportPlan {
+    explicit ImportPlan(const ImportMap& map);
+
+    std::vector<int> destinationOf; // by source number; 0 = not imported
+    std::vector<std::pair<int, std::string>> overrides;
+    FieldSet imported; // destinations mapped or overridden
+};
+
+// One source record built into a part record (steps up to the lookup of its code).
+core::CatRecord buildRecord(const std::vector<std::string>& sourceTexts, const ImportPlan& plan,
+                            const ImportOptions& options);
+
+// What is written for a part that exists already: the built record, with the
+// stored description when descriptions are not overwritten, and the stored value
+// of every field not imported when those are kept.
+core::CatRecord mergeWithExisting(const core::CatRecord& built, const core::CatRecord& stored,
+                                  const ImportPlan& plan, const ImportOptions& options);
+
+} // namespace import

@@ -1,0 +1,72 @@
+#include "import/import_run.h"
+
+#include "core/price_file.h"
+#include "runtime/day_number.h"
+#include "runtime/ini_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+namespace import {
+namespace {
+
+constexpr long long kProgressEvery = 1000;
+
+} // namespace
+
+ImportOutcome runImport(const std::string& priceFile, RecordSource& source, const ImportMap& map,
+                        const ImportOptions& options, const ProgressCallback& progress) {
+    ImportOutcome outcome;
+    core::TableContext context;
+    const core::PriceFileNames names = core::setPriceFileNames(priceFile);
+    core::OpenedTable<core::CatRecord> cat(context, names.CAT, core::catLayout());
+    const ImportPlan plan(map);
+    ImportWriter writer(cat, plan, options);
+    std::vector<std::string> fields;
+    long long processed = 0;
+    bool first = true;
+    while (outcome.status && (options.maxRecords <= 0 || processed < options.maxRecords) &&
+           source.next(fields)) {
+        if (std::exchange(first, false) && options.skipFirst) continue;
+        outcome.status = writer.add(buildRecord(fields, plan, options));
+        ++processed;
+        if (processed % kProgressEvery == 0 && progress &&
+            !progress({processed, static_cast<int>(source.fraction() * 100)})) {
+            outcome.cancelled = true;
+            break;
+        }
+    }
+    if (outcome.status) outcome.status = writer.flush();
+    outcome.counts = writer.counts();
+    outcome.counts.read = processed;
+    if (progress && outcome.status && !outcome.cancelled) progress({processed, 100});
+    return outcome;
+}
+
+FlatSource::FlatSource(const std::string& path, EndOfRecord end, bool oem,
+                       std::vector<SourceField> fields)
+    : m_reader(path, end, oem), m_fields(std::move(fields)) {
+    std::sort(m_fields.begin(), m_fields.end(),
+              [](const SourceField& a, const SourceField& b) { return a.SEQ < b.SEQ; });
+}
+
+bool FlatSource::next(std::vector<std::string>& fields) {
+    if (!m_reader.next(m_line)) return false;
+    const int count = m_fields.empty() ? 0 : m_fields.back().SEQ;
+    fields.assign(static_cast<std::size_t>(count), std::string());
+    for (const auto& field : m_fields)
+        if (field.SEQ > 0)
+            fields[static_cast<std::size_t>(field.SEQ - 1)] =
+                fieldText(m_line, field.STARTPOS, field.LENGTH);
+    return true;
+}
+
+void recordImportDate(const std::string& programIni, const std::string& priceFile) {
+    runtime::IniFile ini(programIni);
+    ini.set("LastImported", std::filesystem::path(priceFile).filename().string(),
+            std::to_string(runtime::today()));
+    ini.save();
+}
+
+} // namespace import

@@ -1,0 +1,135 @@
+#include "import/saved_maps.h"
+
+#include "core/open_table.h"
+#include "core/table_names.h"
+#include "import/import_map_tables.h"
+
+#include <algorithm>
+
+namespace import {
+namespace {
+
+constexpr int kRetriesBeforeAsking = 3;
+
+// Adds the header row numbered one above the last; retried on duplicate numbers.
+template <class Header>
+int addNumbered(core::OpenedTable<Header>& headers, const RetryQuestion& retry,
+                store::Status& status) {
+    const Header filled = headers.record;
+    for (int attempt = 1;; ++attempt) {
+        headers.setKey(headers.key("K_SYSID"));
+        status = headers.previous();
+        const int last = status ? headers.record.SYSID : 0;
+        if (!status && status.code != store::kNoMoreRecords) return 0;
+        headers.record = filled;
+        headers.record.SYSID = last + 1;
+        status = headers.add();
+        if (status) return headers.record.SYSID;
+        if (status.code != store::kDuplicateKey) return 0;
+        if (attempt % kRetriesBeforeAsking == 0 && !(retry && retry())) return 0;
+    }
+}
+
+template <class Row> std::vector<Row> rowsOf(core::OpenedTable<Row>& rows, int id) {
+    std::vector<Row> found;
+    rows.clear();
+    rows.record.SYSID = id;
+    rows.setKeyAt(rows.key("K_SYSID"));
+    while (rows.next() && rows.record.SYSID == id)
+        found.push_back(rows.record);
+    return found;
+}
+
+template <class Header> bool exists(core::OpenedTable<Header>& headers, int id) {
+    headers.clear();
+    headers.record.SYSID = id;
+    return headers.get(headers.key("K_SYSID")).ok();
+}
+
+} // namespace
+
+int saveImportMap(const ImportMap& map, const SavedMapHeader& header, const RetryQuestion& retry,
+                  store::Status& status) {
+    core::TableContext context;
+    core::OpenedTable<ImplRecord> maps(context, core::systemTableName("ImpLayT"), implLayout());
+    core::OpenedTable<SubimRecord> rows(context, core::systemTableName("SubImpLayT"),
+                                        subimLayout());
+    maps.record =
+        ImplRecord{0, header.priceFile, header.sourceFile, header.type, header.description};
+    const int id = addNumbered(maps, retry, status);
+    if (id == 0) return 0;
+    store::DataFile& file = rows.table().file();
+    if (status = file.begin(); !status) return 0;
+    for (const auto& destination : map.destinations) {
+        rows.record =
+            SubimRecord{id, destination.DESTFSEQ, destination.SEQ, {}, destination.OVERRIDE};
+        if (status = rows.add(); !status) return 0;
+    }
+    status = file.commit();
+    return status ? id : 0;
+}
+
+store::Status loadImportMap(int id, ImportMap& map, const std::function<void(int)>& missing) {
+    core::TableContext context;
+    core::OpenedTable<ImplRecord> maps(context, core::systemTableName("ImpLayT"), implLayout());
+    if (!exists(maps, id)) return store::makeStatus(store::kRecordNotFound);
+    core::OpenedTable<SubimRecord> rows(context, core::systemTableName("SubImpLayT"),
+                                        subimLayout());
+    for (const auto& row : rowsOf(rows, id)) {
+        if (row.DESTFSEQ < 1 || row.DESTFSEQ > kDestinationCount) continue;
+        DestinationField& destination = map.destination(row.DESTFSEQ);
+        destination.OVERRIDE = row.OVERRIDE;
+        if (row.SOURCESEQ == 0) {
+            map.unlink(row.DESTFSEQ);
+        } else if (const SourceField* source = map.source(row.SOURCESEQ)) {
+            destination.DESTFSEQ = row.SOURCESEQ;
+            destination.DESTFDESC = source->DESC;
+        } else {
+            if (missing) missing(row.SOURCESEQ);
+            map.unlink(row.DESTFSEQ);
+        }
+    }
+    return {};
+}
+
+int saveFlatLayout(const std::vector<SourceField>& fields, const SavedMapHeader& header,
+                   const RetryQuestion& retry, store::Status& status) {
+    core::TableContext context;
+    core::OpenedTable<Flat1Record> layouts(context, core::systemTableName("FlatLayT"),
+                                           flat1Layout());
+    core::OpenedTable<Subflat1Record> rows(context, core::systemTableName("SubFlatLayT"),
+                                           subflat1Layout());
+    layouts.record = Flat1Record{0, header.priceFile, header.sourceFile, header.description};
+    const int id = addNumbered(layouts, retry, status);
+    if (id == 0) return 0;
+    store::DataFile& file = rows.table().file();
+    if (status = file.begin(); !status) return 0;
+    for (const auto& field : fields) {
+        rows.record = Subflat1Record{id, field.STARTPOS, field.LENGTH, field.SEQ};
+        if (status = rows.add(); !status) return 0;
+    }
+    status = file.commit();
+    return status ? id : 0;
+}
+
+store::Status loadFlatLayout(int id, std::vector<SourceField>& fields) {
+    core::TableContext context;
+    core::OpenedTable<Flat1Record> layouts(context, core::systemTableName("FlatLayT"),
+                                           flat1Layout());
+    if (!exists(layouts, id)) return store::makeStatus(store::kRecordNotFound);
+    core::OpenedTable<Subflat1Record> rows(context, core::systemTableName("SubFlatLayT"),
+                                           subflat1Layout());
+    fields.clear();
+    for (const auto& row : rowsOf(rows, id)) {
+        SourceField field;
+        field.SEQ = row.ID;
+        field.STARTPOS = row.STARTPOS;
+        field.LENGTH = row.LENGTH;
+        fields.push_back(field);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const SourceField& a, const SourceField& b) { return a.STARTPOS < b.STARTPOS; });
+    return {};
+}
+
+} // namespace import
