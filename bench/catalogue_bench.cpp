@@ -35,13 +35,15 @@ int main(int argc, char** argv) {
 
     const std::string typed = "47-0001";
     bench::Stopwatch typing;
-    for (const char c : typed) browser.type(std::string(1, c));
+    for (const char c : typed)
+        browser.type(std::string(1, c));
     const double keystrokeMs = typing.seconds() * 1000 / static_cast<double>(typed.size());
 
     browser.setOrder(core::SortOrder::Description);
     constexpr int kPages = 50;
     bench::Stopwatch paging;
-    for (int i = 0; i < kPages; ++i) browser.pageDown();
+    for (int i = 0; i < kPages; ++i)
+        browser.pageDown();
     const double pageMs = paging.seconds() * 1000 / kPages;
 
     bench::Stopwatch tagging;

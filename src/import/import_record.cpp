@@ -5,7 +5,7 @@
 namespace import {
 namespace {
 
-constexpr int kDescription = 2;
+constexpr int kCode = 1, kDescription = 2, kDiscountCode = 11, kMarkupCode = 13;
 
 std::string leftJustified(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -54,20 +54,19 @@ core::CatRecord buildRecord(const std::vector<std::string>& sourceTexts, const I
     return part;
 }
 
-core::CatRecord mergeWithExisting(const core::CatRecord& built, const core::CatRecord& stored,
-                                  const ImportPlan& plan, const ImportOptions& options) {
-    core::CatRecord merged = built;
-    if (!options.overwriteDescriptions) merged.DESC = stored.DESC;
-    if (!options.keepUnmapped) return merged;
-    FieldSet written = plan.imported;
-    // Codes filled from the group count as imported.
-    if (options.groupToMarkup) written.set(13);
-    if (options.groupToDiscount) written.set(11);
-    for (int number = 1; number <= kDestinationCount; ++number)
-        if (!written.test(static_cast<std::size_t>(number)) && number != kDescription)
-            copyDestination(merged, stored, number);
-    if (!written.test(kDescription) && options.overwriteDescriptions) merged.DESC = stored.DESC;
-    return merged;
+FieldSet replacedDestinations(const ImportPlan& plan, const ImportOptions& options) {
+    FieldSet replaced;
+    if (options.keepUnmapped) {
+        replaced = plan.imported;
+        if (options.groupToMarkup) replaced.set(kMarkupCode);
+        if (options.groupToDiscount) replaced.set(kDiscountCode);
+    } else {
+        replaced.set();
+    }
+    replaced.reset(0);
+    replaced.reset(kCode);
+    if (!options.overwriteDescriptions) replaced.reset(kDescription);
+    return replaced;
 }
 
 } // namespace import

@@ -39,10 +39,9 @@ struct ImportPlan {
 core::CatRecord buildRecord(const std::vector<std::string>& sourceTexts, const ImportPlan& plan,
                             const ImportOptions& options);
 
-// What is written for a part that exists already: the built record, with the
-// stored description when descriptions are not overwritten, and the stored value
-// of every field not imported when those are kept.
-core::CatRecord mergeWithExisting(const core::CatRecord& built, const core::CatRecord& stored,
-                                  const ImportPlan& plan, const ImportOptions& options);
+// The destinations written over a part that exists already: those imported (and
+// the codes filled from the group) when unimported fields are kept, else all;
+// never the code, and not the description when descriptions are kept.
+FieldSet replacedDestinations(const ImportPlan& plan, const ImportOptions& options);
 
 } // namespace import

@@ -6,8 +6,14 @@ namespace import {
 
 ImportWriter::ImportWriter(core::OpenedTable<core::CatRecord>& cat, const ImportPlan& plan,
                            const ImportOptions& options)
-    : m_cat(cat), m_plan(plan), m_options(options), m_codeKey(cat.key("K_CODE")) {
+    : m_cat(cat), m_codeKey(cat.key("K_CODE")) {
+    // Destination n is field n-1 of the parts record.
+    const FieldSet replaced = replacedDestinations(plan, options);
+    for (int number = 1; number <= kDestinationCount; ++number)
+        if (replaced.test(static_cast<std::size_t>(number)))
+            m_replacedFields.push_back(static_cast<std::size_t>(number - 1));
     m_batch.reserve(kBatchSize);
+    cat.table().file().setBulkCache(true);
 }
 
 store::Status ImportWriter::add(core::CatRecord built) {
@@ -34,19 +40,10 @@ void ImportWriter::write(core::CatRecord& built) {
         ++m_counts.skipped;
         return;
     }
-    m_cat.clear();
-    m_cat.record.CODE = built.CODE;
-    if (m_cat.get(m_codeKey)) {
-        m_cat.record = mergeWithExisting(built, m_cat.record, m_plan, m_options);
-        if (m_cat.put())
-            ++m_counts.replaced;
-        else
-            ++m_counts.skipped;
-        return;
-    }
     m_cat.record = std::move(built);
-    if (m_cat.add())
-        ++m_counts.added;
+    bool added = false;
+    if (m_cat.addOrUpdate(m_codeKey, m_replacedFields, added))
+        ++(added ? m_counts.added : m_counts.replaced);
     else
         ++m_counts.skipped;
 }

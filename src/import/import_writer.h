@@ -13,9 +13,10 @@ struct ImportCounts {
 };
 
 // Writes built records into a price file's parts table in batches: each batch is
-// sorted by code (so lookups and writes walk the key in order) and written in
-// one transaction, a part of an existing code replaced, a new one added. A
-// record that cannot be written (or has no code) is skipped.
+// sorted by code (so the writes walk the code key in order) and written in one
+// transaction; a new code is added, an existing part gets the replaced fields
+// in the same step, without being read first. A record that cannot be written
+// (or has no code) is skipped.
 class ImportWriter {
 public:
     ImportWriter(core::OpenedTable<core::CatRecord>& cat, const ImportPlan& plan,
@@ -27,15 +28,14 @@ public:
     store::Status flush();
     const ImportCounts& counts() const { return m_counts; }
 
-    static constexpr std::size_t kBatchSize = 4000;
+    static constexpr std::size_t kBatchSize = 100000;
 
 private:
     void write(core::CatRecord& built);
 
     core::OpenedTable<core::CatRecord>& m_cat;
-    const ImportPlan& m_plan;
-    const ImportOptions& m_options;
     int m_codeKey;
+    std::vector<std::size_t> m_replacedFields;
     std::vector<core::CatRecord> m_batch;
     ImportCounts m_counts;
 };

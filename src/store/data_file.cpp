@@ -179,6 +179,10 @@ void DataFile::setQuickScan(bool on) {
     execute(m_db, on ? "PRAGMA mmap_size=2147418112" : "PRAGMA mmap_size=0");
 }
 
+void DataFile::setBulkCache(bool on) {
+    execute(m_db, on ? "PRAGMA cache_size=-98304" : "PRAGMA cache_size=-32768");
+}
+
 std::int64_t DataFile::changeCounter() {
     detail::Statement query(m_db, "PRAGMA data_version");
     return query.step() == SQLITE_ROW ? query.columnInt(0) : 0;

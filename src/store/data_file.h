@@ -82,6 +82,9 @@ public:
     // Long sequential reads (listings, exports) run faster with quick scan on: the
     // file is mapped into memory and read without copying. Off again after.
     void setQuickScan(bool on);
+    // Bulk jobs (imports) keep far more pages in memory, so that a batch that
+    // touches pages all over a large file writes each of them once.
+    void setBulkCache(bool on);
 
     // A number that changes whenever another connection or process commits a change
     // to this file (not for this connection's own changes).

@@ -158,6 +158,11 @@ public:
         pushRecord();
         return pulled(m_table.put());
     }
+    // The buffer is not re-read: after an update it holds what was written.
+    Status addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added) {
+        pushRecord();
+        return m_table.addOrUpdate(keyIndex, fields, added);
+    }
     Status erase() { return m_table.erase(); }
     void watch() { m_table.watch(); }
     Status hold(int waitMs = kDefaultWaitMs) { return pulled(m_table.hold(waitMs)); }

@@ -181,7 +181,8 @@ Status Table::readSingle(Statement& query) {
 }
 
 Status Table::get(int keyIndex) {
-    Statement& query = m_statements->get(m_file->handle(), detail::getByKeySql(m_spec, keyIndex));
+    Statement& query = m_statements->get(
+        m_file->handle(), m_statements->getByKey[static_cast<std::size_t>(keyIndex)]);
     const auto& parts = m_spec.keys[static_cast<std::size_t>(keyIndex)].parts;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const auto field = static_cast<std::size_t>(m_spec.fieldIndex(parts[i].field));

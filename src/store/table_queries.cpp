@@ -98,6 +98,31 @@ std::string insertSql(const TableSpec& spec) {
            ")";
 }
 
+std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain,
+                      const std::vector<std::size_t>& keyed) {
+    std::string target;
+    for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+        target += (target.empty() ? "" : ", ") + quoted(part.field);
+    std::string sets;
+    for (const std::size_t i : plain) {
+        const std::string column = quoted(spec.fields[i].name);
+        sets += column + " = excluded." + column + ", ";
+    }
+    std::string returned;
+    for (const std::size_t i : keyed)
+        returned += ", " + quoted(spec.fields[i].name);
+    return insertSql(spec) + " ON CONFLICT (" + target + ") DO UPDATE SET " + sets +
+           "_rev = _rev + 1 RETURNING _rev, _pos" + returned;
+}
+
+std::string updateFieldsSql(const TableSpec& spec, const std::vector<std::size_t>& fields) {
+    std::string sets;
+    for (const std::size_t i : fields)
+        sets += quoted(spec.fields[i].name) + " = " + param(i + 1) + ", ";
+    return "UPDATE " + quoted(spec.name) + " SET " + sets +
+           "_rev = _rev + 1 WHERE _pos = " + param(spec.fields.size() + 1);
+}
+
 std::string updateSql(const TableSpec& spec, bool watched) {
     std::string sets;
     for (std::size_t i = 0; i < spec.fields.size(); ++i)

@@ -5,6 +5,7 @@
 #include "store/table_spec.h"
 
 #include <string>
+#include <vector>
 
 namespace store::detail {
 
@@ -21,6 +22,13 @@ std::string insertSql(const TableSpec& spec);
 // UPDATE of every field by position ?(n+1), optionally only at revision ?(n+2);
 // returns the new revision.
 std::string updateSql(const TableSpec& spec, bool watched);
+// INSERT of every field that, when unique key `keyIndex` already holds the
+// value, updates only the `plain` fields of that record; returns its revision
+// (0: added), its position and the stored values of the `keyed` fields.
+std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain,
+                      const std::vector<std::size_t>& keyed);
+// UPDATE of `fields` (parameters numbered by field) by position ?(n+1).
+std::string updateFieldsSql(const TableSpec& spec, const std::vector<std::size_t>& fields);
 // DELETE by position ?1, optionally only at revision ?2.
 std::string deleteSql(const TableSpec& spec, bool watched);
 

@@ -15,7 +15,10 @@ struct Table::Statements {
         : insert(detail::insertSql(spec)), update{detail::updateSql(spec, false),
                                                   detail::updateSql(spec, true)},
           remove{detail::deleteSql(spec, false), detail::deleteSql(spec, true)},
-          byPosition(detail::getByPositionSql(spec)) {}
+          byPosition(detail::getByPositionSql(spec)) {
+        for (std::size_t key = 0; key < spec.keys.size(); ++key)
+            getByKey.push_back(detail::getByKeySql(spec, static_cast<int>(key)));
+    }
 
     // The statement for `sql`, prepared on first use, reset and unbound.
     detail::Statement& get(sqlite3* db, const std::string& sql);
@@ -24,6 +27,7 @@ struct Table::Statements {
     const std::string update[2]; // [watched]
     const std::string remove[2]; // [watched]
     const std::string byPosition;
+    std::vector<std::string> getByKey; // by key index
     std::unordered_map<std::string, detail::Statement> cache;
 };
 

@@ -63,32 +63,25 @@ TEST(ImportRecord, MappingOverridesAndConversions) {
     EXPECT_TRUE(part.SPARE.empty());
 }
 
-TEST(ImportRecord, ExistingPartKeepsUnimportedFieldsUnlessAskedToBlankThem) {
+TEST(ImportRecord, FieldsReplacedOnAnExistingPart) {
     ImportMap map = mapOf({{"Code", 1}, {"Desc", 2}, {"List", 3}});
+    map.setOverride(destinationNumber("Bin Location"), "X1");
     const ImportPlan plan(map);
-    core::CatRecord stored;
-    stored.CODE = "AB1";
-    stored.DESC = "OLD NAME";
-    stored.BIN = "A31";
-    stored.NOTES = "Dealer note";
-    stored.ON_HAND = runtime::Decimal::fromDouble(4);
-    stored.LIST = 10;
     ImportOptions options;
-    const core::CatRecord built = buildRecord({"AB1", "NEW NAME", "12"}, plan, options);
-    core::CatRecord kept = mergeWithExisting(built, stored, plan, options);
-    EXPECT_EQ(kept.DESC, "NEW NAME");
-    EXPECT_EQ(kept.LIST, 12);
-    EXPECT_EQ(kept.BIN, "A31");
-    EXPECT_EQ(kept.NOTES, "Dealer note");
-    EXPECT_EQ(kept.ON_HAND.toString(0), "4");
+    FieldSet replaced = replacedDestinations(plan, options);
+    EXPECT_FALSE(replaced.test(1)); // the code is the key
+    EXPECT_TRUE(replaced.test(2));
+    EXPECT_TRUE(replaced.test(9));
+    EXPECT_TRUE(replaced.test(21));
+    EXPECT_EQ(replaced.count(), 3u);
     options.overwriteDescriptions = false;
-    EXPECT_EQ(mergeWithExisting(built, stored, plan, options).DESC, "OLD NAME");
+    options.groupToDiscount = true;
+    replaced = replacedDestinations(plan, options);
+    EXPECT_FALSE(replaced.test(2));
+    EXPECT_TRUE(replaced.test(11));
     options.keepUnmapped = false;
-    const core::CatRecord blanked = mergeWithExisting(built, stored, plan, options);
-    EXPECT_EQ(blanked.DESC, "OLD NAME");
-    EXPECT_TRUE(blanked.BIN.empty());
-    EXPECT_TRUE(blanked.NOTES.empty());
-    EXPECT_EQ(blanked.LIST, 12);
+    replaced = replacedDestinations(plan, options);
+    EXPECT_EQ(replaced.count(), 21u); // all but the code and the kept description
 }
 
 TEST(ImportMap, MapByNameAndAnyMapped) {

@@ -149,3 +149,25 @@ TEST_F(TableTest, AppendWithoutKeysThenBuild) {
 }
 
 } // namespace
+
+TEST_F(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
+    addSample();
+    bool added = false;
+    table.clear();
+    table.record()[testsupport::kCode] = std::string("F6");
+    table.record()[testsupport::kName] = std::string("Clip");
+    ASSERT_TRUE(table.addOrUpdate(kByCode, {testsupport::kQty}, added).ok());
+    EXPECT_TRUE(added);
+    table.clear();
+    table.record()[testsupport::kCode] = std::string("D4");
+    table.record()[testsupport::kName] = std::string("not written");
+    table.record()[testsupport::kQty] = std::int64_t{40};
+    ASSERT_TRUE(table.addOrUpdate(kByCode, {testsupport::kQty}, added).ok());
+    EXPECT_FALSE(added);
+    const store::Position position = table.position();
+    ASSERT_TRUE(table.reget(position).ok());
+    EXPECT_EQ(codeOf(table), "D4");
+    EXPECT_EQ(std::get<std::string>(table.record()[testsupport::kName]), "Washer");
+    EXPECT_EQ(std::get<std::int64_t>(table.record()[testsupport::kQty]), 40);
+    EXPECT_EQ(table.records(), 6);
+}
