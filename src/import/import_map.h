@@ -26,6 +26,7 @@ struct DestinationField {
     std::string DESC;
     int DESTFSEQ = 0; // source field number, 0 = none
     std::string DESTFDESC;
+    std::string TYPE;
     std::string OVERRIDE;
 };
 
