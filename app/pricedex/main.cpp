@@ -12,6 +12,7 @@
 #include "documents/document_types.h"
 #include "documents/ui/business_details_form.h"
 #include "import/import_map_tables.h"
+#include "import/ui/flat_import_procedure.h"
 #include "linked/link_table.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ int run(QApplication& app) {
     coreui::registerCatalogueProcedures();
     coreui::registerCodeTableProcedures();
     documentsui::registerBusinessDetailsProcedure();
+    importui::registerImportProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);
     QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
         if (frame.isMinimized()) frame.showNormal();

@@ -2,7 +2,6 @@
 
 #include "runtime/ini_file.h"
 
-
 namespace import {
 namespace {
 

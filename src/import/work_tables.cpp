@@ -23,7 +23,8 @@ store::Status rewrite(core::OpenedTable<Row>& table, const std::vector<Row>& row
     store::DataFile& file = table.table().file();
     store::Status status = file.begin();
     table.setKey(-1);
-    while (status && table.next()) status = table.erase();
+    while (status && table.next())
+        status = table.erase();
     for (const Row& row : rows) {
         if (!status) break;
         table.record = row;
@@ -64,7 +65,8 @@ const store::Layout<DestinationField>& destfLayout() {
 
 store::Status storeWorkTables(const std::string& workingDir, const ImportMap& map) {
     core::TableContext context;
-    core::OpenedTable<SourceField> sources(context, workTable(workingDir, "SourcF"), sourcfLayout());
+    core::OpenedTable<SourceField> sources(context, workTable(workingDir, "SourcF"),
+                                           sourcfLayout());
     core::OpenedTable<DestinationField> destinations(context, workTable(workingDir, "DestF"),
                                                      destfLayout());
     if (store::Status status = rewrite(sources, map.sources); !status) return status;
@@ -74,12 +76,14 @@ store::Status storeWorkTables(const std::string& workingDir, const ImportMap& ma
 
 store::Status loadWorkTables(const std::string& workingDir, ImportMap& map) {
     core::TableContext context;
-    core::OpenedTable<SourceField> sources(context, workTable(workingDir, "SourcF"), sourcfLayout());
+    core::OpenedTable<SourceField> sources(context, workTable(workingDir, "SourcF"),
+                                           sourcfLayout());
     core::OpenedTable<DestinationField> destinations(context, workTable(workingDir, "DestF"),
                                                      destfLayout());
     map = ImportMap();
     sources.setKey(sources.key("K_SEQ"));
-    while (sources.next()) map.sources.push_back(sources.record);
+    while (sources.next())
+        map.sources.push_back(sources.record);
     destinations.setKey(destinations.key("K_SEQ"));
     while (destinations.next())
         if (destinations.record.SEQ >= 1 && destinations.record.SEQ <= kDestinationCount)

@@ -1,0 +1,159 @@
+#include "import/ui/get_ascii_file.h"
+
+#include "core/app_paths.h"
+#include "core/table_names.h"
+#include "core/ui/price_file_dialogs.h"
+#include "core/ui/window_geometry.h"
+#include "import/ui/file_viewer.h"
+#include "import/work_tables.h"
+#include "runtime/messages.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace importui {
+namespace {
+
+QPushButton* smallButton(const QString& text, const QString& name) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget* row(std::initializer_list<QWidget*> widgets) {
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (auto* widget : widgets)
+        layout->addWidget(widget);
+    return line;
+}
+
+} // namespace
+
+GetAsciiFile::GetAsciiFile(QWidget* parent) : QDialog(parent) {
+    setObjectName("GetAsciiFile");
+    setWindowTitle("Enter the name of the file to be imported");
+    auto* form = new QFormLayout(this);
+    m_source = new QLineEdit;
+    m_source->setObjectName("sourceFile");
+    m_source->setMaxLength(90);
+    auto* browse = smallButton("...", "chooseSource");
+    auto* viewButton = smallButton("&View", "view");
+    viewButton->setToolTip("View the selected file");
+    form->addRow("File to import from:", row({m_source, browse, viewButton}));
+    auto* marker = new QGroupBox("End of Record Marker");
+    auto* markers = new QVBoxLayout(marker);
+    m_crlf = new QRadioButton("Carriage Return && Line Feed");
+    m_crlf->setObjectName("crlf");
+    m_crlf->setChecked(true);
+    m_cr = new QRadioButton("Carriage Return");
+    m_cr->setObjectName("cr");
+    auto* lf = new QRadioButton("Line Feed");
+    lf->setObjectName("lf");
+    for (auto* button : {m_crlf, m_cr, lf})
+        markers->addWidget(button);
+    form->addRow(marker);
+    m_maxRecords = new QSpinBox;
+    m_maxRecords->setObjectName("maxAnalyse");
+    m_maxRecords->setRange(1, 99999);
+    m_maxRecords->setValue(50);
+    form->addRow("Maximum records to analyze (to find file format)", m_maxRecords);
+    m_fuzziness = new QSpinBox;
+    m_fuzziness->setObjectName("fuzziness");
+    m_fuzziness->setRange(0, 100);
+    m_fuzziness->setValue(80);
+    form->addRow("Degree of \"fuzziness\" allowed:",
+                 row({m_fuzziness, new QLabel("% (100%= perfect match)")}));
+    m_target = new QLineEdit;
+    m_target->setObjectName("priceFile");
+    m_target->setMaxLength(50);
+    auto* chooseTarget = smallButton("...", "choosePriceFile");
+    auto* create = smallButton("&New ", "newPriceFile");
+    form->addRow("File to Import Into:", row({m_target, chooseTarget, create}));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &GetAsciiFile::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    connect(browse, &QPushButton::clicked, this, &GetAsciiFile::chooseSource);
+    connect(viewButton, &QPushButton::clicked, this, &GetAsciiFile::view);
+    connect(chooseTarget, &QPushButton::clicked, this, &GetAsciiFile::choosePriceFile);
+    connect(create, &QPushButton::clicked, this, &GetAsciiFile::newPriceFile);
+    coreui::WindowGeometry::restore(this, objectName());
+}
+
+GetAsciiFile::~GetAsciiFile() {
+    coreui::WindowGeometry::store(this, objectName());
+}
+
+void GetAsciiFile::chooseSource() {
+    const QString start = m_source->text().isEmpty()
+                              ? QString::fromStdString(core::appPaths().workingDir)
+                              : QFileInfo(m_source->text()).absolutePath();
+    const QString file =
+        QFileDialog::getOpenFileName(this, "Choose a File", start, "All Files (*)");
+    if (!file.isEmpty()) m_source->setText(file);
+}
+
+void GetAsciiFile::choosePriceFile() {
+    const QString file = QFileDialog::getOpenFileName(
+        this, "Choose a File", QString::fromStdString(core::dataPath()), "Price Files (*.TPS)");
+    if (!file.isEmpty()) m_target->setText(file);
+}
+
+void GetAsciiFile::newPriceFile() {
+    const QString created = coreui::askNewPriceFile(this);
+    if (!created.isEmpty()) m_target->setText(created);
+}
+
+void GetAsciiFile::view() {
+    if (m_source->text().trimmed().isEmpty()) {
+        QApplication::beep();
+        m_source->setFocus();
+        return;
+    }
+    FileViewer viewer(m_source->text(), choice().analysis.end, this);
+    viewer.exec();
+}
+
+void GetAsciiFile::accept() {
+    if (m_source->text().trimmed().isEmpty()) {
+        m_source->setFocus();
+        return;
+    }
+    if (m_target->text().trimmed().isEmpty()) {
+        runtime::showMessage(
+            {"REQUIRED FIELD", "Please Select A File to Import Into", runtime::Ok});
+        m_target->setFocus();
+        return;
+    }
+    m_priceFile = QString::fromStdString(import::importTargetPath(
+        m_target->text().trimmed().toStdString(), core::appPaths().workingDir));
+    QDialog::accept();
+}
+
+FlatImportChoice GetAsciiFile::choice() const {
+    FlatImportChoice chosen;
+    chosen.sourceFile = m_source->text().trimmed();
+    chosen.priceFile = m_priceFile;
+    chosen.analysis.end = m_crlf->isChecked() ? import::EndOfRecord::CrLf
+                          : m_cr->isChecked() ? import::EndOfRecord::Cr
+                                              : import::EndOfRecord::Lf;
+    chosen.analysis.maxRecords = m_maxRecords->value();
+    chosen.analysis.fuzziness = m_fuzziness->value();
+    return chosen;
+}
+
+} // namespace importui

@@ -1,0 +1,91 @@
+#include "import/ui/import_progress.h"
+
+#include "import/import_run.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+#include <thread>
+
+namespace importui {
+namespace {
+
+// What the worker reports and the window shows; read on the window's timer.
+struct SharedProgress {
+    std::atomic<long long> processed{0};
+    std::atomic<int> percent{0};
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+};
+
+class ProgressWindow : public QDialog {
+public:
+    ProgressWindow(SharedProgress& shared, QWidget* parent) : QDialog(parent), m_shared(shared) {
+        setObjectName("ImportProgress");
+        setWindowTitle("Importing Records");
+        auto* layout = new QVBoxLayout(this);
+        m_bar = new QProgressBar;
+        m_bar->setRange(0, 100);
+        m_processed = new QLabel;
+        m_processed->setObjectName("processed");
+        m_percent = new QLabel;
+        auto* cancel = new QPushButton("&Cancel");
+        cancel->setObjectName("cancel");
+        connect(cancel, &QPushButton::clicked, this, [this] { m_shared.cancel = true; });
+        layout->addWidget(m_bar);
+        layout->addWidget(m_processed);
+        layout->addWidget(m_percent);
+        layout->addWidget(cancel);
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &ProgressWindow::refresh);
+        timer->start(100);
+        refresh();
+    }
+
+protected:
+    void reject() override { m_shared.cancel = true; }
+
+private:
+    void refresh() {
+        m_bar->setValue(m_shared.percent);
+        m_processed->setText(QString("Records processed: %1").arg(m_shared.processed.load(), 12));
+        m_percent->setText(QString("%1% Completed").arg(m_shared.percent.load()));
+        if (m_shared.finished) accept();
+    }
+
+    SharedProgress& m_shared;
+    QProgressBar* m_bar;
+    QLabel* m_processed;
+    QLabel* m_percent;
+};
+
+} // namespace
+
+import::ImportOutcome runImportWithProgress(const QString& priceFile,
+                                            std::unique_ptr<import::RecordSource> source,
+                                            const import::ImportMap& map,
+                                            const import::ImportOptions& options,
+                                            QWidget* parent){SharedProgress shared;
+import::ImportOutcome outcome;
+const std::string path = priceFile.toStdString();
+std::thread worker([&] {
+    outcome = import::runImport(path, *source, map, options,
+                                [&shared](const import::ImportProgress& progress) {
+                                    shared.processed = progress.processed;
+                                    shared.percent = progress.percent;
+                                    return !shared.cancel;
+                                });
+    shared.finished = true;
+});
+ProgressWindow window(shared, parent);
+if (!shared.finished) window.exec();
+worker.join();
+return outcome;
+} // namespace importui
+
+} // namespace importui

@@ -1,0 +1,177 @@
+#include "import/ui/saved_map_browse.h"
+
+#include "core/open_table.h"
+#include "core/record_rules.h"
+#include "core/standard_message.h"
+#include "core/table_names.h"
+#include "core/ui/window_geometry.h"
+#include "import/import_map_tables.h"
+#include "import/ui/text_prompt.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace importui {
+namespace {
+
+// What differs between the two browses.
+template <class Header> struct BrowseKind {
+    QString procedure, title;
+    const char* table;
+    const store::Layout<Header>& (*layout)();
+    QStringList headings;
+    std::function<QStringList(const Header&)> cells;
+    QString changeTitle;
+    std::string Header::*description;
+};
+
+template <class Header> class SavedBrowse : public QDialog {
+public:
+    SavedBrowse(BrowseKind<Header> kind, QString filter, QWidget* parent)
+        : QDialog(parent), m_kind(std::move(kind)), m_filter(std::move(filter)),
+          m_table(m_context, core::systemTableName(m_kind.table), m_kind.layout()) {
+        setObjectName(m_kind.procedure);
+        setWindowTitle(m_kind.title);
+        auto* layout = new QVBoxLayout(this);
+        m_list = new QTableWidget(0, static_cast<int>(m_kind.headings.size()));
+        m_list->setObjectName("list");
+        m_list->setHorizontalHeaderLabels(m_kind.headings);
+        m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_list->verticalHeader()->hide();
+        m_list->horizontalHeader()->setStretchLastSection(true);
+        layout->addWidget(m_list);
+        auto* buttons = new QHBoxLayout;
+        addButton(buttons, "&Select", "select", [this] { select(); });
+        addButton(buttons, "&Change", "change", [this] { change(); });
+        addButton(buttons, "&Delete", "delete", [this] { remove(); });
+        addButton(buttons, "C&lose", "close", [this] { reject(); });
+        layout->addLayout(buttons);
+        connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { select(); });
+        resize(620, 360);
+        coreui::WindowGeometry::restore(this, m_kind.procedure);
+        reload();
+    }
+    ~SavedBrowse() override { coreui::WindowGeometry::store(this, m_kind.procedure); }
+
+    int chosen() const { return m_chosen; }
+
+private:
+    void addButton(QHBoxLayout* row, const QString& text, const QString& name,
+                   std::function<void()> action) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, std::move(action));
+        row->addWidget(button);
+    }
+
+    void reload() {
+        m_list->setRowCount(0);
+        m_positions.clear();
+        m_table.clear();
+        m_table.record.FILENAME = m_filter.toStdString();
+        m_table.setKeyAt(m_table.key("K_FILENAME"));
+        while (m_table.next() && m_table.record.FILENAME == m_filter.toStdString()) {
+            const int row = m_list->rowCount();
+            m_list->insertRow(row);
+            const QStringList cells = m_kind.cells(m_table.record);
+            for (int c = 0; c < cells.size(); ++c)
+                m_list->setItem(row, c, new QTableWidgetItem(cells[c]));
+            m_positions.push_back(m_table.position());
+        }
+        if (m_list->rowCount() > 0) m_list->selectRow(0);
+    }
+
+    bool current() {
+        const int row = m_list->currentRow();
+        return row >= 0 && row < static_cast<int>(m_positions.size()) &&
+               m_table.reget(m_positions[static_cast<std::size_t>(row)]).ok();
+    }
+
+    void select() {
+        if (!current()) return;
+        m_chosen = m_table.record.SYSID;
+        accept();
+    }
+
+    void change() {
+        if (!current()) return;
+        m_table.watch();
+        const auto text = askText({"UpdLayt", m_kind.changeTitle, {}, "Description:", 1000},
+                                  QString::fromStdString(m_table.record.*m_kind.description), this);
+        if (!text) return;
+        m_table.record.*m_kind.description = text->toStdString();
+        core::updateRecord(m_table, false);
+        reload();
+    }
+
+    void remove() {
+        if (!current()) return;
+        if (core::standardMessage(32) != runtime::Ok) return;
+        core::deleteRecord(m_context, m_table);
+        reload();
+    }
+
+    BrowseKind<Header> m_kind;
+    QString m_filter;
+    core::TableContext m_context;
+    core::OpenedTable<Header> m_table;
+    QTableWidget* m_list;
+    std::vector<store::Position> m_positions;
+    int m_chosen = 0;
+};
+
+template <class Header>
+int runBrowse(BrowseKind<Header> kind, const QString& filter, QWidget* parent) {
+    SavedBrowse<Header> browse(std::move(kind), filter, parent);
+    browse.exec();
+    return browse.chosen();
+}
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+} // namespace
+
+int selectImportMap(const QString& priceFileName, QWidget* parent) {
+    using import::ImplRecord;
+    return runBrowse<ImplRecord>({"GetImpLayt",
+                                  "Saved Import Map Structures",
+                                  "ImpLayT",
+                                  import::implLayout,
+                                  {"Destination File", "ID#", "Source File", "Type"},
+                                  [](const ImplRecord& map) {
+                                      return QStringList{text(map.FILENAME),
+                                                         QString::number(map.SYSID),
+                                                         text(map.SOURCEFILE), text(map.TYPE)};
+                                  },
+                                  "Update Layout",
+                                  &ImplRecord::Description},
+                                 priceFileName, parent);
+}
+
+int selectFlatLayout(const QString& tableName, QWidget* parent) {
+    using import::Flat1Record;
+    return runBrowse<Flat1Record>({"GetFlatLayt",
+                                   "Saved Flat ASCII Positions",
+                                   "FlatLayT",
+                                   import::flat1Layout,
+                                   {"Filename", "ID #", "Source File"},
+                                   [](const Flat1Record& layout) {
+                                       return QStringList{text(layout.FILENAME),
+                                                          QString::number(layout.SYSID),
+                                                          text(layout.SOURCEFILE)};
+                                   },
+                                   "Update the Layout",
+                                   &Flat1Record::DESCRIPTION},
+                                  tableName, parent);
+}
+
+} // namespace importui

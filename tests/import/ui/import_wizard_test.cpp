@@ -1,0 +1,176 @@
+// moc cannot read the C++20 library headers these pull in; it does not need them.
+#ifndef Q_MOC_RUN
+#include "core/price_file.h"
+#include "core/startup.h"
+#include "import/flat_analysis.h"
+#include "import/import_run.h"
+#include "import/saved_maps.h"
+#endif
+#include "import/ui/flat_analysis_window.h"
+#include "import/ui/get_ascii_file.h"
+#include "import/ui/import_wizard.h"
+#include "import/ui/mapping_lists.h"
+#include "runtime/messages.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+void onNextModal(std::function<void(QDialog*)> step) {
+    QTimer::singleShot(0, [step = std::move(step)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        step(dialog);
+    });
+}
+
+class ImportWizardTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+    QString m_list, m_priceFile;
+
+    // Drags source row `source` of the wizard onto destination row `row`: the
+    // events a real drag delivers to the list.
+    static void dragAndDrop(importui::ImportWizard& wizard, int source, int row) {
+        QTableWidget* sources = wizard.sourceList();
+        std::unique_ptr<QMimeData> dragged(
+            sources->model()->mimeData({sources->model()->index(source, 1)}));
+        importui::DestinationList* destinations = wizard.destinationList();
+        wizard.findChild<QTabWidget*>("steps")->setCurrentIndex(2);
+        destinations->scrollToItem(destinations->item(row, 0));
+        const QPoint at = destinations->visualItemRect(destinations->item(row, 0)).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(destinations->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(destinations->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(destinations->viewport(), &drop);
+    }
+
+    importui::WizardSetup setup(import::ImportMap& map) {
+        return {"Data Import Options for Flat ASCII files",
+                m_list,
+                m_priceFile,
+                "ASCII",
+                true,
+                [this, &map](const import::ImportOptions& options) {
+                    return std::make_unique<import::FlatSource>(m_list.toStdString(),
+                                                                import::EndOfRecord::CrLf,
+                                                                options.oemToAnsi, map.sources);
+                }};
+    }
+
+    import::ImportMap analysedMap() { import::ImportMap map;
+    map.sources = import::analyseFlat(m_list.toStdString(), {});
+    return map;
+}
+
+private slots : void
+                initTestCase() {
+    core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"), core::StartupSteps{});
+    m_list = QString::fromStdString(m_dir.file("SUPPLIER.TXT"));
+    std::ofstream(m_list.toStdString(), std::ios::binary)
+        << "BR-100    Brake pad set       45.50\r\n"
+        << "BR-200    Rotor               89.00\r\n"
+        << "OF-300    Oil filter          12.75\r\n";
+    m_priceFile = QString::fromStdString(m_dir.file("SUPPLIER.TPS"));
+    core::TableContext context;
+    core::PriceFile file(context, m_priceFile.toStdString());
+}
+
+void mapByDragSaveRetrieveAndImport() {
+    runtime::ScriptedPresenter presenter;
+    import::ImportMap first = analysedMap();
+    QCOMPARE(first.sources.size(), std::size_t(3));
+    {
+        importui::ImportWizard wizard(setup(first), first);
+        wizard.show();
+        wizard.findChild<QPushButton*>("startImport")->click();
+        QCOMPARE(QString::fromStdString(presenter.shown().at(0).title),
+                 QString("No Fields Selected!"));
+        dragAndDrop(wizard, 0, 0); // code
+        dragAndDrop(wizard, 2, 0); // a second drop on Code replaces it
+        dragAndDrop(wizard, 0, 0);
+        dragAndDrop(wizard, 2, 8); // List
+        QCOMPARE(wizard.destinationList()->item(8, 3)->text(), QString("3"));
+        onNextModal([](QDialog* prompt) {
+            prompt->findChild<QLineEdit*>("text")->setText("Supplier weekly list");
+            prompt->accept();
+        });
+        wizard.findChild<QPushButton*>("saveMap")->click();
+        wizard.reject();
+    }
+    import::ImportMap second = analysedMap();
+    importui::ImportWizard wizard(setup(second), second);
+    wizard.show();
+    onNextModal([](QDialog* browse) {
+        QCOMPARE(browse->objectName(), QString("GetImpLayt"));
+        QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
+        browse->findChild<QPushButton*>("select")->click();
+    });
+    wizard.findChild<QPushButton*>("retrieveMap")->click();
+    QCOMPARE(second.destination(1).DESTFSEQ, 1);
+    QCOMPARE(second.destination(9).DESTFSEQ, 3);
+    QCOMPARE(wizard.destinationList()->item(0, 3)->text(), QString("1"));
+    wizard.findChild<QPushButton*>("startImport")->click();
+    QCOMPARE(wizard.end(), importui::WizardEnd::Imported);
+    core::TableContext context;
+    core::PriceFile file(context, m_priceFile.toStdString());
+    QCOMPARE(file.CAT.records(), 3);
+    file.CAT.record.CODE = "OF-300";
+    QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+    QCOMPARE(file.CAT.record.LIST, 12.75);
+}
+
+void fieldPositionsFollowTheRecordOnViewAndALayoutReplacesThem() {
+    import::ImportMap map = analysedMap();
+    importui::FlatAnalysis positions(m_list, import::EndOfRecord::CrLf, map);
+    positions.show();
+    QCOMPARE(positions.fieldList()->item(1, 2)->text(), QString("Brake pad set"));
+    positions.findChild<QPushButton*>("nextRecord")->click();
+    positions.findChild<QPushButton*>("nextRecord")->click();
+    positions.findChild<QPushButton*>("nextRecord")->click(); // past the last: stays
+    QCOMPARE(positions.recordNumber(), 3);
+    QCOMPARE(positions.fieldList()->item(1, 2)->text(), QString("Oil filter"));
+    store::Status status;
+    const int id =
+        import::saveFlatLayout({{1, "", "A", 1, 6}}, {"CAT_FILE", "X", "", "short"}, {}, status);
+    QVERIFY(id > 0);
+    positions.retrieveLayout(id);
+    QCOMPARE(positions.fieldList()->rowCount(), 1);
+    QCOMPARE(positions.recordNumber(), 1);
+    QCOMPARE(positions.fieldList()->item(0, 2)->text(), QString("BR-100"));
+}
+
+void fileSelectionWantsAPriceFile() {
+    runtime::ScriptedPresenter presenter;
+    importui::GetAsciiFile selection;
+    selection.show();
+    selection.findChild<QLineEdit*>("sourceFile")->setText(m_list);
+    selection.accept();
+    QVERIFY(selection.isVisible());
+    QCOMPARE(QString::fromStdString(presenter.shown().at(0).text),
+             QString("Please Select A File to Import Into"));
+    selection.findChild<QLineEdit*>("priceFile")->setText("stihl.dat");
+    selection.accept();
+    QCOMPARE(selection.choice().priceFile,
+             QString::fromStdString(m_dir.path().string() + "/DATA/STIHL.TPS"));
+}
+}; // namespace
+
+} // namespace
+
+QTEST_MAIN(ImportWizardTest)
+#include "import_wizard_test.moc"
