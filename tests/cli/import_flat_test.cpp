@@ -1,0 +1,83 @@
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using testsupport::runCommand;
+
+namespace {
+
+class ImportFlatCommandTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::string cli = testsupport::cliProgram();
+    std::string priceFile = dir.file("SUPPLIER.TPS");
+    std::string list = dir.file("list.txt");
+
+    void SetUp() override {
+        std::ofstream(list, std::ios::binary) << "0AB-1     Brake pad set       $1,045.50\r\n"
+                                              << "0AB-2     Rotor               89.00\r\n"
+                                              << "0OF-3     Oil filter          12.75\r\n";
+        ASSERT_EQ(runCommand(cli + " create '" + priceFile + "'"), 0);
+        ASSERT_EQ(runCommand("sqlite3 '" + priceFile +
+                             "' \"INSERT INTO CAT_FILE (CODE, DESC, LIST, BIN, NOTES) VALUES "
+                             "('AB-2', 'Old rotor', 80, 'A31', 'dealer note')\""),
+                  0);
+    }
+    // Runs a command in the test's folder; returns its exit status and stdout.
+    int run(const std::string& args, std::string* out = nullptr) {
+        return runCommand(
+            "cd '" + dir.path().string() + "' && " + cli + " " + args + " 2>/dev/null", out);
+    }
+    std::string query(const std::string& sql) {
+        std::string out;
+        runCommand("sqlite3 -separator '|' '" + priceFile + "' \"" + sql + "\"", &out);
+        return out;
+    }
+};
+
+TEST_F(ImportFlatCommandTest, AnalyseProposesTheFields) {
+    std::string out;
+    ASSERT_EQ(run("analyse-flat list.txt --fuzziness 100", &out), 0);
+    EXPECT_EQ(out, "1\t1\t9\t0AB-1\n2\t11\t19\tBrake pad set\n3\t31\t100\t$1,045.50\n");
+    EXPECT_EQ(run("analyse-flat missing.txt"), 2);
+    EXPECT_EQ(run("analyse-flat"), 1);
+}
+
+TEST_F(ImportFlatCommandTest, ImportAddsReplacesAndKeepsTheDealersOwnFields) {
+    std::string out;
+    ASSERT_EQ(run("import-flat list.txt --into SUPPLIER.TPS --fields 1:9,11:19,31:10 "
+                  "--map Code=1,Desc=2,9=3 --override Tax_Code=GST --strip-zeros",
+                  &out),
+              0);
+    EXPECT_EQ(out, "read 3 added 2 replaced 1 skipped 0\n");
+    out.clear();
+    EXPECT_EQ(query("SELECT CODE, DESC, LIST, TAX_CODE, BIN, NOTES FROM CAT_FILE ORDER BY CODE"),
+              "AB-1|Brake pad set|1045.5|GST||\n"
+              "AB-2|Rotor|89.0|GST|A31|dealer note\n"
+              "OF-3|Oil filter|12.75|GST||\n");
+    ASSERT_EQ(run("import-flat list.txt --into SUPPLIER.TPS --fields 1:9,31:10 --map Code=1,List=2 "
+                  "--strip-zeros --blank-unmapped --keep-descriptions --max 2",
+                  &out),
+              0);
+    EXPECT_EQ(out, "read 2 added 0 replaced 2 skipped 0\n");
+    EXPECT_EQ(query("SELECT DESC, BIN, TAX_CODE FROM CAT_FILE WHERE CODE = 'AB-2'"), "Rotor||\n");
+    std::ifstream ini(dir.file("pricedex.ini"));
+    std::string text((std::istreambuf_iterator<char>(ini)), {});
+    EXPECT_NE(text.find("SUPPLIER.TPS"), std::string::npos);
+}
+
+TEST_F(ImportFlatCommandTest, RefusalsWriteNothing) {
+    const std::string before = query("SELECT COUNT(*) FROM CAT_FILE");
+    EXPECT_EQ(run("import-flat list.txt --into SUPPLIER.TPS --fields 1:9 --map Nothing=1"), 1);
+    EXPECT_EQ(run("import-flat list.txt --into SUPPLIER.TPS --fields 1:9 --map Code=1 --layout 3"),
+              1);
+    EXPECT_EQ(run("import-flat list.txt --into MISSING.TPS --fields 1:9 --map Code=1"), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("MISSING.TPS")));
+    EXPECT_EQ(run("import-flat gone.txt --into SUPPLIER.TPS --fields 1:9 --map Code=1"), 2);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM CAT_FILE"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pricedex.ini")));
+}
+
+} // namespace
