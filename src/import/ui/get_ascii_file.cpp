@@ -50,6 +50,7 @@ GetAsciiFile::GetAsciiFile(QWidget* parent) : QDialog(parent) {
     m_source = new QLineEdit;
     m_source->setObjectName("sourceFile");
     m_source->setMaxLength(90);
+    m_source->setMinimumWidth(360);
     auto* browse = smallButton("...", "chooseSource");
     auto* viewButton = smallButton("&View", "view");
     viewButton->setToolTip("View the selected file");
@@ -80,6 +81,7 @@ GetAsciiFile::GetAsciiFile(QWidget* parent) : QDialog(parent) {
     m_target = new QLineEdit;
     m_target->setObjectName("priceFile");
     m_target->setMaxLength(50);
+    m_target->setMinimumWidth(300);
     auto* chooseTarget = smallButton("...", "choosePriceFile");
     auto* create = smallButton("&New ", "newPriceFile");
     form->addRow("File to Import Into:", row({m_target, chooseTarget, create}));
