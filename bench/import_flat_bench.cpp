@@ -11,9 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <random>
-#include <sys/resource.h>
 
 namespace {
 
@@ -99,18 +97,19 @@ double run(const std::string& command) {
     return clock.seconds();
 }
 
-double childPeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+// The peak resident size GNU time wrote for the command it ran, in MB.
+double peakMegabytes(const std::string& timeOutput) {
+    std::ifstream in(timeOutput);
+    double kilobytes = 0;
+    in >> kilobytes;
+    return kilobytes / 1024.0;
 }
 
 struct Files {
     std::string priceFile, flat, csv, script, reference;
 };
 
-// The price file and the list, made with all their data in memory; that memory
-// is handed back before the import runs, so the child's peak is its own.
+// The price file and the list, made with all their data in memory.
 void prepare(const Files& files) {
     {
         const auto parts = core::makeDemoCatalogue(kParts);
@@ -119,7 +118,6 @@ void prepare(const Files& files) {
         writeFlat(files.flat, lines);
         writeCsv(files.csv, lines);
     }
-    malloc_trim(0);
     writeReferenceScript(files.script, files.csv);
     std::filesystem::remove(files.reference);
     if (std::getenv("BENCH_KEEP"))
@@ -135,10 +133,13 @@ int main(int argc, char** argv) {
     const Files files{dir + "/bench-import.TPS", dir + "/bench-list.txt", dir + "/bench-list.csv",
                       dir + "/bench-reference.sql", dir + "/bench-reference.db"};
     prepare(files);
-    const double imported =
-        run("cd '" + dir + "' && " + PRICEDEX_CLI + " import-flat '" + files.flat + "' --into '" +
-            files.priceFile + "' --fields " + kFields + " --map " + kMap + " > /dev/null");
-    const double peak = childPeakMegabytes();
+    const std::string timeOutput = dir + "/bench-import-rss.txt";
+    const double imported = run("cd '" + dir + "' && /usr/bin/time -f %M -o '" + timeOutput + "' " +
+                                PRICEDEX_CLI + " import-flat '" + files.flat + "' --into '" +
+                                files.priceFile + "' --fields " + kFields + " --map " + kMap +
+                                " > /dev/null");
+    const double peak = peakMegabytes(timeOutput);
+    std::filesystem::remove(timeOutput);
     const double loaded = run("sqlite3 '" + files.reference + "' < '" + files.script + "'");
     if (!std::getenv("BENCH_KEEP"))
         for (const auto& file :
