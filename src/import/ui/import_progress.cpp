@@ -66,26 +66,25 @@ private:
 
 } // namespace
 
-import::ImportOutcome runImportWithProgress(const QString& priceFile,
-                                            std::unique_ptr<import::RecordSource> source,
-                                            const import::ImportMap& map,
-                                            const import::ImportOptions& options,
-                                            QWidget* parent){SharedProgress shared;
-import::ImportOutcome outcome;
-const std::string path = priceFile.toStdString();
-std::thread worker([&] {
-    outcome = import::runImport(path, *source, map, options,
-                                [&shared](const import::ImportProgress& progress) {
-                                    shared.processed = progress.processed;
-                                    shared.percent = progress.percent;
-                                    return !shared.cancel;
-                                });
-    shared.finished = true;
-});
-ProgressWindow window(shared, parent);
-if (!shared.finished) window.exec();
-worker.join();
-return outcome;
-} // namespace importui
+auto runImportWithProgress(const QString& priceFile, std::unique_ptr<import::RecordSource> source,
+                           const import::ImportMap& map, const import::ImportOptions& options,
+                           QWidget* parent) -> import::ImportOutcome {
+    SharedProgress shared;
+    import::ImportOutcome outcome;
+    const std::string path = priceFile.toStdString();
+    std::thread worker([&] {
+        outcome = import::runImport(path, *source, map, options,
+                                    [&shared](const import::ImportProgress& progress) {
+                                        shared.processed = progress.processed;
+                                        shared.percent = progress.percent;
+                                        return !shared.cancel;
+                                    });
+        shared.finished = true;
+    });
+    ProgressWindow window(shared, parent);
+    if (!shared.finished) window.exec();
+    worker.join();
+    return outcome;
+}
 
 } // namespace importui

@@ -18,9 +18,8 @@ namespace importui {
 // Runs the import on a worker thread over its own connection while the window
 // "Importing Records" shows the records processed and the percentage; "&Cancel"
 // stops after the records already written, which stay.
-import::ImportOutcome runImportWithProgress(const QString& priceFile,
-                                            std::unique_ptr<import::RecordSource> source,
-                                            const import::ImportMap& map,
-                                            const import::ImportOptions& options, QWidget* parent);
+auto runImportWithProgress(const QString& priceFile, std::unique_ptr<import::RecordSource> source,
+                           const import::ImportMap& map, const import::ImportOptions& options,
+                           QWidget* parent) -> import::ImportOutcome;
 
 } // namespace importui

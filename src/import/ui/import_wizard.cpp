@@ -367,30 +367,31 @@ void ImportWizard::saveMap() {
 void ImportWizard::retrieveMap() {
     const int id = selectImportMap(QFileInfo(m_setup.priceFile).fileName().toUpper(), this);
     if (id == 0) return;
-    import::loadImportMap(id, m_map, [](int number) {
+    const auto missing = [](int number) {
         runtime::showMessage({"Source File Field Not Found!",
                               "No. " + std::to_string(number) +
                                   ": While retrieving a saved layout an unsuccessful attempt\n"
                                   "to find this field No. in the Source File was made.",
                               runtime::Ok});
-});
-showDestinations();
-} // namespace importui
+    };
+    if (import::loadImportMap(id, m_map, missing)) showDestinations();
+}
 
-import::ImportOptions ImportWizard::chosenOptions() const {const auto& c = *m_controls;
-import::ImportOptions options;
-options.oemToAnsi = c.oem->isChecked();
-options.assumeCents = !c.noImpliedDecimals->isChecked();
-options.maxRecords = c.maxRecords->value();
-options.costIncludesTax = c.costIncludesTax->isChecked();
-options.taxRate = c.taxRate->text().toDouble();
-options.stripZeros = c.stripZeros->isChecked();
-options.removeSpaces = c.removeSpaces->isChecked();
-options.overwriteDescriptions = c.overwriteDescriptions->isChecked();
-options.groupToMarkup = c.groupToMarkup->isChecked();
-options.groupToDiscount = c.groupToDiscount->isChecked();
-options.keepUnmapped = c.keepUnmapped->isChecked();
-return options;
+auto ImportWizard::chosenOptions() const -> import::ImportOptions {
+    const auto& c = *m_controls;
+    import::ImportOptions options;
+    options.oemToAnsi = c.oem->isChecked();
+    options.assumeCents = !c.noImpliedDecimals->isChecked();
+    options.maxRecords = c.maxRecords->value();
+    options.costIncludesTax = c.costIncludesTax->isChecked();
+    options.taxRate = c.taxRate->text().toDouble();
+    options.stripZeros = c.stripZeros->isChecked();
+    options.removeSpaces = c.removeSpaces->isChecked();
+    options.overwriteDescriptions = c.overwriteDescriptions->isChecked();
+    options.groupToMarkup = c.groupToMarkup->isChecked();
+    options.groupToDiscount = c.groupToDiscount->isChecked();
+    options.keepUnmapped = c.keepUnmapped->isChecked();
+    return options;
 }
 
 void ImportWizard::startImport() {

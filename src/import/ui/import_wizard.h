@@ -56,7 +56,7 @@ private:
     void saveMap();
     void retrieveMap();
     void editOverride(int row);
-    import::ImportOptions chosenOptions() const;
+    auto chosenOptions() const -> import::ImportOptions;
     void done(int result) override;
 
     WizardSetup m_setup;

@@ -6,7 +6,9 @@
 #include "import/import_run.h"
 #include "import/saved_maps.h"
 #endif
+#include "import/ui/file_viewer.h"
 #include "import/ui/flat_analysis_window.h"
+#include "import/ui/flat_import_procedure.h"
 #include "import/ui/get_ascii_file.h"
 #include "import/ui/import_wizard.h"
 #include "import/ui/mapping_lists.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -27,10 +30,21 @@
 
 namespace {
 
+using ImportMap = import::ImportMap;
+
 void onNextModal(std::function<void(QDialog*)> step) {
     QTimer::singleShot(0, [step = std::move(step)] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        step(dialog);
+    });
+}
+
+// Runs `step` on the modal window named `name` once it is the one on top.
+void onModal(const QString& name, std::function<void(QDialog*)> step) {
+    QTimer::singleShot(10, [name, step = std::move(step)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != name) return onModal(name, step);
         step(dialog);
     });
 }
@@ -72,102 +86,178 @@ private:
                 }};
     }
 
-    import::ImportMap analysedMap() { import::ImportMap map;
-    map.sources = import::analyseFlat(m_list.toStdString(), {});
-    return map;
-}
+    ImportMap analysedMap() {
+        import::ImportMap map;
+        map.sources = import::analyseFlat(m_list.toStdString(), {});
+        return map;
+    }
 
-private slots : void
-                initTestCase() {
-    core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"), core::StartupSteps{});
-    m_list = QString::fromStdString(m_dir.file("SUPPLIER.TXT"));
-    std::ofstream(m_list.toStdString(), std::ios::binary)
-        << "BR-100    Brake pad set       45.50\r\n"
-        << "BR-200    Rotor               89.00\r\n"
-        << "OF-300    Oil filter          12.75\r\n";
-    m_priceFile = QString::fromStdString(m_dir.file("SUPPLIER.TPS"));
-    core::TableContext context;
-    core::PriceFile file(context, m_priceFile.toStdString());
-}
+private slots:
+    void initTestCase() {
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{});
+        m_list = QString::fromStdString(m_dir.file("SUPPLIER.TXT"));
+        std::ofstream(m_list.toStdString(), std::ios::binary)
+            << "BR-100    Brake pad set       45.50\r\n"
+            << "BR-200    Rotor               89.00\r\n"
+            << "OF-300    Oil filter          12.75\r\n";
+        m_priceFile = QString::fromStdString(m_dir.file("SUPPLIER.TPS"));
+        core::TableContext context;
+        core::PriceFile file(context, m_priceFile.toStdString());
+    }
 
-void mapByDragSaveRetrieveAndImport() {
-    runtime::ScriptedPresenter presenter;
-    import::ImportMap first = analysedMap();
-    QCOMPARE(first.sources.size(), std::size_t(3));
-    {
-        importui::ImportWizard wizard(setup(first), first);
+    void mapByDragSaveRetrieveAndImport() {
+        runtime::ScriptedPresenter presenter;
+        import::ImportMap first = analysedMap();
+        QCOMPARE(first.sources.size(), std::size_t(3));
+        {
+            importui::ImportWizard wizard(setup(first), first);
+            wizard.show();
+            wizard.findChild<QPushButton*>("startImport")->click();
+            QCOMPARE(QString::fromStdString(presenter.shown().at(0).title),
+                     QString("No Fields Selected!"));
+            dragAndDrop(wizard, 0, 0); // code
+            dragAndDrop(wizard, 2, 0); // a second drop on Code replaces it
+            dragAndDrop(wizard, 0, 0);
+            dragAndDrop(wizard, 2, 8); // List
+            QCOMPARE(wizard.destinationList()->item(8, 3)->text(), QString("3"));
+            onNextModal([](QDialog* prompt) {
+                prompt->findChild<QLineEdit*>("text")->setText("Supplier weekly list");
+                prompt->accept();
+            });
+            wizard.findChild<QPushButton*>("saveMap")->click();
+            wizard.reject();
+        }
+        import::ImportMap second = analysedMap();
+        importui::ImportWizard wizard(setup(second), second);
         wizard.show();
+        onNextModal([](QDialog* browse) {
+            QCOMPARE(browse->objectName(), QString("GetImpLayt"));
+            QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
+            browse->findChild<QPushButton*>("select")->click();
+        });
+        wizard.findChild<QPushButton*>("retrieveMap")->click();
+        QCOMPARE(second.destination(1).DESTFSEQ, 1);
+        QCOMPARE(second.destination(9).DESTFSEQ, 3);
+        QCOMPARE(wizard.destinationList()->item(0, 3)->text(), QString("1"));
         wizard.findChild<QPushButton*>("startImport")->click();
-        QCOMPARE(QString::fromStdString(presenter.shown().at(0).title),
-                 QString("No Fields Selected!"));
-        dragAndDrop(wizard, 0, 0); // code
-        dragAndDrop(wizard, 2, 0); // a second drop on Code replaces it
-        dragAndDrop(wizard, 0, 0);
-        dragAndDrop(wizard, 2, 8); // List
-        QCOMPARE(wizard.destinationList()->item(8, 3)->text(), QString("3"));
+        QCOMPARE(wizard.end(), importui::WizardEnd::Imported);
+        core::TableContext context;
+        core::PriceFile file(context, m_priceFile.toStdString());
+        QCOMPARE(file.CAT.records(), 3);
+        file.CAT.record.CODE = "OF-300";
+        QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+        QCOMPARE(file.CAT.record.LIST, 12.75);
+    }
+
+    void fieldPositionsFollowTheRecordOnViewAndALayoutReplacesThem() {
+        import::ImportMap map = analysedMap();
+        importui::FlatAnalysis positions(m_list, import::EndOfRecord::CrLf, map);
+        positions.show();
+        QCOMPARE(positions.fieldList()->item(1, 2)->text(), QString("Brake pad set"));
+        positions.findChild<QPushButton*>("nextRecord")->click();
+        positions.findChild<QPushButton*>("nextRecord")->click();
+        positions.findChild<QPushButton*>("nextRecord")->click(); // past the last: stays
+        QCOMPARE(positions.recordNumber(), 3);
+        QCOMPARE(positions.fieldList()->item(1, 2)->text(), QString("Oil filter"));
+        store::Status status;
+        const int id = import::saveFlatLayout({{1, "", "A", 1, 6}}, {"CAT_FILE", "X", "", "short"},
+                                              {}, status);
+        QVERIFY(id > 0);
+        positions.retrieveLayout(id);
+        QCOMPARE(positions.fieldList()->rowCount(), 1);
+        QCOMPARE(positions.recordNumber(), 1);
+        QCOMPARE(positions.fieldList()->item(0, 2)->text(), QString("BR-100"));
+    }
+
+    void overrideByRightClickAndUnlinkByDoubleClick() {
+        ImportMap map = analysedMap();
+        importui::ImportWizard wizard(setup(map), map);
+        wizard.show();
+        dragAndDrop(wizard, 1, 1);
+        importui::DestinationList* destinations = wizard.destinationList();
         onNextModal([](QDialog* prompt) {
-            prompt->findChild<QLineEdit*>("text")->setText("Supplier weekly list");
+            QCOMPARE(prompt->objectName(), QString("UpdOverride"));
+            prompt->findChild<QLineEdit*>("text")->setText("GST");
             prompt->accept();
         });
-        wizard.findChild<QPushButton*>("saveMap")->click();
+        const QPoint taxCode = destinations->visualItemRect(destinations->item(11, 0)).center();
+        emit destinations->customContextMenuRequested(taxCode);
+        QCOMPARE(map.destination(12).OVERRIDE, std::string("GST"));
+        QCOMPARE(destinations->item(11, 2)->text(), QString("GST"));
+        QCOMPARE(map.destination(2).DESTFSEQ, 2);
+        emit destinations->cellDoubleClicked(1, 0);
+        QCOMPARE(map.destination(2).DESTFSEQ, 0);
+        QCOMPARE(destinations->item(1, 1)->text(), QString());
         wizard.reject();
     }
-    import::ImportMap second = analysedMap();
-    importui::ImportWizard wizard(setup(second), second);
-    wizard.show();
-    onNextModal([](QDialog* browse) {
-        QCOMPARE(browse->objectName(), QString("GetImpLayt"));
-        QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
-        browse->findChild<QPushButton*>("select")->click();
-    });
-    wizard.findChild<QPushButton*>("retrieveMap")->click();
-    QCOMPARE(second.destination(1).DESTFSEQ, 1);
-    QCOMPARE(second.destination(9).DESTFSEQ, 3);
-    QCOMPARE(wizard.destinationList()->item(0, 3)->text(), QString("1"));
-    wizard.findChild<QPushButton*>("startImport")->click();
-    QCOMPARE(wizard.end(), importui::WizardEnd::Imported);
-    core::TableContext context;
-    core::PriceFile file(context, m_priceFile.toStdString());
-    QCOMPARE(file.CAT.records(), 3);
-    file.CAT.record.CODE = "OF-300";
-    QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
-    QCOMPARE(file.CAT.record.LIST, 12.75);
-}
 
-void fieldPositionsFollowTheRecordOnViewAndALayoutReplacesThem() {
-    import::ImportMap map = analysedMap();
-    importui::FlatAnalysis positions(m_list, import::EndOfRecord::CrLf, map);
-    positions.show();
-    QCOMPARE(positions.fieldList()->item(1, 2)->text(), QString("Brake pad set"));
-    positions.findChild<QPushButton*>("nextRecord")->click();
-    positions.findChild<QPushButton*>("nextRecord")->click();
-    positions.findChild<QPushButton*>("nextRecord")->click(); // past the last: stays
-    QCOMPARE(positions.recordNumber(), 3);
-    QCOMPARE(positions.fieldList()->item(1, 2)->text(), QString("Oil filter"));
-    store::Status status;
-    const int id =
-        import::saveFlatLayout({{1, "", "A", 1, 6}}, {"CAT_FILE", "X", "", "short"}, {}, status);
-    QVERIFY(id > 0);
-    positions.retrieveLayout(id);
-    QCOMPARE(positions.fieldList()->rowCount(), 1);
-    QCOMPARE(positions.recordNumber(), 1);
-    QCOMPARE(positions.fieldList()->item(0, 2)->text(), QString("BR-100"));
-}
+    void viewerFindsTextAndFieldsAreInsertedAndDeleted() {
+        importui::FileViewer viewer(m_list, import::EndOfRecord::CrLf);
+        viewer.show();
+        QTRY_VERIFY(viewer.loaded());
+        QCOMPARE(viewer.lineCount(), 3);
+        QVERIFY(viewer.find("oil", false, false, true));
+        QCOMPARE(viewer.currentLine(), 2);
+        QVERIFY(!viewer.find("oil", false, true, false)); // no "oil" in lower case
+        QVERIFY(viewer.find("brake", true, false, false));
+        QCOMPARE(viewer.currentLine(), 0);
 
-void fileSelectionWantsAPriceFile() {
-    runtime::ScriptedPresenter presenter;
-    importui::GetAsciiFile selection;
-    selection.show();
-    selection.findChild<QLineEdit*>("sourceFile")->setText(m_list);
-    selection.accept();
-    QVERIFY(selection.isVisible());
-    QCOMPARE(QString::fromStdString(presenter.shown().at(0).text),
-             QString("Please Select A File to Import Into"));
-    selection.findChild<QLineEdit*>("priceFile")->setText("stihl.dat");
-    selection.accept();
-    QCOMPARE(selection.choice().priceFile,
-             QString::fromStdString(m_dir.path().string() + "/DATA/STIHL.TPS"));
-}
+        ImportMap map = analysedMap();
+        importui::FlatAnalysis positions(m_list, import::EndOfRecord::CrLf, map);
+        positions.show();
+        onNextModal([](QDialog* field) {
+            QCOMPARE(field->objectName(), QString("UpdAnalysis"));
+            field->findChild<QSpinBox*>("start")->setValue(4);
+            field->findChild<QSpinBox*>("length")->setValue(3);
+            field->accept();
+        });
+        positions.findChild<QPushButton*>("insert")->click();
+        QCOMPARE(map.sources.size(), std::size_t(4));
+        QCOMPARE(positions.fieldList()->item(1, 2)->text(), QString("100"));
+        QCOMPARE(map.sources[1].SEQ, 4); // numbered above the highest
+        positions.fieldList()->selectRow(1);
+        positions.findChild<QPushButton*>("delete")->click();
+        QCOMPARE(map.sources.size(), std::size_t(3));
+    }
+
+    void goingBackFromTheWizardReturnsToTheFieldPositions() {
+        int positionsShown = 0;
+        onModal("GetAsciiFile", [&](QDialog* selection) {
+            selection->findChild<QLineEdit*>("sourceFile")->setText(m_list);
+            selection->findChild<QLineEdit*>("priceFile")->setText(m_priceFile);
+            onModal("FlatAnalysis", [&](QDialog* positions) {
+                ++positionsShown;
+                onModal("ImportWizard", [&](QDialog* wizard) {
+                    onModal("FlatAnalysis", [&](QDialog* again) {
+                        ++positionsShown;
+                        QCOMPARE(again->findChild<QTableWidget*>("fields")->rowCount(), 3);
+                        again->reject();
+                    });
+                    wizard->findChild<QPushButton*>("previous")->click();
+                });
+                positions->findChild<QPushButton*>("nextStage")->click();
+            });
+            selection->accept();
+        });
+        importui::runFlatImport(nullptr);
+        QCOMPARE(positionsShown, 2);
+    }
+
+    void fileSelectionWantsAPriceFile() {
+        runtime::ScriptedPresenter presenter;
+        importui::GetAsciiFile selection;
+        selection.show();
+        selection.findChild<QLineEdit*>("sourceFile")->setText(m_list);
+        selection.accept();
+        QVERIFY(selection.isVisible());
+        QCOMPARE(QString::fromStdString(presenter.shown().at(0).text),
+                 QString("Please Select A File to Import Into"));
+        selection.findChild<QLineEdit*>("priceFile")->setText("stihl.dat");
+        selection.accept();
+        QCOMPARE(selection.choice().priceFile,
+                 QString::fromStdString(m_dir.path().string() + "/DATA/STIHL.TPS"));
+    }
 }; // namespace
 
 } // namespace
