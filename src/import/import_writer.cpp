@@ -1,6 +1,8 @@
 #include "import/import_writer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 
 namespace import {
 
@@ -23,14 +25,17 @@ store::Status ImportWriter::add(core::CatRecord built) {
 
 store::Status ImportWriter::flush() {
     if (m_batch.empty()) return {};
-    // Stable: of two lines with one code, the later one is written last, as read.
-    std::stable_sort(
-        m_batch.begin(), m_batch.end(),
-        [](const core::CatRecord& a, const core::CatRecord& b) { return a.CODE < b.CODE; });
+    // The order, not the records, is sorted: they are large. Stable: of two lines
+    // with one code, the later one is written last, as read.
+    std::vector<std::uint32_t> order(m_batch.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return m_batch[a].CODE < m_batch[b].CODE;
+    });
     store::DataFile& file = m_cat.table().file();
     if (store::Status begun = file.begin(); !begun) return begun;
-    for (auto& built : m_batch)
-        write(built);
+    for (const std::uint32_t index : order)
+        write(m_batch[index]);
     m_batch.clear();
     return file.commit();
 }
