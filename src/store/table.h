@@ -65,7 +65,7 @@ public:
     // writes only `fields` of the buffer over that record, without reading it
     // first (bulk imports). Fields that some key covers are written only when
     // their value changes, so their keys are left alone otherwise. `added` tells
-    // which happened.
+    // which happened; an updated record does not become the current one.
     Status addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added);
     // Rewrites the current record from the buffer. After watch(): kChangedByOtherStation
     // when another station changed or deleted it since it was read.
@@ -101,10 +101,8 @@ private:
     std::int64_t m_revision = 0;
     bool m_watching = false;
     bool m_holding = false;
-    Status updateChangedKeyFields(const std::vector<std::size_t>& keyed, detail::Statement& upsert);
-
-    std::vector<std::size_t> m_upsertFields, m_upsertPlain, m_upsertKeyed;
-    std::string m_upsertSql;
+    std::vector<std::size_t> m_upsertFields;
+    std::string m_upsertSql, m_keyedUpdateSql;
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<Statements> m_statements;
 };

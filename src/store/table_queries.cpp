@@ -98,29 +98,38 @@ std::string insertSql(const TableSpec& spec) {
            ")";
 }
 
-std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain,
-                      const std::vector<std::size_t>& keyed) {
+namespace {
+std::string keyTarget(const TableSpec& spec, int keyIndex) {
     std::string target;
     for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
         target += (target.empty() ? "" : ", ") + quoted(part.field);
+    return target;
+}
+} // namespace
+
+std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain) {
     std::string sets;
     for (const std::size_t i : plain) {
         const std::string column = quoted(spec.fields[i].name);
         sets += column + " = excluded." + column + ", ";
     }
-    std::string returned;
-    for (const std::size_t i : keyed)
-        returned += ", " + quoted(spec.fields[i].name);
-    return insertSql(spec) + " ON CONFLICT (" + target + ") DO UPDATE SET " + sets +
-           "_rev = _rev + 1 RETURNING _rev, _pos" + returned;
+    return insertSql(spec) + " ON CONFLICT (" + keyTarget(spec, keyIndex) + ") DO UPDATE SET " +
+           sets + "_rev = _rev + 1";
 }
 
-std::string updateFieldsSql(const TableSpec& spec, const std::vector<std::size_t>& fields) {
-    std::string sets;
-    for (const std::size_t i : fields)
-        sets += quoted(spec.fields[i].name) + " = " + param(i + 1) + ", ";
-    return "UPDATE " + quoted(spec.name) + " SET " + sets +
-           "_rev = _rev + 1 WHERE _pos = " + param(spec.fields.size() + 1);
+std::string changedFieldsUpdateSql(const TableSpec& spec, int keyIndex,
+                                   const std::vector<std::size_t>& fields) {
+    std::string sets, differs, match;
+    for (const std::size_t i : fields) {
+        const std::string column = quoted(spec.fields[i].name);
+        sets += column + " = " + param(i + 1) + ", ";
+        differs += (differs.empty() ? "" : " OR ") + column + " IS NOT " + param(i + 1);
+    }
+    for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+        match += quoted(part.field) + " = " +
+                 param(static_cast<std::size_t>(spec.fieldIndex(part.field)) + 1) + " AND ";
+    return "UPDATE " + quoted(spec.name) + " SET " + sets + "_rev = _rev + 1 WHERE " + match + "(" +
+           differs + ")";
 }
 
 std::string updateSql(const TableSpec& spec, bool watched) {

@@ -23,12 +23,12 @@ std::string insertSql(const TableSpec& spec);
 // returns the new revision.
 std::string updateSql(const TableSpec& spec, bool watched);
 // INSERT of every field that, when unique key `keyIndex` already holds the
-// value, updates only the `plain` fields of that record; returns its revision
-// (0: added), its position and the stored values of the `keyed` fields.
-std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain,
-                      const std::vector<std::size_t>& keyed);
-// UPDATE of `fields` (parameters numbered by field) by position ?(n+1).
-std::string updateFieldsSql(const TableSpec& spec, const std::vector<std::size_t>& fields);
+// value, updates only the `plain` fields of that record.
+std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain);
+// UPDATE of `fields` of the record whose unique key `keyIndex` holds the bound
+// value, only when one of them differs (parameters numbered by field).
+std::string changedFieldsUpdateSql(const TableSpec& spec, int keyIndex,
+                                   const std::vector<std::size_t>& fields);
 // DELETE by position ?1, optionally only at revision ?2.
 std::string deleteSql(const TableSpec& spec, bool watched);
 

@@ -59,49 +59,36 @@ Status Table::add() {
 Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added) {
     if (m_upsertSql.empty() || fields != m_upsertFields) {
         m_upsertFields = fields;
-        m_upsertPlain.clear();
-        m_upsertKeyed.clear();
+        std::vector<std::size_t> plain, keyed;
         for (const std::size_t field : fields)
-            (keyCovers(m_spec, field) ? m_upsertKeyed : m_upsertPlain).push_back(field);
-        m_upsertSql = detail::upsertSql(m_spec, keyIndex, m_upsertPlain, m_upsertKeyed);
+            (keyCovers(m_spec, field) ? keyed : plain).push_back(field);
+        m_upsertSql = detail::upsertSql(m_spec, keyIndex, plain);
+        m_keyedUpdateSql =
+            keyed.empty() ? std::string() : detail::changedFieldsUpdateSql(m_spec, keyIndex, keyed);
     }
-    Statement& upsert = m_statements->get(m_file->handle(), m_upsertSql);
+    sqlite3* db = m_file->handle();
+    // An insert sets the last row id; the update branch leaves it at 0.
+    sqlite3_set_last_insert_rowid(db, 0);
+    Statement& upsert = m_statements->get(db, m_upsertSql);
     bindRecord(m_spec, m_record, upsert);
     const int rc = upsert.step();
-    if (rc != SQLITE_ROW) {
-        upsert.reset();
-        Status status = detail::sqliteStatus(m_file->handle(), rc);
-        if (status.code == kDuplicateKey)
-            status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
-        return status;
-    }
-    m_revision = upsert.columnInt(0);
-    m_position = upsert.columnInt(1);
-    added = m_revision == 0;
-    Status status = added ? Status{} : updateChangedKeyFields(m_upsertKeyed, upsert);
     upsert.reset();
     forgetPrefetch();
-    return status;
-}
-
-// After an upsert that found the record: writes the key-covered fields whose
-// stored value (returned by the upsert) differs from the buffer.
-Status Table::updateChangedKeyFields(const std::vector<std::size_t>& keyed, Statement& upsert) {
-    std::vector<std::size_t> changed;
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        if (!(upsert.column(static_cast<int>(i) + 2, m_spec.fields[keyed[i]].type) ==
-              m_record[keyed[i]]))
-            changed.push_back(keyed[i]);
-    upsert.step();
-    if (changed.empty()) return {};
-    Statement& update =
-        m_statements->get(m_file->handle(), detail::updateFieldsSql(m_spec, changed));
-    for (const std::size_t field : changed)
-        update.bind(static_cast<int>(field + 1), m_record[field]);
-    update.bindInt(static_cast<int>(m_spec.fields.size() + 1), m_position);
-    const int rc = update.step();
+    if (rc != SQLITE_DONE) {
+        Status status = detail::sqliteStatus(db, rc);
+        if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, sqlite3_errmsg(db));
+        return status;
+    }
+    m_position = sqlite3_last_insert_rowid(db);
+    m_revision = 0;
+    added = m_position != 0;
+    if (added || m_keyedUpdateSql.empty()) return {};
+    Statement& update = m_statements->get(db, m_keyedUpdateSql);
+    for (std::size_t i = 0; i < m_record.size(); ++i)
+        update.bind(static_cast<int>(i + 1), m_record[i]);
+    const int updated = update.step();
     update.reset();
-    return rc == SQLITE_DONE ? Status{} : detail::sqliteStatus(m_file->handle(), rc);
+    return updated == SQLITE_DONE ? Status{} : detail::sqliteStatus(db, updated);
 }
 
 Status Table::put() {

@@ -164,9 +164,9 @@ TEST_F(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
     table.record()[testsupport::kQty] = std::int64_t{40};
     ASSERT_TRUE(table.addOrUpdate(kByCode, {testsupport::kQty}, added).ok());
     EXPECT_FALSE(added);
-    const store::Position position = table.position();
-    ASSERT_TRUE(table.reget(position).ok());
-    EXPECT_EQ(codeOf(table), "D4");
+    table.clear();
+    table.record()[testsupport::kCode] = std::string("D4");
+    ASSERT_TRUE(table.get(kByCode).ok());
     EXPECT_EQ(std::get<std::string>(table.record()[testsupport::kName]), "Washer");
     EXPECT_EQ(std::get<std::int64_t>(table.record()[testsupport::kQty]), 40);
     EXPECT_EQ(table.records(), 6);
