@@ -75,14 +75,14 @@ double FlatReader::fraction() const {
                : std::min(1.0, static_cast<double>(m_consumed) / static_cast<double>(m_size));
 }
 
-std::string fieldText(std::string_view line, int start, int length) {
+std::string_view fieldText(std::string_view line, int start, int length) {
     if (start < 1 || length < 1) return {};
     const auto first = static_cast<std::size_t>(start - 1);
     const auto count = static_cast<std::size_t>(length);
-    if (isAscii(line)) return first < line.size() ? std::string(line.substr(first, count)) : "";
+    if (isAscii(line)) return first < line.size() ? line.substr(first, count) : std::string_view();
     const std::size_t from = byteOffset(line, first);
     const std::size_t to = from + byteOffset(line.substr(from), count);
-    return std::string(line.substr(from, to - from));
+    return line.substr(from, to - from);
 }
 
 } // namespace import

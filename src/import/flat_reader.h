@@ -40,7 +40,7 @@ private:
 };
 
 // The text of the field at character `start` (1-based) and `length` characters
-// of a record; blank past the end of the record.
-std::string fieldText(std::string_view line, int start, int length);
+// of a record, as a view into it; empty past the end of the record.
+std::string_view fieldText(std::string_view line, int start, int length);
 
 } // namespace import

@@ -53,12 +53,14 @@ FlatSource::FlatSource(const std::string& path, EndOfRecord end, bool oem,
 
 bool FlatSource::next(std::vector<std::string>& fields) {
     if (!m_reader.next(m_line)) return false;
-    const int count = m_fields.empty() ? 0 : m_fields.back().SEQ;
-    fields.assign(static_cast<std::size_t>(count), std::string());
+    // The texts are assigned in place, so their buffers serve every record.
+    fields.resize(m_fields.empty() ? 0 : static_cast<std::size_t>(m_fields.back().SEQ));
+    for (auto& text : fields)
+        text.clear();
     for (const auto& field : m_fields)
         if (field.SEQ > 0)
-            fields[static_cast<std::size_t>(field.SEQ - 1)] =
-                fieldText(m_line, field.STARTPOS, field.LENGTH);
+            fields[static_cast<std::size_t>(field.SEQ - 1)].assign(
+                fieldText(m_line, field.STARTPOS, field.LENGTH));
     return true;
 }
 
