@@ -17,6 +17,8 @@ public:
     virtual void openMatrix() = 0;
     virtual void openOrders() = 0;
     virtual void openEstimates() = 0;
+    // Shows the price file as stored now (after an import, say).
+    virtual void refreshList() = 0;
 };
 
 } // namespace coreui

@@ -225,6 +225,11 @@ void MainAppFrame::sendToCatalogue(void (CatalogueWindow::*request)()) {
     if (CatalogueWindow* window = catalogue()) (window->*request)();
 }
 
+void MainAppFrame::refreshCatalogues() {
+    for (QMdiSubWindow* child : m_mdi->subWindowList())
+        if (auto* window = dynamic_cast<CatalogueWindow*>(child->widget())) window->refreshList();
+}
+
 CatalogueWindow* MainAppFrame::catalogue() const {
     return dynamic_cast<CatalogueWindow*>(m_catalogue.data());
 }

@@ -28,6 +28,8 @@ public:
     QMdiSubWindow* addChild(QWidget* window);
     // The catalogue window commands go to (null while none is registered).
     CatalogueWindow* catalogue() const;
+    // Asks every open catalogue window to show its price file as stored now.
+    void refreshCatalogues();
     // A catalogue window registers itself whenever it gains focus.
     void registerCatalogue(QWidget* catalogueWidget);
     // Opens [Data] LastDataBase in a catalogue window when the file can be opened.

@@ -349,7 +349,10 @@ void MainDisplayScreen::checkReadError() {
 
 void MainDisplayScreen::runProcedure(const QString& name) {
     ProcedureRegistry::instance().run(name, this, m_path);
-    if (m_closing) return;
+    if (!m_closing) refreshList();
+}
+
+void MainDisplayScreen::refreshList() {
     m_browser->refresh();
     showPage();
     showLastImported();

@@ -41,6 +41,7 @@ public:
     void exportTagged() override;
     void printPriceList() override;
     void openDiscounts() override;
+    void refreshList() override;
     void openTaxes() override;
     void openMarkups() override;
     void openSettings() override;

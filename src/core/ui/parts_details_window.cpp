@@ -251,6 +251,10 @@ void PartsDetailsWindow::saveNotes() {
 
 void PartsDetailsWindow::runProcedure(const QString& name) {
     ProcedureRegistry::instance().run(name, this, m_path);
+    refreshList();
+}
+
+void PartsDetailsWindow::refreshList() {
     m_browser->refresh();
     showCurrent();
 }

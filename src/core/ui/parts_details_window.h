@@ -42,6 +42,7 @@ public:
     void openMatrix() override;
     void openOrders() override;
     void openEstimates() override {}
+    void refreshList() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "import/ui/flat_import_procedure.h"
 
 #include "core/price_file.h"
+#include "core/ui/main_app_frame.h"
 #include "core/ui/procedure_registry.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
@@ -53,6 +54,8 @@ void runFlatImport(QWidget* frame) {
                           }};
         ImportWizard wizard(std::move(setup), map, frame);
         wizard.exec();
+        if (wizard.end() == WizardEnd::Imported)
+            if (auto* main = qobject_cast<coreui::MainAppFrame*>(frame)) main->refreshCatalogues();
         if (wizard.end() != WizardEnd::GoBack) return;
     }
 }

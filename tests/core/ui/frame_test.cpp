@@ -41,6 +41,7 @@ public:
     void openMatrix() override { received << "matrix"; }
     void openOrders() override { received << "orders"; }
     void openEstimates() override { received << "estimates"; }
+    void refreshList() override { received << "refresh"; }
 };
 
 // Asks a toolbar button of `frame` for its tooltip, as hovering does.
@@ -82,6 +83,8 @@ private slots:
         frame.action("taxRates")->trigger();
         frame.action("print")->trigger();
         QCOMPARE(catalogue->received, (QStringList{"taxes", "print"}));
+        frame.refreshCatalogues(); // after an import: every catalogue shows the file anew
+        QCOMPARE(catalogue->received.last(), QString("refresh"));
         frame.mdiArea()->closeAllSubWindows();
         QTRY_VERIFY(frame.catalogue() == nullptr);
         QVERIFY(!frame.action("taxRates")->isEnabled());
