@@ -102,16 +102,4 @@ void storePrice(CatRecord& part, int number, double value) {
     part.*destinations()[static_cast<std::size_t>(number)].price = value;
 }
 
-void copyDestination(CatRecord& to, const CatRecord& from, int number) {
-    const Destination& field = destinations()[static_cast<std::size_t>(number)];
-    if (field.text)
-        to.*field.text = from.*field.text;
-    else if (field.price)
-        to.*field.price = from.*field.price;
-    else if (number == kMinOrder)
-        to.MIN_ORDER = from.MIN_ORDER;
-    else if (number == kOnHand)
-        to.ON_HAND = from.ON_HAND;
-}
-
 } // namespace import

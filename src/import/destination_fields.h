@@ -32,7 +32,4 @@ void storeDestination(core::CatRecord& part, int number, std::string_view text);
 // Stores a price already converted.
 void storePrice(core::CatRecord& part, int number, double value);
 
-// Copies destination `number` from `from` into `to`.
-void copyDestination(core::CatRecord& to, const core::CatRecord& from, int number);
-
 } // namespace import

@@ -15,7 +15,7 @@ ImportWriter::ImportWriter(core::OpenedTable<core::CatRecord>& cat, const Import
         if (replaced.test(static_cast<std::size_t>(number)))
             m_replacedFields.push_back(static_cast<std::size_t>(number - 1));
     m_batch.reserve(kBatchSize);
-    cat.table().file().setBulkCache(true);
+    cat.table().file().useBulkCache();
 }
 
 store::Status ImportWriter::add(core::CatRecord built) {

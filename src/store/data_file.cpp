@@ -179,8 +179,8 @@ void DataFile::setQuickScan(bool on) {
     execute(m_db, on ? "PRAGMA mmap_size=2147418112" : "PRAGMA mmap_size=0");
 }
 
-void DataFile::setBulkCache(bool on) {
-    execute(m_db, on ? "PRAGMA cache_size=-98304" : "PRAGMA cache_size=-32768");
+void DataFile::useBulkCache() {
+    execute(m_db, "PRAGMA cache_size=-98304");
 }
 
 std::int64_t DataFile::changeCounter() {

@@ -84,7 +84,7 @@ public:
     void setQuickScan(bool on);
     // Bulk jobs (imports) keep far more pages in memory, so that a batch that
     // touches pages all over a large file writes each of them once.
-    void setBulkCache(bool on);
+    void useBulkCache();
 
     // A number that changes whenever another connection or process commits a change
     // to this file (not for this connection's own changes).

@@ -102,7 +102,8 @@ private:
     bool m_watching = false;
     bool m_holding = false;
     std::vector<std::size_t> m_upsertFields;
-    std::string m_upsertSql, m_keyedUpdateSql;
+    detail::Statement* m_upsert = nullptr;
+    detail::Statement* m_keyedUpdate = nullptr;
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<Statements> m_statements;
 };

@@ -57,22 +57,25 @@ Status Table::add() {
 }
 
 Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added) {
-    if (m_upsertSql.empty() || fields != m_upsertFields) {
+    sqlite3* db = m_file->handle();
+    // Prepared once per field list: a bulk job calls this for every record, and
+    // each statement is reset after its step and fully bound before the next.
+    if (!m_upsert || fields != m_upsertFields) {
         m_upsertFields = fields;
         std::vector<std::size_t> plain, keyed;
         for (const std::size_t field : fields)
             (keyCovers(m_spec, field) ? keyed : plain).push_back(field);
-        m_upsertSql = detail::upsertSql(m_spec, keyIndex, plain);
-        m_keyedUpdateSql =
-            keyed.empty() ? std::string() : detail::changedFieldsUpdateSql(m_spec, keyIndex, keyed);
+        m_upsert = &m_statements->get(db, detail::upsertSql(m_spec, keyIndex, plain));
+        m_keyedUpdate =
+            keyed.empty()
+                ? nullptr
+                : &m_statements->get(db, detail::changedFieldsUpdateSql(m_spec, keyIndex, keyed));
     }
-    sqlite3* db = m_file->handle();
     // An insert sets the last row id; the update branch leaves it at 0.
     sqlite3_set_last_insert_rowid(db, 0);
-    Statement& upsert = m_statements->get(db, m_upsertSql);
-    bindRecord(m_spec, m_record, upsert);
-    const int rc = upsert.step();
-    upsert.reset();
+    bindRecord(m_spec, m_record, *m_upsert);
+    const int rc = m_upsert->step();
+    m_upsert->reset();
     forgetPrefetch();
     if (rc != SQLITE_DONE) {
         Status status = detail::sqliteStatus(db, rc);
@@ -82,12 +85,11 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
     m_position = sqlite3_last_insert_rowid(db);
     m_revision = 0;
     added = m_position != 0;
-    if (added || m_keyedUpdateSql.empty()) return {};
-    Statement& update = m_statements->get(db, m_keyedUpdateSql);
+    if (added || !m_keyedUpdate) return {};
     for (std::size_t i = 0; i < m_record.size(); ++i)
-        update.bind(static_cast<int>(i + 1), m_record[i]);
-    const int updated = update.step();
-    update.reset();
+        m_keyedUpdate->bind(static_cast<int>(i + 1), m_record[i]);
+    const int updated = m_keyedUpdate->step();
+    m_keyedUpdate->reset();
     return updated == SQLITE_DONE ? Status{} : detail::sqliteStatus(db, updated);
 }
 

@@ -213,15 +213,12 @@ void FlatAnalysis::saveLayout() {
                                      {}, this);
     if (!description || description->trimmed().isEmpty()) return;
     store::Status status;
-    const auto retry = [] {
-        return runtime::showMessage({"FlatLayT", "Unable to number the saved layout. Try again?",
-                                     runtime::Yes | runtime::No, runtime::Yes,
-                                     runtime::Icon::Question}) == runtime::Yes;
-    };
     const import::SavedMapHeader header{kDestinationTable, m_sourceFile.toUpper().toStdString(), "",
                                         description->toStdString()};
-    if (import::saveFlatLayout(m_map.sources, header, retry, status) == 0 && !status)
-        runtime::showMessage({"FlatLayT", "Error: " + status.text, runtime::Ok});
+    if (import::saveFlatLayout(m_map.sources, header, numberingRetry("FlatLayT", "layout"),
+                               status) == 0 &&
+        !status)
+        reportSaveFailure("FlatLayT", status);
 }
 
 // The chosen layout replaces every field; record 1 is shown.

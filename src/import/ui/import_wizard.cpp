@@ -355,13 +355,9 @@ void ImportWizard::saveMap() {
         QFileInfo(m_setup.sourceFile).fileName().toUpper().toStdString(),
         m_setup.mapType.toStdString(), description->toStdString()};
     store::Status status;
-    const auto retry = [] {
-        return runtime::showMessage({"ImpLayt", "Unable to number the saved map. Try again?",
-                                     runtime::Yes | runtime::No, runtime::Yes,
-                                     runtime::Icon::Question}) == runtime::Yes;
-    };
-    if (import::saveImportMap(m_map, header, retry, status) == 0 && !status)
-        runtime::showMessage({"ImpLayt", "Error: " + status.text, runtime::Ok});
+    if (import::saveImportMap(m_map, header, numberingRetry("ImpLayt", "map"), status) == 0 &&
+        !status)
+        reportSaveFailure("ImpLayt", status);
 }
 
 void ImportWizard::retrieveMap() {

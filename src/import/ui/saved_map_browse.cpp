@@ -7,6 +7,7 @@
 #include "core/ui/window_geometry.h"
 #include "import/import_map_tables.h"
 #include "import/ui/text_prompt.h"
+#include "runtime/messages.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -172,6 +173,18 @@ int selectFlatLayout(const QString& tableName, QWidget* parent) {
                                    "Update the Layout",
                                    &Flat1Record::DESCRIPTION},
                                   tableName, parent);
+}
+
+auto numberingRetry(const std::string& table, const std::string& what) -> import::RetryQuestion {
+    return [table, what] {
+        return runtime::showMessage({table, "Unable to number the saved " + what + ". Try again?",
+                                     runtime::Yes | runtime::No, runtime::Yes,
+                                     runtime::Icon::Question}) == runtime::Yes;
+    };
+}
+
+void reportSaveFailure(const std::string& table, const store::Status& status) {
+    runtime::showMessage({table, "Error: " + status.text, runtime::Ok});
 }
 
 } // namespace importui
