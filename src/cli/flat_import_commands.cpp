@@ -2,6 +2,8 @@
 
 #include "cli/data_directory.h"
 #include "core/app_paths.h"
+#include "core/price_file_location.h"
+#include "core/price_file_upgrade.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
@@ -227,10 +229,22 @@ int ImportFlatCommand::run(const std::vector<std::string>& arguments, Streams st
     }
     import::ImportMap map;
     if (const int refused = buildMap(request, map, streams.err); refused != kDone) return refused;
+    if (core::isSystemFile(request.priceFile)) {
+        streams.err << request.priceFile << " is a system file, not a price file\n";
+        return kRefused;
+    }
     std::error_code error;
     if (!std::filesystem::is_regular_file(request.priceFile, error)) {
         streams.err << "price file not found: " << request.priceFile << '\n';
         return kError;
+    }
+    // The open step's upgrade: a price file of the earlier layout is converted first.
+    if (core::hasEarlierLayout(request.priceFile)) {
+        if (const store::Status upgraded = core::upgradePriceFile(request.priceFile, {});
+            !upgraded) {
+            streams.err << "upgrading " << request.priceFile << ": " << upgraded.text << '\n';
+            return kError;
+        }
     }
     import::FlatSource source(request.source, request.end, request.options.oemToAnsi, map.sources);
     if (!source.isOpen()) {

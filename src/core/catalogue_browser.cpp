@@ -1,9 +1,10 @@
 #include "core/catalogue_browser.h"
 
 #include "core/option_flags.h"
+#include "runtime/text_encoding.h"
 
+#include <QString>
 #include <algorithm>
-#include <cctype>
 
 namespace core {
 namespace {
@@ -16,15 +17,21 @@ std::string shownCode(const std::string& used, const std::string& own) {
     return own.empty() ? "*" : own;
 }
 
-// Codes, groups and sub-groups are kept in capitals; the description key ignores case.
-std::string searchForm(SortOrder order, std::string text) {
-    if (order != SortOrder::Description)
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+int compareIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        const int fx = x >= 'A' && x <= 'Z' ? x + 32 : x, fy = y >= 'A' && y <= 'Z' ? y + 32 : y;
+        if (fx != fy) return fx < fy ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 } // namespace
+
+int compareKeyValues(SortOrder order, const std::string& a, const std::string& b) {
+    return order == SortOrder::Description ? compareIgnoringAsciiCase(a, b) : a.compare(b);
+}
 
 CatalogueBrowser::CatalogueBrowser(const std::string& path, int pageSize)
     : m_file(m_context, path), m_calculator(m_file), m_pageSize(std::max(1, pageSize)) {}
@@ -108,7 +115,9 @@ void CatalogueBrowser::last() {
 
 void CatalogueBrowser::showPosition(store::Position position) {
     auto& cat = m_file.CAT;
-    if (!cat.reget(position) || !wanted(cat.record)) {
+    const store::Status found = cat.reget(position);
+    if (!found && found.code != store::kRecordNotFound) m_positionError = found;
+    if (!found || !wanted(cat.record)) {
         first();
         return;
     }
@@ -195,58 +204,119 @@ void CatalogueBrowser::lineUp() {
 
 void CatalogueBrowser::refresh() {
     m_calculator.refresh();
+    reloadPage();
+}
+
+void CatalogueBrowser::reloadPage() {
     const CatalogueRow* highlighted = current();
-    if (!highlighted || m_rows.empty()) return first();
+    if (!highlighted) return first();
     const int index = m_highlight;
     const store::Position top = m_rows.front().position;
-    const store::Position focus = highlighted->position;
     auto& cat = m_file.CAT;
-    if (!cat.reget(top) || !wanted(cat.record)) return showPosition(focus);
-    std::vector<CatalogueRow> rows{makeRow(cat.record, top)};
+    if (!cat.reget(top)) return showPosition(highlighted->position);
+    std::vector<CatalogueRow> rows;
+    if (wanted(cat.record)) rows.push_back(makeRow(cat.record, top));
     cat.setKeyAtCurrent(keyOf(m_order));
-    auto after = readRows(true, m_pageSize - 1);
+    auto after = readRows(true, m_pageSize - static_cast<int>(rows.size()));
     rows.insert(rows.end(), std::make_move_iterator(after.begin()),
                 std::make_move_iterator(after.end()));
-    showRows(std::move(rows), index);
+    if (static_cast<int>(rows.size()) >= m_pageSize) return showRows(std::move(rows), index);
+    // The page ran short (parts left the show mode near the end): fill it from before.
+    cat.reget(top);
+    cat.setKeyAtCurrent(keyOf(m_order));
+    auto before = readRows(false, m_pageSize - static_cast<int>(rows.size()));
+    const int added = static_cast<int>(before.size());
+    before.insert(before.end(), std::make_move_iterator(rows.begin()),
+                  std::make_move_iterator(rows.end()));
+    showRows(std::move(before), index + added);
+}
+
+bool CatalogueBrowser::hasNeighbour(bool forward) {
+    const CatalogueRow* highlighted = current();
+    auto& cat = m_file.CAT;
+    if (!highlighted || !cat.reget(highlighted->position)) return false;
+    cat.setKeyAtCurrent(keyOf(m_order));
+    return (forward ? cat.next() : cat.previous()).ok();
+}
+
+bool CatalogueBrowser::atFirst() {
+    return current() && !hasNeighbour(false);
+}
+
+bool CatalogueBrowser::atLast() {
+    return current() && !hasNeighbour(true);
+}
+
+bool CatalogueBrowser::hasParts() {
+    auto& cat = m_file.CAT;
+    cat.setKey(keyOf(SortOrder::Code));
+    return cat.next().ok();
 }
 
 void CatalogueBrowser::setOrder(SortOrder order) {
     const CatalogueRow* highlighted = current();
     const store::Position focus = highlighted ? highlighted->position : 0;
     m_order = order;
+    restartSearch();
     if (focus)
         showPosition(focus);
     else
         first();
 }
 
-void CatalogueBrowser::locate(const std::string& text) {
-    auto& cat = m_file.CAT;
-    cat.clear();
-    const std::string value = searchForm(m_order, text);
+std::string CatalogueBrowser::keyValue(const CatRecord& part) const {
     switch (m_order) {
     case SortOrder::Code:
-        cat.record.CODE = value;
-        break;
+        return part.CODE;
     case SortOrder::Description:
-        cat.record.DESC = value;
-        break;
+        return part.DESC;
     case SortOrder::Group:
-        cat.record.CLASS_CODE = value;
-        break;
+        return part.CLASS_CODE;
     case SortOrder::SubGroup:
-        cat.record.SPARE = value;
         break;
     }
+    return part.SPARE;
+}
+
+std::optional<CatalogueRow> CatalogueBrowser::firstFrom(const std::string& value) {
+    auto& cat = m_file.CAT;
+    cat.clear();
+    std::string* field[] = {&cat.record.CODE, &cat.record.DESC, &cat.record.CLASS_CODE,
+                            &cat.record.SPARE};
+    *field[static_cast<std::size_t>(m_order)] = value;
     cat.setKeyAt(keyOf(m_order));
     auto rows = readRows(true, 1);
-    if (rows.empty()) return last();
-    showPosition(rows.front().position);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+void CatalogueBrowser::showKeyValue(const std::string& value) {
+    if (auto found = firstFrom(value)) return showPosition(found->position);
+    last();
+}
+
+void CatalogueBrowser::locate(const std::string& text) {
+    if (m_order == SortOrder::Description) return showKeyValue(text); // its key ignores case
+    // The other keys compare case: look for the text as typed and in either case,
+    // and take the first part in the order that starts with it whatever its case.
+    const QString typed = QString::fromStdString(text);
+    std::optional<CatalogueRow> best;
+    for (const QString& variant : {typed.toUpper(), typed, typed.toLower()}) {
+        auto found = firstFrom(variant.toStdString());
+        if (!found ||
+            !QString::fromStdString(keyValue(found->part)).startsWith(typed, Qt::CaseInsensitive))
+            continue;
+        if (!best || keyValue(found->part) < keyValue(best->part)) best = std::move(found);
+    }
+    if (best) return showPosition(best->position);
+    showKeyValue(typed.toUpper().toStdString());
 }
 
 void CatalogueBrowser::type(const std::string& character) {
     std::string& text = m_search[static_cast<std::size_t>(m_order)];
-    if (text.size() + character.size() > kSearchWidth[static_cast<std::size_t>(m_order)]) return;
+    if (runtime::utf8Length(text) + runtime::utf8Length(character) >
+        kSearchWidth[static_cast<std::size_t>(m_order)])
+        return;
     text += character;
     locate(text);
 }
@@ -254,14 +324,19 @@ void CatalogueBrowser::type(const std::string& character) {
 void CatalogueBrowser::backspace() {
     std::string& text = m_search[static_cast<std::size_t>(m_order)];
     if (text.empty()) return;
-    text.pop_back();
+    text = runtime::withoutLastCharacter(text);
     locate(text);
+}
+
+void CatalogueBrowser::restartSearch() {
+    for (auto& text : m_search)
+        text.clear();
 }
 
 void CatalogueBrowser::searchDescription(const std::string& text) {
     if (text.empty()) return;
     m_order = SortOrder::Description;
-    m_search[static_cast<std::size_t>(m_order)] = text.substr(0, kSearchWidth[1]);
+    m_search[static_cast<std::size_t>(m_order)] = runtime::fitText(text, kSearchWidth[1]);
     locate(text);
 }
 

@@ -9,16 +9,32 @@ void CatalogueBrowser::toggleRow(int row) {
     if (!m_tags.erase(target.part.CODE)) m_tags.insert(target.part.CODE);
     target.tagged = isTagged(target.part.CODE);
     m_lastToggled = target.part.CODE;
+    afterTagChange();
 }
 
 void CatalogueBrowser::toggleHighlighted() {
+    // Showing tagged or untagged parts only, the toggled part leaves the list and the
+    // next one takes its row; showing all, the highlight moves on.
+    const bool showingAll = m_show == ShowMode::All;
     toggleRow(m_highlight);
-    lineDown();
+    if (showingAll) lineDown();
+}
+
+void CatalogueBrowser::afterTagChange() {
+    for (auto& shown : m_rows)
+        shown.tagged = isTagged(shown.part.CODE);
+    if (m_show != ShowMode::All) reloadPage();
+}
+
+bool CatalogueBrowser::liesBefore(const CatRecord& a, store::Position pa, const CatRecord& b,
+                                  store::Position pb) const {
+    const int order = compareKeyValues(m_order, keyValue(a), keyValue(b));
+    return order != 0 ? order < 0 : pa < pb;
 }
 
 void CatalogueBrowser::tagRange(int row) {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
-    const CatalogueRow& clicked = m_rows[static_cast<std::size_t>(row)];
+    const CatalogueRow clicked = m_rows[static_cast<std::size_t>(row)];
     auto& cat = m_file.CAT;
     cat.clear();
     cat.record.CODE = m_lastToggled;
@@ -27,21 +43,17 @@ void CatalogueBrowser::tagRange(int row) {
         toggleRow(row);
         return;
     }
-    // Walk from the last toggled part towards the clicked one in the current order.
-    const store::Position start = cat.position();
-    for (const bool forward : {true, false}) {
-        std::vector<std::string> codes{m_lastToggled};
-        cat.reget(start);
-        cat.setKeyAtCurrent(keyOf(m_order));
-        while ((forward ? cat.next() : cat.previous())) {
-            codes.push_back(cat.record.CODE);
-            if (cat.position() != clicked.position) continue;
-            m_tags.insert(codes.begin(), codes.end());
-            for (auto& shown : m_rows)
-                shown.tagged = isTagged(shown.part.CODE);
-            m_lastToggled = clicked.part.CODE;
-            return;
-        }
+    // Walk from the last toggled part towards the clicked one, in the direction it lies.
+    const bool forward = liesBefore(cat.record, cat.position(), clicked.part, clicked.position);
+    std::vector<std::string> codes{m_lastToggled};
+    cat.setKeyAtCurrent(keyOf(m_order));
+    while ((forward ? cat.next() : cat.previous())) {
+        codes.push_back(cat.record.CODE);
+        if (cat.position() != clicked.position) continue;
+        m_tags.insert(codes.begin(), codes.end());
+        m_lastToggled = clicked.part.CODE;
+        afterTagChange();
+        return;
     }
 }
 
@@ -51,8 +63,7 @@ store::Status CatalogueBrowser::tagAll() {
         cat.forEachValue(cat.spec().keyIndex("K_CODE"), 0, [this](const store::Value& code) {
             m_tags.emplace_hint(m_tags.end(), std::get<std::string>(code));
         });
-    for (auto& row : m_rows)
-        row.tagged = true;
+    afterTagChange();
     return status;
 }
 
@@ -66,16 +77,14 @@ store::Status CatalogueBrowser::reverseTags() {
         });
     if (!status) return status;
     m_tags.swap(reversed);
-    for (auto& row : m_rows)
-        row.tagged = isTagged(row.part.CODE);
+    afterTagChange();
     return status;
 }
 
 void CatalogueBrowser::untagAll() {
     m_tags.clear();
     m_lastToggled.clear();
-    for (auto& row : m_rows)
-        row.tagged = false;
+    afterTagChange();
 }
 
 void CatalogueBrowser::cycleShowMode() {

@@ -14,6 +14,9 @@ runtime::Button showFormMessage(FormMessage message) {
     case FormMessage::EndOfFile:
         return runtime::showMessage(
             {"FILE ERROR", "Reached End of File", runtime::Ok, runtime::Ok, Icon::Information});
+    case FormMessage::CodeRequired:
+        return runtime::showMessage({"REQUIRED FIELD", "A part needs a Code.", runtime::Ok,
+                                     runtime::Ok, Icon::Warning});
     case FormMessage::NotANumber:
         break;
     }

@@ -10,6 +10,7 @@ enum class FormMessage {
     BeginningOfFile, // "Previous" on the first part
     EndOfFile,       // "Next" on the last part
     NotANumber,      // a numeric entry holds something else
+    CodeRequired,    // a part without a code
 };
 
 runtime::Button showFormMessage(FormMessage message);

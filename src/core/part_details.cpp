@@ -13,7 +13,7 @@ std::optional<double> partWeight(const std::string& spare) {
     const std::string digits = spare.substr(1, 9);
     double units = 0;
     for (const char c : digits) {
-        if (c == ' ') continue;
+        // A blank inside ("H1 2") makes it something other than a weight.
         if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
         units = units * 10 + (c - '0');
     }

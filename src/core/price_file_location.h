@@ -10,4 +10,11 @@ namespace core {
 // shows under the price-file filter of the open dialog. Empty for a blank name.
 std::string newPriceFilePath(const std::string& name, const std::string& workingDir);
 
+// True for the program's own files in the data folder ("CTL-FILE.TPS", the import
+// work files ...), which must never be opened or filled as a price file.
+bool isSystemFile(const std::string& path);
+
+// An existing file whose name differs from `path`'s only in case, else `path`.
+std::string existingCaseVariant(const std::string& path);
+
 } // namespace core

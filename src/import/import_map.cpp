@@ -70,4 +70,24 @@ bool ImportMap::anyMapped() const {
                        [](const DestinationField& row) { return row.DESTFSEQ != 0; });
 }
 
+std::vector<int> ImportMap::dropStaleLinks(const std::vector<SourceField>& previous) {
+    std::vector<int> dropped;
+    for (auto& destination : destinations) {
+        if (destination.DESTFSEQ == 0) continue;
+        const SourceField* now = source(destination.DESTFSEQ);
+        const auto before =
+            std::find_if(previous.begin(), previous.end(), [&](const SourceField& field) {
+                return field.SEQ == destination.DESTFSEQ;
+            });
+        if (now && before != previous.end() && now->STARTPOS == before->STARTPOS &&
+            now->LENGTH == before->LENGTH) {
+            destination.DESTFDESC = now->DESC;
+            continue;
+        }
+        unlink(destination.SEQ);
+        dropped.push_back(destination.SEQ);
+    }
+    return dropped;
+}
+
 } // namespace import

@@ -53,6 +53,10 @@ public:
     // Maps every source whose description equals a destination's name (upper case,
     // clipped, 30 characters).
     void mapByName();
+    // After the source fields changed (new positions, another layout): keeps only
+    // the links whose source field still exists with the same position and length
+    // as in `previous`, and returns the destinations whose link was dropped.
+    std::vector<int> dropStaleLinks(const std::vector<SourceField>& previous);
     // At least one destination has a source mapped (overrides alone do not count).
     bool anyMapped() const;
 };

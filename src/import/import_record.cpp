@@ -1,11 +1,28 @@
 #include "import/import_record.h"
 
 #include "import/price_text.h"
+#include "runtime/text_encoding.h"
 
 namespace import {
 namespace {
 
 constexpr int kCode = 1, kDescription = 2, kDiscountCode = 11, kMarkupCode = 13;
+constexpr int kNotes = kDestinationCount;
+
+// "Convert OEM to ANSI characters" converts the record's text fields, overrides
+// included, but not the memo. The reader decoded the whole line as code page 437,
+// so the notes get their own bytes back, read as any other text.
+std::string memoWithoutOemConversion(const std::string& decoded) {
+    using runtime::Encoding;
+    return runtime::toUtf8(runtime::fromUtf8(decoded, Encoding::Cp437), Encoding::Utf8);
+}
+
+// An override typed in the program goes through the same conversion as a field of
+// the file: its bytes read as code page 437.
+std::string overrideWithOemConversion(const std::string& typed) {
+    using runtime::Encoding;
+    return runtime::toUtf8(runtime::fromUtf8(typed, Encoding::Windows1252), Encoding::Cp437);
+}
 
 std::string leftJustified(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -38,11 +55,15 @@ core::CatRecord buildRecord(const std::vector<std::string>& sourceTexts, const I
         const std::string& text = sourceTexts[source - 1];
         if (isPriceDestination(number))
             storePrice(part, number, priceTextToNumber(text, options.assumeCents));
+        else if (number == kNotes && options.oemToAnsi)
+            storeDestination(part, number, memoWithoutOemConversion(text));
         else
             storeDestination(part, number, text);
     }
     for (const auto& [number, text] : plan.overrides)
-        storeDestination(part, number, text);
+        storeDestination(part, number,
+                         options.oemToAnsi && number != kNotes ? overrideWithOemConversion(text)
+                                                               : text);
     if (options.stripZeros) part.CODE = stripLeadingZeros(part.CODE);
     part.CODE = normalisePartCode(part.CODE, options.removeSpaces);
     if (options.costIncludesTax) part.COST = part.COST / (options.taxRate + 100) * 100;

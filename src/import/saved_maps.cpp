@@ -30,6 +30,23 @@ int addNumbered(core::OpenedTable<Header>& headers, const RetryQuestion& retry,
     }
 }
 
+// The header and its rows in one transaction: a failed row leaves no header behind.
+template <class Header, class Row, class Items, class MakeRow>
+int saveWithRows(core::OpenedTable<Header>& headers, core::OpenedTable<Row>& rows,
+                 const Items& items, const MakeRow& makeRow, const RetryQuestion& retry,
+                 store::Status& status) {
+    store::Transaction transaction({&headers.table().file(), &rows.table().file()});
+    if (status = transaction.status(); !status) return 0;
+    const int id = addNumbered(headers, retry, status);
+    if (id == 0) return 0;
+    for (const auto& item : items) {
+        rows.record = makeRow(id, item);
+        if (status = rows.add(); !status) return 0;
+    }
+    status = transaction.commit();
+    return status ? id : 0;
+}
+
 template <class Row> std::vector<Row> rowsOf(core::OpenedTable<Row>& rows, int id) {
     std::vector<Row> found;
     rows.clear();
@@ -56,17 +73,12 @@ int saveImportMap(const ImportMap& map, const SavedMapHeader& header, const Retr
                                         subimLayout());
     maps.record =
         ImplRecord{0, header.priceFile, header.sourceFile, header.type, header.description};
-    const int id = addNumbered(maps, retry, status);
-    if (id == 0) return 0;
-    store::DataFile& file = rows.table().file();
-    if (status = file.begin(); !status) return 0;
-    for (const auto& destination : map.destinations) {
-        rows.record =
-            SubimRecord{id, destination.DESTFSEQ, destination.SEQ, {}, destination.OVERRIDE};
-        if (status = rows.add(); !status) return 0;
-    }
-    status = file.commit();
-    return status ? id : 0;
+    return saveWithRows(
+        maps, rows, map.destinations,
+        [](int id, const DestinationField& destination) {
+            return SubimRecord{id, destination.DESTFSEQ, destination.SEQ, {}, destination.OVERRIDE};
+        },
+        retry, status);
 }
 
 store::Status loadImportMap(int id, ImportMap& map, const std::function<void(int)>& missing) {
@@ -100,16 +112,12 @@ int saveFlatLayout(const std::vector<SourceField>& fields, const SavedMapHeader&
     core::OpenedTable<Subflat1Record> rows(context, core::systemTableName("SubFlatLayT"),
                                            subflat1Layout());
     layouts.record = Flat1Record{0, header.priceFile, header.sourceFile, header.description};
-    const int id = addNumbered(layouts, retry, status);
-    if (id == 0) return 0;
-    store::DataFile& file = rows.table().file();
-    if (status = file.begin(); !status) return 0;
-    for (const auto& field : fields) {
-        rows.record = Subflat1Record{id, field.STARTPOS, field.LENGTH, field.SEQ};
-        if (status = rows.add(); !status) return 0;
-    }
-    status = file.commit();
-    return status ? id : 0;
+    return saveWithRows(
+        layouts, rows, fields,
+        [](int id, const SourceField& field) {
+            return Subflat1Record{id, field.STARTPOS, field.LENGTH, field.SEQ};
+        },
+        retry, status);
 }
 
 store::Status loadFlatLayout(int id, std::vector<SourceField>& fields) {

@@ -2,6 +2,7 @@
 
 #include "core/open_table.h"
 #include "core/price_file.h"
+#include "core/price_file_location.h"
 #include "core/table_names.h"
 
 #include <algorithm>
@@ -105,11 +106,13 @@ double provideImportTaxRate(const std::string& priceFile) {
 
 std::string importTargetPath(const std::string& typed, const std::string& workingDir) {
     std::filesystem::path path(typed);
-    if (!path.has_parent_path()) path = std::filesystem::path(workingDir) / "DATA" / path;
-    std::string name = path.stem().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return (path.parent_path() / (name + ".TPS")).string();
+    if (!path.has_parent_path()) {
+        std::string name = path.stem().string();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        path = std::filesystem::path(workingDir) / "DATA" / (name + ".TPS");
+    }
+    return core::existingCaseVariant(path.string());
 }
 
 } // namespace import

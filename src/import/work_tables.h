@@ -20,8 +20,10 @@ store::Status loadWorkTables(const std::string& workingDir, ImportMap& map);
 // 10 %, or a "*" code of 10 % added when there is none.
 double provideImportTaxRate(const std::string& priceFile);
 
-// The price file named in "File to Import Into:": a bare name goes into the DATA
-// folder of the working directory; the name is upper case with ".TPS".
+// The price file named in "File to Import Into:": a name typed without a folder goes
+// into the DATA folder of the working directory, upper case with ".TPS"; a path (a
+// file picked with "...") stays as it is. An existing file whose name differs only
+// in case is taken instead.
 std::string importTargetPath(const std::string& typed, const std::string& workingDir);
 
 } // namespace import

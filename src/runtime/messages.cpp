@@ -7,6 +7,7 @@ namespace runtime {
 namespace {
 StderrPresenter g_fallback;
 std::atomic<MessagePresenter*> g_presenter{&g_fallback};
+std::atomic<ProgramEndHandler> g_endHandler{nullptr};
 } // namespace
 
 Button showMessage(const Message& message) {
@@ -18,7 +19,12 @@ MessagePresenter* installPresenter(MessagePresenter* presenter) {
 }
 
 void endProgram(const std::string& lastText) {
+    if (const ProgramEndHandler handler = g_endHandler.load()) handler(lastText);
     throw ProgramEnd(lastText);
+}
+
+void installProgramEndHandler(ProgramEndHandler handler) {
+    g_endHandler = handler;
 }
 
 Button StderrPresenter::present(const Message& message) {

@@ -38,7 +38,13 @@ class ProgramEnd : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// Ends the program after a message that said so: through the installed handler
+// when there is one (a window program cannot unwind through its event loop), else
+// by throwing ProgramEnd.
 [[noreturn]] void endProgram(const std::string& lastText);
+// The handler must not return.
+using ProgramEndHandler = void (*)(const std::string& lastText);
+void installProgramEndHandler(ProgramEndHandler handler);
 
 // Answers with the default button and writes "title: text" to stderr.
 class StderrPresenter : public MessagePresenter {

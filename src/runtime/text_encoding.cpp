@@ -121,6 +121,13 @@ std::size_t utf8Length(std::string_view text) {
     return count;
 }
 
+std::string withoutLastCharacter(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end > 0 ? end - 1 : 0));
+}
+
 std::string rightTrimmed(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0'))

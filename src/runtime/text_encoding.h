@@ -18,6 +18,8 @@ std::string fromUtf8(std::string_view text, Encoding to);
 
 // Number of characters (code points) of UTF-8 text.
 std::size_t utf8Length(std::string_view text);
+// UTF-8 text without its last character (not just its last byte).
+std::string withoutLastCharacter(std::string_view text);
 // The first `width` characters of UTF-8 text, without trailing blanks.
 std::string fitText(std::string_view text, std::size_t width);
 // UTF-8 text padded with blanks (or cut) to exactly `width` characters.

@@ -79,8 +79,8 @@ TEST_F(CatalogueBrowserTest, IncrementalSearchPerOrderAndBeyondEveryKey) {
     EXPECT_EQ(browser.searchText(), "");
     browser.type("g");
     EXPECT_EQ(browser.current()->part.DESC, "GASKET P003");
-    browser.setOrder(SortOrder::Code);
-    EXPECT_EQ(browser.searchText(), "pZ");
+    browser.setOrder(SortOrder::Code); // a change of order starts the search afresh
+    EXPECT_EQ(browser.searchText(), "");
     browser.searchDescription("SEAL P1");
     EXPECT_EQ(browser.order(), SortOrder::Description);
     EXPECT_EQ(browser.current()->part.DESC, "SEAL P104");

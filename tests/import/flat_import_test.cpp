@@ -1,10 +1,12 @@
 #include "core/price_file.h"
 #include "core/table_names.h"
 #include "import/flat_analysis.h"
+#include "import/import_map_tables.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
 #include "support/temp_dir.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -178,6 +180,46 @@ TEST_F(FlatImportTest, SavedMapsAndLayoutsComeBack) {
     ASSERT_EQ(fields.size(), 3u);
     EXPECT_EQ(fields[2].STARTPOS, 31);
     EXPECT_EQ(fields[2].LENGTH, 8);
+}
+
+TEST_F(FlatImportTest, OemConvertsTextFieldsAndOverridesButNotTheNotes) {
+    // "e acute" is 0x82 in code page 437 and 0xE9 in Windows-1252: the description
+    // comes from a DOS program, the notes were typed in Windows.
+    const std::string path = write("oem.txt", "P1   CAF\x82" "CAF\xE9\r\n");
+    const std::vector<SourceField> fields = {
+        {1, "", "A", 1, 5}, {2, "", "A", 6, 4}, {3, "", "A", 10, 4}};
+    ImportMap map;
+    map.sources = fields;
+    map.map(1, 1);
+    map.map(2, 2);
+    map.map(3, 23);
+    map.setOverride(21, "B\xC3\xA9"); // typed as "Bé"; its byte 0xE9 is a theta in 437
+    ImportOptions options;
+    options.oemToAnsi = true;
+    ASSERT_TRUE(import(path, fields, map, options).status.ok());
+    const core::CatRecord imported = part("P1");
+    EXPECT_EQ(imported.DESC, "CAF\xC3\xA9");
+    EXPECT_EQ(imported.NOTES, "CAF\xC3\xA9");
+    EXPECT_EQ(imported.BIN, "B\xCE\x98");
+}
+
+TEST_F(FlatImportTest, ASavedMapIsAllOrNothing) {
+    ImportMap map;
+    map.sources = {{1, "CODE", "A", 1, 10}};
+    map.map(1, 1);
+    store::Status status;
+    ASSERT_EQ(saveImportMap(map, {"SHOP.TPS", "LIST.TXT", "ASCII", "First"}, {}, status), 1);
+    // The sqlite3 shell makes every further row fail, as a full disk would.
+    const std::string command = "sqlite3 " + dir.file("ImpLayt") +
+                                " \"CREATE TRIGGER refuse BEFORE INSERT ON SubImpLayT BEGIN "
+                                "SELECT RAISE(ABORT, 'disk full'); END;\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(saveImportMap(map, {"SHOP.TPS", "LIST.TXT", "ASCII", "Second"}, {}, status), 0);
+    EXPECT_FALSE(status.ok());
+    core::TableContext context;
+    core::OpenedTable<ImplRecord> headers(context, core::systemTableName("ImpLayT"),
+                                          implLayout());
+    EXPECT_EQ(headers.records(), 1); // no header without its rows
 }
 
 } // namespace

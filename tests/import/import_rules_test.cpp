@@ -100,4 +100,20 @@ TEST(ImportMap, MapByNameAndAnyMapped) {
     EXPECT_TRUE(map.destination(1).DESTFDESC.empty());
 }
 
+TEST(ImportMap, ChangedSourceFieldsDropTheirLinks) {
+    ImportMap map;
+    map.sources = {{1, "P1", "A", 1, 10}, {2, "BELT", "A", 11, 20}, {3, "12.50", "A", 31, 8}};
+    map.map(1, 1);
+    map.map(2, 2);
+    map.map(3, 10); // Cost
+    const auto before = map.sources;
+    // Back to the positions: a layout of two fields, the description now wider.
+    map.sources = {{1, "P1", "A", 1, 10}, {2, "BELT DRIVE", "A", 11, 25}};
+    EXPECT_EQ(map.dropStaleLinks(before), (std::vector<int>{2, 10}));
+    EXPECT_EQ(map.destination(1).DESTFSEQ, 1);
+    EXPECT_EQ(map.destination(2).DESTFSEQ, 0);
+    EXPECT_EQ(map.destination(10).DESTFSEQ, 0);
+    EXPECT_TRUE(map.dropStaleLinks(map.sources).empty());
+}
+
 } // namespace

@@ -78,7 +78,7 @@ TEST(ImportTarget, TaxRateProvisionAndTheTargetName) {
     core::PriceFile file(context, priceFile);
     EXPECT_EQ(file.TAX.records(), 2);
     EXPECT_EQ(importTargetPath("stihl", "/srv/shop/"), "/srv/shop/DATA/STIHL.TPS");
-    EXPECT_EQ(importTargetPath("/data/Parts.dat", "/srv/shop/"), "/data/PARTS.TPS");
+    EXPECT_EQ(importTargetPath("/data/Parts.dat", "/srv/shop/"), "/data/Parts.dat");
 }
 
 TEST(FlatReader, MarkersLastLineLimitAndCharacterPositions) {

@@ -3,39 +3,19 @@
 #include "core/control_table.h"
 #include "core/open_table.h"
 #include "core/option_flags.h"
-#include "core/price_file_upgrade.h"
 #include "core/table_names.h"
 #include "core/ui/main_app_frame.h"
 #include "core/ui/main_display_screen.h"
 #include "core/ui/parts_details_window.h"
+#include "core/ui/price_file_dialogs.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/upgrade_progress_window.h"
 #include "core/ui/window_geometry.h"
-#include "runtime/messages.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace coreui {
-namespace {
-
-// Before a price file opens: a file of the earlier layout is converted, with
-// progress; a failed conversion keeps the window from opening.
-bool upgradeIfNeeded(QWidget* parent, const QString& path) {
-    if (!core::hasEarlierLayout(path.toStdString())) return true;
-    UpgradeProgressWindow progress("Upgrading Data File/s", parent);
-    const store::Status status = core::upgradePriceFile(path.toStdString(), progress.callback());
-    progress.close();
-    if (status) return true;
-    runtime::showMessage(
-        {"Upgrade Error",
-         "Unable to Upgrade Price File\nContact Your Supporting Dealer\n\n" + status.text,
-         runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-    return false;
-}
-
-} // namespace
-
 bool alternativePartsScreen() {
     const auto ctl = core::readControlRecord();
     return ctl && core::flagAt(ctl->OPTIONS, 47) == 1;
@@ -43,7 +23,9 @@ bool alternativePartsScreen() {
 
 bool openCatalogue(QWidget* frame, const QString& path, bool partsDetails) {
     auto* main = qobject_cast<MainAppFrame*>(frame);
-    if (!main || path.isEmpty() || !upgradeIfNeeded(frame, path)) return false;
+    if (!main || path.isEmpty() || refuseSystemFile(path) ||
+        !upgradePriceFileIfNeeded(frame, path))
+        return false;
     QWidget* window = partsDetails ? static_cast<QWidget*>(new PartsDetailsWindow(path))
                                    : static_cast<QWidget*>(new MainDisplayScreen(path));
     QMdiSubWindow* child = main->addChild(window);

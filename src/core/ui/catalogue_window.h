@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace coreui {
 
 // What the frame asks of the catalogue window that last had focus. A catalogue
@@ -7,6 +9,7 @@ namespace coreui {
 class CatalogueWindow {
 public:
     virtual ~CatalogueWindow() = default;
+    virtual QString priceFilePath() const = 0;
     virtual void closeCatalogue() = 0;
     virtual void exportTagged() = 0;
     virtual void printPriceList() = 0;

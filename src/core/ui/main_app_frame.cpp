@@ -101,17 +101,19 @@ QAction* MainAppFrame::catalogueItem(QMenu* menu, const QString& name, const QSt
 void MainAppFrame::buildMenus() {
     buildFileMenu();
     QMenu* edit = menuBar()->addMenu("&Edit");
-    auto focused = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
-    addItem(edit, "cut", "Cu&t", QKeySequence::Cut, "Remove item to Windows Clipboard", [focused] {
-        if (auto* field = focused()) field->cut();
-    });
-    addItem(edit, "copy", "&Copy", QKeySequence::Copy, "Copy item to Windows Clipboard", [focused] {
-        if (auto* field = focused()) field->copy();
-    });
+    // Single-line entries and the notes editors all have cut, copy and paste slots.
+    auto onFocused = [](const char* slot) {
+        return [slot] {
+            if (QWidget* field = QApplication::focusWidget())
+                QMetaObject::invokeMethod(field, slot);
+        };
+    };
+    addItem(edit, "cut", "Cu&t", QKeySequence::Cut, "Remove item to Windows Clipboard",
+            onFocused("cut"));
+    addItem(edit, "copy", "&Copy", QKeySequence::Copy, "Copy item to Windows Clipboard",
+            onFocused("copy"));
     addItem(edit, "paste", "&Paste", QKeySequence::Paste, "Paste contents of Windows Clipboard",
-            [focused] {
-                if (auto* field = focused()) field->paste();
-            });
+            onFocused("paste"));
     buildSetupMenu();
     buildWindowAndHelpMenus();
 }

@@ -2,6 +2,8 @@
 
 #include "core/app_paths.h"
 #include "core/catalogue_browser.h"
+#include "core/catalogue_key_samples.h"
+#include "core/control_table.h"
 #include "core/option_flags.h"
 #include "core/standard_message.h"
 #include "core/table_names.h"
@@ -29,6 +31,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +42,9 @@ const QString kProcedure = QStringLiteral("MainDisplayScreen");
 const QString kListName = QStringLiteral("?Browse:1");
 // Changes whenever the built-in columns change, so a stored layout of older columns is dropped.
 const QString kBuiltInFormat = QStringLiteral("pricedex-catalogue-columns-1");
+// Steps of the scroll bar along the key; typing after this pause starts a new search.
+constexpr int kThumbSteps = 1000;
+constexpr qint64 kTypingPauseMs = 1500;
 
 } // namespace
 
@@ -57,12 +63,15 @@ MainDisplayScreen::MainDisplayScreen(const QString& path, QWidget* parent)
         m_list->horizontalHeader()->restoreState(
             QByteArray::fromHex(QByteArray::fromStdString(format)));
     m_browser->first();
+    applyUserOptions();
     showPage();
     showLastImported();
-    QTimer::singleShot(0, this, [this] { checkReadError(); });
+    sampleKeys();
 }
 
-MainDisplayScreen::~MainDisplayScreen() = default;
+MainDisplayScreen::~MainDisplayScreen() {
+    if (m_sampler) m_sampler->wait();
+}
 
 void MainDisplayScreen::buildLayout() {
     auto* layout = new QVBoxLayout(this);
@@ -94,8 +103,15 @@ void MainDisplayScreen::buildLayout() {
         if (index == static_cast<int>(m_browser->order())) return;
         m_browser->setOrder(static_cast<core::SortOrder>(index));
         showPage();
+        sampleKeys();
     });
-    layout->addWidget(m_tabs);
+    auto* tabRow = new QHBoxLayout;
+    m_typed = new QLabel;
+    m_typed->setObjectName("typed");
+    tabRow->addWidget(m_tabs);
+    tabRow->addStretch();
+    tabRow->addWidget(m_typed);
+    layout->addLayout(tabRow);
 
     auto* listRow = new QHBoxLayout;
     m_list = new QTableView;
@@ -114,11 +130,10 @@ void MainDisplayScreen::buildLayout() {
     m_list->viewport()->installEventFilter(this);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, &MainDisplayScreen::showPopup);
-    connect(m_list, &QAbstractItemView::doubleClicked, this,
-            [this] { editPart(core::FormRequest::Change); });
     m_scroll = new QScrollBar(Qt::Vertical);
-    m_scroll->setRange(0, 2);
-    m_scroll->setPageStep(1);
+    m_scroll->setObjectName("scroll");
+    m_scroll->setRange(0, kThumbSteps);
+    m_scroll->setPageStep(kThumbSteps / 20);
     connect(m_scroll, &QScrollBar::actionTriggered, this, [this](int action) {
         switch (action) {
         case QAbstractSlider::SliderSingleStepAdd:
@@ -138,6 +153,9 @@ void MainDisplayScreen::buildLayout() {
             break;
         case QAbstractSlider::SliderToMaximum:
             m_browser->last();
+            break;
+        case QAbstractSlider::SliderMove:
+            jumpToThumb(m_scroll->sliderPosition());
             break;
         default:
             return;
@@ -222,9 +240,16 @@ QWidget* MainDisplayScreen::buildButtons() {
         const char* text;
         std::function<void(core::CatalogueBrowser&)> apply;
     };
+    layout->addWidget(addButton(bar, "discountToggle", "",
+                                [this] {
+                                    toggleDisplay(&core::CatalogueBrowser::toggleOtherDiscount);
+                                }),
+                      0, column++);
+    layout->addWidget(
+        addButton(bar, "taxToggle", "",
+                  [this] { toggleDisplay(&core::CatalogueBrowser::toggleTaxDisplay); }),
+        0, column++);
     const PageAction pageActions[] = {
-        {0, "discountToggle", "", [](core::CatalogueBrowser& b) { b.toggleOtherDiscount(); }},
-        {0, "taxToggle", "", [](core::CatalogueBrowser& b) { b.toggleTaxDisplay(); }},
         {1, "tag", "&Tag", [](core::CatalogueBrowser& b) { b.toggleHighlighted(); }},
         {1, "tagAll", "tag &All", [](core::CatalogueBrowser& b) { b.tagAll(); }},
         {1, "untagAll", "&Untag all", [](core::CatalogueBrowser& b) { b.untagAll(); }},
@@ -257,10 +282,73 @@ void MainDisplayScreen::showPage() {
     m_model->reload();
     const int row = m_browser->highlighted();
     if (row >= 0) m_list->selectRow(row);
-    m_scroll->setValue(1);
+    updateScrollThumb();
     updateDetails();
     updateCaptions();
     applyColumnHiding();
+    m_typed->setText(m_browser->searchText().empty()
+                         ? QString()
+                         : "Locating: " + QString::fromStdString(m_browser->searchText()));
+    if (m_browser->hasErrors()) QTimer::singleShot(0, this, [this] { checkErrors(); });
+}
+
+void MainDisplayScreen::updateScrollThumb() {
+    if (m_scroll->isSliderDown()) return; // the user's drag places it
+    int value = kThumbSteps / 2;
+    const core::CatalogueRow* row = m_browser->current();
+    const auto samples = m_samples.find(static_cast<int>(m_browser->order()));
+    if (!row || m_browser->atFirst())
+        value = 0;
+    else if (m_browser->atLast())
+        value = kThumbSteps;
+    else if (samples != m_samples.end() && !samples->second.empty())
+        value = std::clamp(static_cast<int>(samples->second.fraction(
+                               m_browser->keyValue(row->part)) * kThumbSteps),
+                           1, kThumbSteps - 1);
+    m_scroll->setValue(value);
+}
+
+void MainDisplayScreen::jumpToThumb(int value) {
+    const auto samples = m_samples.find(static_cast<int>(m_browser->order()));
+    if (value <= 0)
+        m_browser->first();
+    else if (value >= kThumbSteps)
+        m_browser->last();
+    else if (samples != m_samples.end() && !samples->second.empty())
+        m_browser->showKeyValue(samples->second.valueAt(static_cast<double>(value) / kThumbSteps));
+}
+
+void MainDisplayScreen::sampleKeys() {
+    const core::SortOrder order = m_browser->order();
+    // One walk at a time; the running one starts the next when the order changed meanwhile.
+    if (m_sampler || m_samples.count(static_cast<int>(order))) return;
+    auto samples = std::make_shared<core::KeySamples>();
+    m_sampler = QThread::create(
+        [samples, path = m_path.toStdString(), order] { *samples = core::KeySamples::take(path, order); });
+    m_sampler->setParent(this);
+    connect(m_sampler, &QThread::finished, this, [this, samples, order] {
+        m_sampler->deleteLater();
+        m_sampler = nullptr;
+        m_samples[static_cast<int>(order)] = *samples;
+        if (order == m_browser->order())
+            updateScrollThumb();
+        else
+            sampleKeys();
+    });
+    m_sampler->start(QThread::LowPriority);
+}
+
+void MainDisplayScreen::toggleDisplay(store::Status (core::CatalogueBrowser::*toggle)()) {
+    const store::Status status = (m_browser.get()->*toggle)();
+    if (!status)
+        core::standardMessage(15, {core::errorItem(status), m_browser->priceFile().names.SET},
+                              core::MessageVariant::Second);
+    showPage();
+}
+
+void MainDisplayScreen::applyUserOptions() {
+    const auto ctl = core::readControlRecord();
+    m_detailGroup->setVisible(!(ctl && core::flagAt(ctl->OPTIONS, 48) == 1));
 }
 
 void MainDisplayScreen::updateCaptions() {
@@ -278,7 +366,7 @@ void MainDisplayScreen::updateCaptions() {
     const bool any = m_browser->current() != nullptr;
     button("change")->setEnabled(any);
     button("delete")->setEnabled(any);
-    m_search->setEnabled(any || !m_browser->searchText().empty());
+    m_search->setEnabled(any || m_browser->hasParts());
 }
 
 void MainDisplayScreen::showLastImported() {
@@ -340,8 +428,10 @@ void MainDisplayScreen::resizeEvent(QResizeEvent* event) {
     QTimer::singleShot(0, this, [this] { adjustPageSize(); });
 }
 
-void MainDisplayScreen::checkReadError() {
-    if (const store::Status error = m_browser->takeReadError(); !error) {
+void MainDisplayScreen::checkErrors() {
+    if (const store::Status error = m_browser->takePositionError(); !error)
+        core::standardMessage(36, {core::errorItem(error)});
+    if (const store::Status error = m_browser->takeReadError(); !error && !m_closing) {
         core::standardMessage(35, {core::errorItem(error), m_browser->priceFile().names.CAT});
         closeCatalogue();
     }
@@ -354,21 +444,19 @@ void MainDisplayScreen::runProcedure(const QString& name) {
 
 void MainDisplayScreen::refreshList() {
     m_browser->refresh();
+    applyUserOptions();
     showPage();
     showLastImported();
 }
 
 void MainDisplayScreen::editPart(core::FormRequest request) {
-    const core::CatalogueRow* part = m_browser->current();
-    if (request != core::FormRequest::Insert && !part) return;
-    const auto saved = runPartForm(m_path, request, part ? part->position : 0, this);
-    if (m_closing) return;
-    m_browser->refresh();
-    if (saved) m_browser->showPosition(*saved);
-    showPage();
+    editBrowsedPart(*m_browser, m_path, request, this);
+    if (!m_closing) showPage();
 }
 
 void MainDisplayScreen::showPopup(const QPoint& where) {
+    // The popup acts on the row it was opened on.
+    if (highlightRowAt(where.y())) showPage();
     QMenu menu(this);
     const bool any = m_browser->current() != nullptr;
     menu.addAction("&Insert", this, [this] { editPart(core::FormRequest::Insert); });
@@ -399,21 +487,32 @@ bool MainDisplayScreen::handleKey(QKeyEvent* key) {
         if (control) editPart(core::FormRequest::Change);
         return control;
     default:
+        // Typing after a pause starts a new search.
+        if (!control && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+            m_lastTyped.isValid() && m_lastTyped.elapsed() > kTypingPauseMs)
+            m_browser->restartSearch();
         if (!moveByKey(*m_browser, key)) return false;
+        if (key->key() != Qt::Key_Backspace) m_lastTyped.start();
     }
     showPage();
-    checkReadError();
+    return true;
+}
+
+bool MainDisplayScreen::highlightRowAt(int y) {
+    const int row = m_list->rowAt(y);
+    if (row < 0) return false;
+    m_browser->setHighlighted(row);
+    m_browser->restartSearch();
     return true;
 }
 
 void MainDisplayScreen::handleClick(QMouseEvent* click) {
     const int row = m_list->rowAt(click->pos().y());
-    if (row < 0) return;
+    if (!highlightRowAt(click->pos().y())) return;
     if (click->modifiers() & Qt::ControlModifier)
-        m_browser->toggleRow(row);
+        m_browser->toggleHighlighted();
     else if (click->modifiers() & Qt::ShiftModifier)
         m_browser->tagRange(row);
-    m_browser->setHighlighted(row);
     showPage();
 }
 
@@ -426,6 +525,15 @@ bool MainDisplayScreen::eventFilter(QObject* watched, QEvent* event) {
             handleClick(click);
             return true;
         }
+    }
+    // The view never sees the presses, so it cannot tell a double click itself.
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() == Qt::LeftButton && highlightRowAt(click->pos().y())) {
+            showPage();
+            editPart(core::FormRequest::Change);
+        }
+        return true;
     }
     if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
         if (static_cast<QWheelEvent*>(event)->angleDelta().y() < 0)

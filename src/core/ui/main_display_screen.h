@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/ui/catalogue_window.h"
+#include "store/status.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -12,9 +15,11 @@ class QScrollBar;
 class QTabBar;
 class QTableView;
 class QGroupBox;
+class QThread;
 
 namespace core {
 class CatalogueBrowser;
+class KeySamples;
 enum class FormRequest;
 } // namespace core
 
@@ -35,7 +40,7 @@ public:
     QTableView* list() const { return m_list; }
     CataloguePageModel* model() const { return m_model; }
     QPushButton* button(const QString& objectName) const;
-    QString priceFilePath() const { return m_path; }
+    QString priceFilePath() const override { return m_path; }
 
     void closeCatalogue() override;
     void exportTagged() override;
@@ -65,6 +70,15 @@ private:
                            std::function<void()> action);
     bool handleKey(QKeyEvent* key);
     void handleClick(QMouseEvent* click);
+    // Makes the row under `y` of the list current; false when there is none.
+    bool highlightRowAt(int y);
+    // The scroll thumb follows the highlighted part's key; a drag jumps along the key.
+    void updateScrollThumb();
+    void jumpToThumb(int value);
+    void sampleKeys();
+    // Shows the result of a display toggle, or the store's message when it failed.
+    void toggleDisplay(store::Status (core::CatalogueBrowser::*toggle)());
+    void applyUserOptions();
     void runProcedure(const QString& name);
     // Insert, change or delete in `UpdateCAT_FILE`, then the list shows the saved part.
     void editPart(core::FormRequest request);
@@ -76,7 +90,9 @@ private:
     void showLastImported();
     void applyColumnHiding();
     void adjustPageSize();
-    void checkReadError();
+    // Standard message 36 for a view that could not be positioned; 35 for a read
+    // error, which closes the window.
+    void checkErrors();
 
     QString m_path;
     std::unique_ptr<core::CatalogueBrowser> m_browser;
@@ -87,6 +103,10 @@ private:
     QLineEdit* m_search = nullptr;
     QLabel* m_updated = nullptr;
     QLabel* m_totalTagged = nullptr;
+    QLabel* m_typed = nullptr;
+    QElapsedTimer m_lastTyped;
+    QThread* m_sampler = nullptr;
+    std::map<int, core::KeySamples> m_samples;
     QLabel* m_details = nullptr;
     QLabel* m_supersession = nullptr;
     QLabel* m_stock = nullptr;

@@ -29,6 +29,13 @@ constexpr std::array<std::int32_t core::MkuRecord::*, 6> kFroms = {
     &core::MkuRecord::SELL1FROM, &core::MkuRecord::SELL2FROM, &core::MkuRecord::SELL3FROM,
     &core::MkuRecord::SELL4FROM, &core::MkuRecord::SELL5FROM, &core::MkuRecord::SELL6FROM};
 
+// The settings as stored when the form opens (another station may have changed
+// them since the browse read them).
+core::SetRecord settingsNow(store::RecordTable<core::SetRecord>& settings) {
+    core::readSettings(settings);
+    return settings.record;
+}
+
 std::array<const std::string*, 6> sellNames(const core::SetRecord& settings) {
     return {&settings.VF1, &settings.VF2, &settings.VF3,
             &settings.VF4, &settings.VF5, &settings.VF6};
@@ -39,7 +46,7 @@ public:
     MarkupForm(core::TableContext& context, core::PriceFile& file, core::FormRequest request,
                QWidget* parent)
         : FormDialog(context, file.MKU, request, "UpdateMKU_File", parent), m_settings(file.SET),
-          m_openedSettings(file.SET.record) {
+          m_openedSettings(settingsNow(file.SET)) {
         setWindowTitle(requestTitle("Update Markup Rates", request, TitleStyle::Small));
         auto* layout = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;
@@ -80,13 +87,12 @@ protected:
 
     QWidget* firstField() override { return m_code; }
 
-    // The settings flag goes first; a change by another station since the form
-    // opened is shown and nothing is written.
+    // In change mode the settings flag goes first; a change by another station since
+    // the form opened is shown and nothing is written. An insert leaves the flag alone.
     bool saveBefore() override {
+        if (form().request() != core::FormRequest::Change) return true;
         std::string flags = m_openedSettings.DBSETTINGS;
         core::setFlagAt(flags, kRecalculatePosition, m_recalculate->isChecked() ? '1' : '0');
-        if (form().request() != core::FormRequest::Change && flags == m_openedSettings.DBSETTINGS)
-            return true;
         store::Status status;
         const bool saved = core::saveMarkupSettings(m_settings, m_openedSettings, flags, status);
         if (!saved && status) core::showFormMessage(core::FormMessage::SettingsChanged);

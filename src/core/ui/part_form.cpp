@@ -1,5 +1,6 @@
 #include "core/ui/part_form.h"
 
+#include "core/catalogue_browser.h"
 #include "core/control_table.h"
 #include "core/form_messages.h"
 #include "core/price_file.h"
@@ -69,6 +70,11 @@ protected:
 
     bool takeRecord() override {
         CatRecord& part = form().record();
+        if (m_texts.front().entry->text().trimmed().isEmpty()) {
+            core::showFormMessage(core::FormMessage::CodeRequired);
+            m_texts.front().entry->setFocus();
+            return false;
+        }
         for (const auto& field : m_prices)
             if (!takeNumber(field.entry, kPricePicture, part.*field.member)) return false;
         double onHand = 0, minOrder = 0;
@@ -214,6 +220,15 @@ std::optional<store::Position> runPartForm(const QString& path, core::FormReques
     PartForm form(context, file, request, parent);
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return file.CAT.position();
+}
+
+void editBrowsedPart(core::CatalogueBrowser& browser, const QString& path,
+                     core::FormRequest request, QWidget* parent) {
+    const core::CatalogueRow* part = browser.current();
+    if (request != core::FormRequest::Insert && !part) return;
+    const auto saved = runPartForm(path, request, part ? part->position : 0, parent);
+    browser.refresh();
+    if (saved) browser.showPosition(*saved);
 }
 
 } // namespace coreui

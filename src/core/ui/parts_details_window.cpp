@@ -70,20 +70,20 @@ void PartsDetailsWindow::buildLayout() {
     m_fields->setTextInteractionFlags(Qt::TextSelectableByMouse);
     detailsLayout->addWidget(m_fields);
     auto* superRow = new QHBoxLayout;
-    auto* back = new QPushButton("&Back");
-    auto* forward = new QPushButton("&Forward");
-    back->setObjectName("back");
-    forward->setObjectName("forward");
-    connect(back, &QPushButton::clicked, this, [this] {
+    m_back = new QPushButton("&Back");
+    m_forward = new QPushButton("&Forward");
+    m_back->setObjectName("back");
+    m_forward->setObjectName("forward");
+    connect(m_back, &QPushButton::clicked, this, [this] {
         m_browser->back();
         showCurrent();
     });
-    connect(forward, &QPushButton::clicked, this, [this] {
+    connect(m_forward, &QPushButton::clicked, this, [this] {
         m_browser->forward();
         showCurrent();
     });
-    superRow->addWidget(back);
-    superRow->addWidget(forward);
+    superRow->addWidget(m_back);
+    superRow->addWidget(m_forward);
     superRow->addStretch();
     detailsLayout->addLayout(superRow);
     auto* prices = new QGroupBox("Prices");
@@ -158,6 +158,8 @@ void PartsDetailsWindow::showCurrent() {
     setWindowTitle("Details for " + m_path);
     m_save->hide();
     const core::CatalogueRow* row = m_browser->current();
+    m_forward->setEnabled(row && !row->part.SUPER.empty());
+    m_back->setEnabled(!m_browser->origin().empty());
     const core::SetRecord& s = m_browser->settings();
     const std::string sellNames[3] = {s.VF1, s.VF2, s.VF3};
     for (int r = 0; r < 3; ++r) {
@@ -194,15 +196,13 @@ void PartsDetailsWindow::showCurrent() {
     m_costs->setText(
         QString("%1 %2\nDISC %3 %4 %5\n%6 %7\nTAX %8 %9 %10\nCOST Inc: %11\nMARK UP %12 %13 %14")
             .arg(QString::fromStdString(s.VF9), money(part.LIST),
-                 QString::fromStdString(part.DISC_CODE))
-            .arg(row->discountRate)
-            .arg(money(row->prices.DISC_VALUE), QString::fromStdString(s.VF10),
-                 money(row->prices.COST_EX), QString::fromStdString(part.TAX_CODE))
-            .arg(row->taxRate)
+                 QString::fromStdString(part.DISC_CODE), pictureText(row->discountRate, "@n-6.2"),
+                 money(row->prices.DISC_VALUE), QString::fromStdString(s.VF10),
+                 money(row->prices.COST_EX), QString::fromStdString(part.TAX_CODE),
+                 pictureText(row->taxRate, "@n-7.3"))
             .arg(money(row->prices.COST_TAX), money(row->prices.COST_INC),
-                 QString::fromStdString(part.MARKUP_CODE))
-            .arg(row->markupRate)
-            .arg(money(row->prices.MARKUP_VALUE)));
+                 QString::fromStdString(part.MARKUP_CODE), pictureText(row->markupRate, "@n-7.3"),
+                 money(row->prices.MARKUP_VALUE)));
     const QPixmap picture(
         QString::fromStdString(core::partPicture(core::pictureFolder(), part.CODE)));
     if (picture.isNull())
@@ -259,7 +259,21 @@ void PartsDetailsWindow::refreshList() {
     showCurrent();
 }
 
+bool PartsDetailsWindow::confirmLeaving() {
+    if (m_save->isHidden()) return true;
+    switch (core::standardMessage(33)) {
+    case runtime::Yes:
+        saveNotes();
+        return true;
+    case runtime::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PartsDetailsWindow::closeEvent(QCloseEvent* event) {
+    if (!confirmLeaving()) return event->ignore();
     if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
         WindowGeometry::store(frame, kProcedure);
     event->accept();

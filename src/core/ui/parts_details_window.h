@@ -32,6 +32,7 @@ public:
     QPlainTextEdit* notes() const { return m_notes; }
     QPushButton* saveButton() const { return m_save; }
 
+    QString priceFilePath() const override { return m_path; }
     void closeCatalogue() override;
     void exportTagged() override {}
     void printPriceList() override {}
@@ -51,6 +52,8 @@ private:
     void buildLayout();
     void showCurrent();
     void saveNotes();
+    // Unsaved notes: asks whether to save them first; false when the user cancels.
+    bool confirmLeaving();
     void runProcedure(const QString& name);
     void lookUp();
 
@@ -67,6 +70,8 @@ private:
     QPlainTextEdit* m_notes = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_order = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_forward = nullptr;
     bool m_loading = false;
 };
 

@@ -9,6 +9,7 @@
 #include "core/ui/catalogue_procedures.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/window_geometry.h"
+#include "runtime/messages.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,11 +17,24 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 
 namespace coreui {
 namespace {
 
 const QString kProcedure = QStringLiteral("CreateNewDataBase");
+
+// Hides the program's system files from a file dialog's list.
+class PriceFilesOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        return !core::isSystemFile(index.data().toString().toStdString());
+    }
+};
 
 } // namespace
 
@@ -61,10 +75,29 @@ QString askNewPriceFile(QWidget* parent) {
 
 QString askPriceFileToOpen(QWidget* parent) {
     static QString lastFolder = QString::fromStdString(core::appPaths().workingDir) + "DATA";
-    const QString path = QFileDialog::getOpenFileName(parent, "Select a Price File", lastFolder,
-                                                      "Data Files (*.TPS *.tps);;All Files (*)");
+    const QString path = choosePriceFile(parent, "Select a Price File", lastFolder);
     if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
     return path;
+}
+
+QString choosePriceFile(QWidget* parent, const QString& caption, const QString& folder) {
+    QFileDialog dialog(parent, caption, folder, "Data Files (*.TPS *.tps);;All Files (*)");
+    dialog.setObjectName("choosePriceFile");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setProxyModel(new PriceFilesOnly(&dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString path = dialog.selectedFiles().first();
+    return refuseSystemFile(path) ? QString() : path;
+}
+
+bool refuseSystemFile(const QString& path) {
+    if (!core::isSystemFile(path.toStdString())) return false;
+    runtime::showMessage({"FILE ERROR",
+                          QFileInfo(path).fileName().toStdString() +
+                              " is a system file of the program, not a price file.",
+                          runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+    return true;
 }
 
 void registerPriceFileProcedures() {

@@ -26,6 +26,10 @@ private:
 QString askNewPriceFile(QWidget* parent);
 // "Select a Price File"; the chosen path, or empty when cancelled.
 QString askPriceFileToOpen(QWidget* parent);
+// A file dialog that lists price files only (never the program's system files).
+QString choosePriceFile(QWidget* parent, const QString& caption, const QString& folder);
+// Refuses a system file named as a price file, with a message; true when `path` may be used.
+bool refuseSystemFile(const QString& path);
 
 // Registers "NewPriceFile" and "OpenPriceFile": ask, then open the price file in
 // the catalogue window ("MainDisplayScreen", or "PartDetails" for Open when the

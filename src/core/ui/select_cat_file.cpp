@@ -2,6 +2,7 @@
 
 #include "core/catalogue_browser.h"
 #include "core/ui/catalogue_keys.h"
+#include "core/ui/part_form.h"
 #include "core/ui/picture_text.h"
 #include "core/ui/procedure_registry.h"
 #include "core/ui/window_geometry.h"
@@ -49,15 +50,13 @@ SelectCAT_File::SelectCAT_File(const QString& path, QWidget* parent)
     for (const auto& [text, action] :
          std::initializer_list<std::pair<QString, std::function<void()>>>{
              {"&Select", [this] { select(); }},
-             {"&Insert",
-              [this] { ProcedureRegistry::instance().run("UpdateCAT_FILE", this, m_path); }},
-             {"&Change",
-              [this] { ProcedureRegistry::instance().run("UpdateCAT_FILE", this, m_path); }},
-             {"&Delete",
-              [this] { ProcedureRegistry::instance().run("UpdateCAT_FILE", this, m_path); }},
+             {"&Insert", [this] { editPart(core::FormRequest::Insert); }},
+             {"&Change", [this] { editPart(core::FormRequest::Change); }},
+             {"&Delete", [this] { editPart(core::FormRequest::Delete); }},
              {"Close", [this] { reject(); }},
              {"Help", [this] { ProcedureRegistry::instance().run("Help", this, "catalogue"); }}}) {
         auto* button = new QPushButton(text);
+        button->setObjectName(QString(text).remove('&').toLower());
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, action);
         buttons->addWidget(button);
@@ -100,6 +99,11 @@ void SelectCAT_File::showPage() {
         m_list->setItem(r, 4, money(part.COST));
     }
     if (m_browser->highlighted() >= 0) m_list->selectRow(m_browser->highlighted());
+}
+
+void SelectCAT_File::editPart(core::FormRequest request) {
+    editBrowsedPart(*m_browser, m_path, request, this);
+    showPage();
 }
 
 void SelectCAT_File::select() {

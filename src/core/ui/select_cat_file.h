@@ -9,7 +9,8 @@ class QTabBar;
 
 namespace core {
 class CatalogueBrowser;
-}
+enum class FormRequest;
+} // namespace core
 
 namespace coreui {
 
@@ -30,6 +31,8 @@ protected:
 private:
     void showPage();
     void select();
+    // `UpdateCAT_FILE` on the highlighted part, then the list shows the saved part.
+    void editPart(core::FormRequest request);
 
     std::unique_ptr<core::CatalogueBrowser> m_browser;
     QTabBar* m_tabs;

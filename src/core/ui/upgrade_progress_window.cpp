@@ -1,5 +1,7 @@
 #include "core/ui/upgrade_progress_window.h"
 
+#include "runtime/messages.h"
+
 #include <QApplication>
 
 namespace coreui {
@@ -24,6 +26,20 @@ core::UpgradeProgress UpgradeProgressWindow::callback() {
         report(QString::fromStdString(caption), percent);
         return true;
     };
+}
+
+bool upgradePriceFileIfNeeded(QWidget* parent, const QString& path) {
+    if (!core::hasEarlierLayout(path.toStdString())) return true;
+    UpgradeProgressWindow progress("Upgrading Data File/s", parent);
+    const store::Status status = core::upgradePriceFile(path.toStdString(), progress.callback());
+    progress.close();
+    if (status) return true;
+    runtime::showMessage({"Upgrade Error", "Error: " + status.text, runtime::Ok, runtime::Ok,
+                          runtime::Icon::Warning});
+    runtime::showMessage({"Upgrade Error",
+                          "Unable to Upgrade Price File\nContact Your Supporting Dealer",
+                          runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+    return false;
 }
 
 } // namespace coreui

@@ -17,4 +17,9 @@ public:
     void report(const QString& caption, int percent);
 };
 
+// The open step's upgrade for a price file about to be used: a file of the earlier
+// layout is converted with this progress window. A failure shows "Error: " with the
+// store's text, then "Unable to Upgrade Price File", and returns false.
+bool upgradePriceFileIfNeeded(QWidget* parent, const QString& path);
+
 } // namespace coreui

@@ -2,12 +2,16 @@
 
 #include "core/price_file.h"
 #include "core/ui/main_app_frame.h"
+#include "core/ui/catalogue_window.h"
 #include "core/ui/procedure_registry.h"
+#include "core/ui/upgrade_progress_window.h"
+#include "import/destination_fields.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
 #include "import/ui/flat_analysis_window.h"
 #include "import/ui/get_ascii_file.h"
 #include "import/ui/import_wizard.h"
+#include "runtime/messages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,12 +30,28 @@ std::vector<import::SourceField> analyse(const FlatImportChoice& choice, QWidget
     return import::analyseFlat(choice.sourceFile.toStdString(), choice.analysis);
 }
 
+// Links whose source field moved or went are dropped rather than left pointing at
+// another column; the user is told which.
+void reportDroppedLinks(const std::vector<int>& dropped) {
+    if (dropped.empty()) return;
+    std::string names;
+    for (const int number : dropped)
+        names += "\n" + import::destinationName(number);
+    runtime::showMessage({"Mapping Changed",
+                          "The source fields changed, so these fields are no longer mapped:" +
+                              names,
+                          runtime::Ok, runtime::Ok, runtime::Icon::Information});
+}
+
 } // namespace
 
 void runFlatImport(QWidget* frame) {
-    GetAsciiFile selection(frame);
+    auto* main = qobject_cast<coreui::MainAppFrame*>(frame);
+    const coreui::CatalogueWindow* open = main ? main->catalogue() : nullptr;
+    GetAsciiFile selection(frame, open ? open->priceFilePath() : QString());
     if (selection.exec() != QDialog::Accepted) return;
     const FlatImportChoice choice = selection.choice();
+    if (!coreui::upgradePriceFileIfNeeded(frame, choice.priceFile)) return;
     {
         // The target becomes a price file with all its tables before anything is read.
         core::TableContext context;
@@ -40,8 +60,10 @@ void runFlatImport(QWidget* frame) {
     import::ImportMap map;
     map.sources = analyse(choice, frame);
     for (;;) {
+        const std::vector<import::SourceField> before = map.sources;
         FlatAnalysis positions(choice.sourceFile, choice.analysis.end, map, frame);
         if (positions.exec() != QDialog::Accepted) return;
+        reportDroppedLinks(map.dropStaleLinks(before));
         WizardSetup setup{"Data Import Options for Flat ASCII files",
                           choice.sourceFile,
                           choice.priceFile,
@@ -54,8 +76,7 @@ void runFlatImport(QWidget* frame) {
                           }};
         ImportWizard wizard(std::move(setup), map, frame);
         wizard.exec();
-        if (wizard.end() == WizardEnd::Imported)
-            if (auto* main = qobject_cast<coreui::MainAppFrame*>(frame)) main->refreshCatalogues();
+        if (wizard.end() == WizardEnd::Imported && main) main->refreshCatalogues();
         if (wizard.end() != WizardEnd::GoBack) return;
     }
 }

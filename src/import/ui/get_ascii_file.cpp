@@ -43,7 +43,7 @@ QWidget* row(std::initializer_list<QWidget*> widgets) {
 
 } // namespace
 
-GetAsciiFile::GetAsciiFile(QWidget* parent) : QDialog(parent) {
+GetAsciiFile::GetAsciiFile(QWidget* parent, const QString& priceFile) : QDialog(parent) {
     setObjectName("GetAsciiFile");
     setWindowTitle("Enter the name of the file to be imported");
     auto* form = new QFormLayout(this);
@@ -82,6 +82,7 @@ GetAsciiFile::GetAsciiFile(QWidget* parent) : QDialog(parent) {
     m_target->setObjectName("priceFile");
     m_target->setMaxLength(50);
     m_target->setMinimumWidth(300);
+    m_target->setText(priceFile);
     auto* chooseTarget = smallButton("...", "choosePriceFile");
     auto* create = smallButton("&New ", "newPriceFile");
     form->addRow("File to Import Into:", row({m_target, chooseTarget, create}));
@@ -110,14 +111,23 @@ void GetAsciiFile::chooseSource() {
 }
 
 void GetAsciiFile::choosePriceFile() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, "Choose a File", QString::fromStdString(core::dataPath()), "Price Files (*.TPS)");
+    const QString file =
+        coreui::choosePriceFile(this, "Choose a File", QString::fromStdString(core::dataPath()));
     if (!file.isEmpty()) m_target->setText(file);
 }
 
 void GetAsciiFile::newPriceFile() {
     const QString created = coreui::askNewPriceFile(this);
     if (!created.isEmpty()) m_target->setText(created);
+}
+
+bool GetAsciiFile::confirmNewPriceFile(const QString& target) {
+    if (QFileInfo::exists(target)) return true;
+    return runtime::showMessage({"New Price File",
+                                 "The price file " + target.toStdString() +
+                                     " does not exist.\nCreate it and import into it?",
+                                 runtime::Yes | runtime::No, runtime::No,
+                                 runtime::Icon::Question}) == runtime::Yes;
 }
 
 void GetAsciiFile::view() {
@@ -141,8 +151,13 @@ void GetAsciiFile::accept() {
         m_target->setFocus();
         return;
     }
-    m_priceFile = QString::fromStdString(import::importTargetPath(
+    const QString target = QString::fromStdString(import::importTargetPath(
         m_target->text().trimmed().toStdString(), core::appPaths().workingDir));
+    if (coreui::refuseSystemFile(target) || !confirmNewPriceFile(target)) {
+        m_target->setFocus();
+        return;
+    }
+    m_priceFile = target;
     QDialog::accept();
 }
 

@@ -23,7 +23,8 @@ struct FlatImportChoice {
 class GetAsciiFile : public QDialog {
     Q_OBJECT
 public:
-    explicit GetAsciiFile(QWidget* parent = nullptr);
+    // `priceFile`: the price file of the open catalogue, the first choice of target.
+    explicit GetAsciiFile(QWidget* parent = nullptr, const QString& priceFile = {});
     ~GetAsciiFile() override;
     FlatImportChoice choice() const;
 
@@ -33,6 +34,8 @@ private:
     void chooseSource();
     void choosePriceFile();
     void newPriceFile();
+    // A target that does not exist yet is created only when the user says so.
+    bool confirmNewPriceFile(const QString& target);
     void view();
 
     QLineEdit* m_source;

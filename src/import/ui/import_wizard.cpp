@@ -1,6 +1,8 @@
 #include "import/ui/import_wizard.h"
 
 #include "core/app_paths.h"
+#include "core/ui/form_fields.h"
+#include "core/ui/picture_text.h"
 #include "core/ui/window_geometry.h"
 #include "import/impex_options.h"
 #include "import/import_run.h"
@@ -32,6 +34,8 @@
 namespace importui {
 
 namespace {
+
+constexpr const char* kTaxRatePicture = "@n10.2";
 
 QString impexIni() {
     return QString::fromStdString(core::appPaths().workingDir) + "IMPEX.INI";
@@ -281,8 +285,8 @@ QWidget* ImportWizard::priceStep() {
     connect(c.costIncludesTax, &QRadioButton::toggled, this, [this, form](bool yes) {
         auto& controls = *m_controls;
         if (yes && controls.taxRate->text().isEmpty())
-            controls.taxRate->setText(QString::number(
-                import::provideImportTaxRate(m_setup.priceFile.toStdString()), 'f', 2));
+            controls.taxRate->setText(coreui::pictureText(
+                import::provideImportTaxRate(m_setup.priceFile.toStdString()), kTaxRatePicture));
         form->setRowVisible(controls.taxRate, yes);
     });
     c.stripZeros = yesNo(form, "Strip Leading Zero's From Part Codes ?", "stripZeros", false);
@@ -373,14 +377,19 @@ void ImportWizard::retrieveMap() {
     if (import::loadImportMap(id, m_map, missing)) showDestinations();
 }
 
-auto ImportWizard::chosenOptions() const -> import::ImportOptions {
+auto ImportWizard::chosenOptions() -> std::optional<import::ImportOptions> {
     const auto& c = *m_controls;
     import::ImportOptions options;
+    if (c.costIncludesTax->isChecked() &&
+        !coreui::takeNumber(c.taxRate, kTaxRatePicture, options.taxRate)) {
+        c.tabs->setCurrentWidget(c.taxRate->parentWidget());
+        c.taxRate->setFocus();
+        return std::nullopt;
+    }
     options.oemToAnsi = c.oem->isChecked();
     options.assumeCents = !c.noImpliedDecimals->isChecked();
     options.maxRecords = c.maxRecords->value();
     options.costIncludesTax = c.costIncludesTax->isChecked();
-    options.taxRate = c.taxRate->text().toDouble();
     options.stripZeros = c.stripZeros->isChecked();
     options.removeSpaces = c.removeSpaces->isChecked();
     options.overwriteDescriptions = c.overwriteDescriptions->isChecked();
@@ -399,8 +408,10 @@ void ImportWizard::startImport() {
              runtime::Ok});
         return;
     }
+    const auto chosen = chosenOptions();
+    if (!chosen) return;
+    const import::ImportOptions& options = *chosen;
     import::recordImportDate(core::appPaths().programIni, m_setup.priceFile.toStdString());
-    const import::ImportOptions options = chosenOptions();
     const auto outcome =
         runImportWithProgress(m_setup.priceFile, m_setup.openSource(options), m_map, options, this);
     if (!outcome.status)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -56,7 +57,9 @@ private:
     void saveMap();
     void retrieveMap();
     void editOverride(int row);
-    auto chosenOptions() const -> import::ImportOptions;
+    // The options of steps 1 and 4; nullopt (after telling the user, on step 4) when
+    // the tax rate cannot be read.
+    auto chosenOptions() -> std::optional<import::ImportOptions>;
     void done(int result) override;
 
     WizardSetup m_setup;

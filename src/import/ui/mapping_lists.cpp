@@ -7,12 +7,18 @@
 namespace importui {
 namespace {
 
-void listLook(QTableWidget* list) {
+// Columns as wide as their texts and headings, on one line each; `stretched` takes
+// the room that is left.
+void listLook(QTableWidget* list, int stretched) {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setWordWrap(false);
     list->verticalHeader()->hide();
-    list->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = list->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(stretched, QHeaderView::Stretch);
 }
 
 } // namespace
@@ -20,7 +26,7 @@ void listLook(QTableWidget* list) {
 SourceList::SourceList() : QTableWidget(0, 2) {
     setObjectName("sourceList");
     setHorizontalHeaderLabels({"No.", "Source File Field"});
-    listLook(this);
+    listLook(this, 1);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
 }
@@ -36,7 +42,7 @@ QMimeData* SourceList::mimeData(const QList<QTableWidgetItem*>& items) const {
 DestinationList::DestinationList() : QTableWidget(0, 4) {
     setObjectName("destinationList");
     setHorizontalHeaderLabels({"Existing Field", "Source File Field", "Override", "No."});
-    listLook(this);
+    listLook(this, 1);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);

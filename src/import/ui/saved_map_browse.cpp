@@ -8,6 +8,7 @@
 #include "import/import_map_tables.h"
 #include "import/ui/text_prompt.h"
 #include "runtime/messages.h"
+#include "runtime/text_encoding.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 
 namespace importui {
 namespace {
+
+constexpr std::size_t kNameWidth = 20;
 
 // What differs between the two browses.
 template <class Header> struct BrowseKind {
@@ -34,7 +37,9 @@ template <class Header> struct BrowseKind {
 template <class Header> class SavedBrowse : public QDialog {
 public:
     SavedBrowse(BrowseKind<Header> kind, QString filter, QWidget* parent)
-        : QDialog(parent), m_kind(std::move(kind)), m_filter(std::move(filter)),
+        : QDialog(parent), m_kind(std::move(kind)),
+          // Stored names are cut to the width of FILENAME; compare the same characters.
+          m_filter(QString::fromStdString(runtime::fitText(filter.toStdString(), kNameWidth))),
           m_table(m_context, core::systemTableName(m_kind.table), m_kind.layout()) {
         setObjectName(m_kind.procedure);
         setWindowTitle(m_kind.title);
@@ -45,6 +50,7 @@ public:
         m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_list->verticalHeader()->hide();
+        m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         m_list->horizontalHeader()->setStretchLastSection(true);
         layout->addWidget(m_list);
         auto* buttons = new QHBoxLayout;
@@ -147,11 +153,13 @@ int selectImportMap(const QString& priceFileName, QWidget* parent) {
                                   "Saved Import Map Structures",
                                   "ImpLayT",
                                   import::implLayout,
-                                  {"Destination File", "ID#", "Source File", "Type"},
+                                  {"Destination File", "ID#", "Source File", "Type",
+                                   "Description"},
                                   [](const ImplRecord& map) {
-                                      return QStringList{text(map.FILENAME),
-                                                         QString::number(map.SYSID),
-                                                         text(map.SOURCEFILE), text(map.TYPE)};
+                                      return QStringList{
+                                          text(map.FILENAME), QString::number(map.SYSID),
+                                          text(map.SOURCEFILE), text(map.TYPE),
+                                          text(map.Description)};
                                   },
                                   "Update Layout",
                                   &ImplRecord::Description},
@@ -164,11 +172,11 @@ int selectFlatLayout(const QString& tableName, QWidget* parent) {
                                    "Saved Flat ASCII Positions",
                                    "FlatLayT",
                                    import::flat1Layout,
-                                   {"Filename", "ID #", "Source File"},
+                                   {"Filename", "ID #", "Source File", "Description"},
                                    [](const Flat1Record& layout) {
-                                       return QStringList{text(layout.FILENAME),
-                                                          QString::number(layout.SYSID),
-                                                          text(layout.SOURCEFILE)};
+                                       return QStringList{
+                                           text(layout.FILENAME), QString::number(layout.SYSID),
+                                           text(layout.SOURCEFILE), text(layout.DESCRIPTION)};
                                    },
                                    "Update the Layout",
                                    &Flat1Record::DESCRIPTION},

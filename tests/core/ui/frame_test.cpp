@@ -31,6 +31,7 @@ namespace {
 class RecordingCatalogue : public QWidget, public coreui::CatalogueWindow {
 public:
     QStringList received;
+    QString priceFilePath() const override { return "SHOP.TPS"; }
     void closeCatalogue() override { received << "close"; }
     void exportTagged() override { received << "export"; }
     void printPriceList() override { received << "print"; }

@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -253,10 +254,49 @@ private slots:
         QVERIFY(selection.isVisible());
         QCOMPARE(QString::fromStdString(presenter.shown().at(0).text),
                  QString("Please Select A File to Import Into"));
+        // A missing price file is never created without asking.
         selection.findChild<QLineEdit*>("priceFile")->setText("stihl.dat");
+        presenter.answerNext(runtime::No);
+        selection.accept();
+        QVERIFY(selection.isVisible());
+        QCOMPARE(QString::fromStdString(presenter.shown().back().title), QString("New Price File"));
+        presenter.answerNext(runtime::Yes);
         selection.accept();
         QCOMPARE(selection.choice().priceFile,
                  QString::fromStdString(m_dir.path().string() + "/DATA/STIHL.TPS"));
+        QVERIFY(!selection.isVisible());
+    }
+
+    void importTargetKeepsAPickedPathAndRefusesSystemFiles() {
+        runtime::ScriptedPresenter presenter;
+        const std::string data = m_dir.path().string() + "/DATA/";
+        std::filesystem::create_directories(data);
+        { // "Shop" made by File > New: a picked path is taken as it is, never upper-cased.
+            core::TableContext context;
+            core::PriceFile shop(context, data + "Shop.TPS");
+        }
+        importui::GetAsciiFile picked(nullptr, QString::fromStdString(data + "Shop.TPS"));
+        picked.findChild<QLineEdit*>("sourceFile")->setText(m_list);
+        picked.accept();
+        QCOMPARE(picked.choice().priceFile, QString::fromStdString(data + "Shop.TPS"));
+        QVERIFY(!std::filesystem::exists(data + "SHOP.TPS"));
+        // A bare name finds the existing file whatever its case.
+        importui::GetAsciiFile typed;
+        typed.findChild<QLineEdit*>("sourceFile")->setText(m_list);
+        typed.findChild<QLineEdit*>("priceFile")->setText("shop");
+        typed.accept();
+        QCOMPARE(typed.choice().priceFile, QString::fromStdString(data + "Shop.TPS"));
+        // The control file is not a price file.
+        importui::GetAsciiFile system;
+        system.show();
+        system.findChild<QLineEdit*>("sourceFile")->setText(m_list);
+        system.findChild<QLineEdit*>("priceFile")
+            ->setText(QString::fromStdString(m_dir.path().string() + "/CTL-FILE.TPS"));
+        const auto before = presenter.shown().size();
+        system.accept();
+        QVERIFY(system.isVisible());
+        QCOMPARE(presenter.shown().size(), before + 1);
+        QCOMPARE(QString::fromStdString(presenter.shown().back().title), QString("FILE ERROR"));
     }
 }; // namespace
 
