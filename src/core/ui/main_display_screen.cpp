@@ -174,6 +174,7 @@ QWidget* MainDisplayScreen::buildDetailGroups() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_detailGroup = new QGroupBox("Rates");
+    m_detailGroup->setObjectName("rates");
     m_details = new QLabel;
     m_details->setObjectName("details");
     (new QVBoxLayout(m_detailGroup))->addWidget(m_details);

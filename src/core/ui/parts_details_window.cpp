@@ -102,6 +102,7 @@ void PartsDetailsWindow::buildLayout() {
     detailsLayout->addWidget(prices);
     m_costGroup = new QGroupBox("Costs");
     m_costs = new QLabel;
+    m_costs->setObjectName("costs");
     (new QVBoxLayout(m_costGroup))->addWidget(m_costs);
     m_costGroup->hide();
     detailsLayout->addWidget(m_costGroup);
