@@ -33,7 +33,9 @@ bool moveByKey(core::CatalogueBrowser& browser, const QKeyEvent* key) {
         break;
     }
     const QString text = key->text();
-    if ((key->modifiers() & Qt::ControlModifier) || text.isEmpty() || !text.at(0).isPrint())
+    // Ctrl and Alt combinations are commands and menu keys, not search text.
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+        text.isEmpty() || !text.at(0).isPrint())
         return false;
     browser.type(text.toStdString());
     return true;

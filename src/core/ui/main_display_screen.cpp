@@ -489,7 +489,8 @@ bool MainDisplayScreen::handleKey(QKeyEvent* key) {
         return control;
     default:
         // Typing after a pause starts a new search.
-        if (!control && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint() &&
             m_lastTyped.isValid() && m_lastTyped.elapsed() > kTypingPauseMs)
             m_browser->restartSearch();
         if (!moveByKey(*m_browser, key)) return false;

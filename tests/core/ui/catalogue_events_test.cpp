@@ -203,6 +203,9 @@ private slots:
         QVERIFY(typed->text().isEmpty());
         QTest::keyClicks(window->list(), "ac");
         QCOMPARE(codeOf(window), std::string("AC5"));
+        QTest::keyClick(window->list(), Qt::Key_F, Qt::AltModifier); // a menu key, not text
+        QCOMPARE(typed->text(), QString("Locating: ac"));
+        if (QWidget* menu = QApplication::activePopupWidget()) QTest::keyClick(menu, Qt::Key_Escape);
         onRow(window->list(), 0, Mouse::Click);
         QTest::keyClicks(window->list(), QString::fromUtf8("\xC3\x89mile-"));
         QCOMPARE(codeOf(window), std::string("\xC3\xA9mile-1"));
