@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -40,6 +41,12 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
     bar->addWidget(m_search, 1);
     layout->addLayout(bar);
     layout->addWidget(m_browser);
+    auto* close = new QPushButton("&Close");
+    close->setObjectName("close");
+    layout->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(contents, &QPushButton::clicked, this,
             [this] { m_browser->setSource(QUrl("qrc:/help/guide.html")); });
@@ -51,7 +58,7 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
     else
         m_browser->setSource(QUrl("qrc:/help/guide.html#" + page));
     if (page == "search") m_search->setFocus();
-    resize(640, 520);
+    resize(760, 600);
     WindowGeometry::restore(this, kProcedure);
 }
 
@@ -70,9 +77,9 @@ void showAbout(QWidget* parent) {
     QMessageBox box(parent);
     box.setWindowTitle("About pricedex");
     box.setIconPixmap(appIcon(AppIcon::Book).pixmap(64, 64));
-    box.setText(
-        "<b>pricedex</b><br>PRICE CATALOGUE<br><br>Parts price files, orders and estimates for the "
-        "parts counter.");
+    box.setText("<b>pricedex</b> " PRICEDEX_VERSION
+                "<br>PRICE CATALOGUE<br><br>Parts price files, orders and estimates for the "
+                "parts counter.");
     box.exec();
 }
 

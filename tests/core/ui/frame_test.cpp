@@ -17,6 +17,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHelpEvent>
+#include <QImage>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -167,6 +171,26 @@ private slots:
         coreui::HelpWindow help("search");
         QVERIFY(help.findNext("price matrix"));
         QVERIFY(!help.findNext("no such words anywhere"));
+        for (const char* topic : {"Shift+click", "shoWing Un Tagged", "Parts Details", "Retrieve",
+                                  "Locating"})
+            QVERIFY2(help.findNext(topic), topic);
+    }
+
+    void helpShowsItsPicturesAndClosesWithEsc() {
+        auto* help = new coreui::HelpWindow("contents");
+        const QString html = help->browser()->toHtml();
+        const QRegularExpression image("<img src=\"([^\"]+)\"");
+        int pictures = 0;
+        for (auto match = image.globalMatch(html); match.hasNext(); ++pictures) {
+            const QString name = match.next().captured(1);
+            QVERIFY2(!QImage(":/help/" + name).isNull(), qPrintable(name));
+        }
+        QVERIFY(pictures >= 4);
+        QPointer<QWidget> alive(help);
+        help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QTest::keyClick(help, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull()); // closed and deleted
     }
 };
 
