@@ -19,8 +19,6 @@
 #include <QDir>
 #include <QSocketNotifier>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -76,16 +74,6 @@ int run(QApplication& app) {
     return app.exec();
 }
 
-// A program-ending error has shown its own messages already; it ends the process at
-// once, since an exception must not cross Qt's event loop or a modal dialog. Every
-// change was written when it was made, and an open transaction is rolled back by the
-// store at the next opening.
-[[noreturn]] void endAfterMessage(const std::string& lastText) {
-    std::fprintf(stderr, "pricedex: %s\n", lastText.c_str());
-    std::fflush(nullptr);
-    std::_Exit(1);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +81,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("pricedex");
     coreui::QtMessagePresenter presenter;
     runtime::installPresenter(&presenter);
-    runtime::installProgramEndHandler(endAfterMessage);
+    coreui::endWindowProgramAfterMessages();
     return run(app);
 }

@@ -66,7 +66,8 @@ void Statement::bindInt(int index, std::int64_t value) {
 }
 
 int Statement::step() {
-    return sqlite3_step(m_stmt);
+    // A statement that could not be prepared (its table gone, say) reports why.
+    return m_stmt ? sqlite3_step(m_stmt) : m_prepareRc;
 }
 
 void Statement::reset() {
@@ -74,7 +75,7 @@ void Statement::reset() {
 }
 
 void Statement::clearBindings() {
-    sqlite3_clear_bindings(m_stmt);
+    if (m_stmt) sqlite3_clear_bindings(m_stmt);
 }
 
 Value Statement::column(int index, FieldType type) const {

@@ -44,6 +44,11 @@ struct Table::Cursor {
 
 Statement& Table::Statements::get(sqlite3* db, const std::string& sql) {
     auto found = cache.find(sql);
+    // One that failed to prepare is prepared afresh: its table may be back.
+    if (found != cache.end() && !found->second.valid()) {
+        cache.erase(found);
+        found = cache.end();
+    }
     if (found == cache.end()) found = cache.emplace(sql, Statement(db, sql)).first;
     found->second.reset();
     found->second.clearBindings();

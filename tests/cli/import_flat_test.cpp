@@ -80,4 +80,22 @@ TEST_F(ImportFlatCommandTest, RefusalsWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("pricedex.ini")));
 }
 
+TEST_F(ImportFlatCommandTest, AnEarlierPriceFileIsUpgradedFirstAndSystemFilesAreRefused) {
+    const std::string earlier = dir.file("OLDSUPP.TPS");
+    ASSERT_EQ(runCommand(std::string(WRITE_EARLIER_LAYOUT) + " price '" + earlier + "' 11"), 0);
+    std::string out;
+    ASSERT_EQ(run("import-flat list.txt --into OLDSUPP.TPS --fields 1:9,31:10 --map Code=1,List=2 "
+                  "--strip-zeros",
+                  &out),
+              0);
+    EXPECT_EQ(out, "read 3 added 3 replaced 0 skipped 0\n");
+    std::string parts;
+    runCommand("sqlite3 '" + earlier +
+                   "' \"SELECT COUNT(*), SUM(NOTES LIKE 'Note for %') FROM CAT_FILE\"",
+               &parts);
+    EXPECT_EQ(parts, "14|1\n"); // the eleven earlier parts kept, with their note
+    ASSERT_EQ(runCommand(cli + " create '" + dir.file("CTL-FILE.TPS") + "'"), 0);
+    EXPECT_EQ(run("import-flat list.txt --into CTL-FILE.TPS --fields 1:9 --map Code=1"), 1);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -171,3 +172,26 @@ TEST_F(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
     EXPECT_EQ(std::get<std::int64_t>(table.record()[testsupport::kQty]), 40);
     EXPECT_EQ(table.records(), 6);
 }
+
+namespace {
+
+TEST_F(TableTest, ATableDroppedByAnotherProgramIsAnErrorNotACrashAndComesBack) {
+    addSample();
+    table.setKey(kByCode);
+    ASSERT_TRUE(table.next().ok());
+    const std::string path = dir.file("ITEMS.TPS");
+    ASSERT_EQ(std::system(("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec().name + "\"").c_str()),
+              0);
+    table.setKey(kByCode);
+    const store::Status gone = table.next();
+    EXPECT_FALSE(gone.ok());
+    EXPECT_NE(gone.code, store::kNoMoreRecords);
+    EXPECT_FALSE(table.reget(1).ok());
+    ASSERT_TRUE(file->createTable(itemSpec()).ok());
+    ASSERT_TRUE(addItem(table, "Z9", "again", 1).ok());
+    table.setKey(kByCode);
+    ASSERT_TRUE(table.next().ok());
+    EXPECT_EQ(codeOf(table), "Z9");
+}
+
+} // namespace

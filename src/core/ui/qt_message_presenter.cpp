@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
 
 namespace coreui {
 namespace {
@@ -26,7 +28,17 @@ constexpr std::pair<runtime::Button, QMessageBox::StandardButton> kButtons[] = {
     {runtime::Yes, QMessageBox::Yes},     {runtime::No, QMessageBox::No},
     {runtime::Retry, QMessageBox::Retry}, {runtime::Ignore, QMessageBox::Ignore}};
 
+[[noreturn]] void endAfterMessage(const std::string& lastText) {
+    std::fprintf(stderr, "pricedex: %s\n", lastText.c_str());
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 } // namespace
+
+void endWindowProgramAfterMessages() {
+    runtime::installProgramEndHandler(endAfterMessage);
+}
 
 runtime::Button QtMessagePresenter::present(const runtime::Message& message) {
     QMessageBox box(iconOf(message.icon), QString::fromStdString(message.title),

@@ -10,4 +10,10 @@ public:
     runtime::Button present(const runtime::Message& message) override;
 };
 
+// A message that ends the window program has been shown already; the process ends
+// right there (its reason on stderr, exit code 1), since an exception must not cross
+// Qt's event loop or a modal dialog. Every change was written when it was made, and
+// a transaction left open is rolled back by the store at the next opening.
+void endWindowProgramAfterMessages();
+
 } // namespace coreui

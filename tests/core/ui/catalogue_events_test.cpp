@@ -325,6 +325,28 @@ private slots:
         QTRY_VERIFY(frame.catalogue() == nullptr);
     }
 
+    void aViewThatCannotBePositionedSaysSo() {
+        const std::string path = m_dir.file("GONE.TPS");
+        {
+            core::TableContext context;
+            core::PriceFile file(context, path);
+            file.CAT.record.CODE = "G1";
+            QVERIFY(file.CAT.add().ok());
+        }
+        runtime::ScriptedPresenter presenter;
+        coreui::MainAppFrame frame;
+        auto* window = open(frame, QString::fromStdString(path));
+        QVERIFY(window);
+        const std::string drop = "sqlite3 " + path + " \"DROP TABLE CAT_FILE;\"";
+        QCOMPARE(std::system(drop.c_str()), 0);
+        auto* tabs = window->findChild<QTabBar*>("orders");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTRY_VERIFY(presenter.shown().size() >= 2);
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].title), QString("View Open Error"));
+        QCOMPARE(QString::fromStdString(presenter.shown()[1].title),
+                 QString("Record Retrieval Error"));
+    }
+
     void partSearchWindowInsertsAndBlankCodesAreRefused() {
         runtime::ScriptedPresenter presenter;
         coreui::SelectCAT_File search(m_path);

@@ -11,6 +11,8 @@
 #include "core/ui/main_display_screen.h"
 #include "core/ui/parts_details_window.h"
 #include "core/ui/procedure_registry.h"
+#include "core/ui/upgrade_progress_window.h"
+#include "earlier_files.h"
 #include "runtime/messages.h"
 #include "runtime/picture.h"
 #include "support/temp_dir.h"
@@ -24,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 namespace {
 
@@ -170,6 +173,21 @@ private slots:
                  QString("Adding this record creates a duplicate entry for the key:DIS:K_code"));
         // The new "*" discount of 50 % shows on the list's part at once (list 100).
         QCOMPARE(window->browser().current()->prices.DISC_VALUE, 50.0);
+    }
+
+    void aFailedUpgradeSaysWhyAndThenThatItCannotUpgrade() {
+        const std::string path = m_dir.file("EARLY.TPS");
+        testsupport::writeEarlierPriceFile(path, 3);
+        // A folder where the upgrade's ".OLD" copy must go: the copy cannot be made.
+        std::filesystem::create_directories(m_dir.file("EARLY.OLD") + "/in-the-way");
+        runtime::ScriptedPresenter presenter;
+        QVERIFY(!coreui::upgradePriceFileIfNeeded(nullptr, QString::fromStdString(path)));
+        QCOMPARE(presenter.shown().size(), std::size_t(2));
+        const QString why = QString::fromStdString(presenter.shown()[0].text);
+        QVERIFY2(why.startsWith("Error: ") && why.contains("cannot copy"), qPrintable(why));
+        QCOMPARE(QString::fromStdString(presenter.shown()[1].text),
+                 QString("Unable to Upgrade Price File\nContact Your Supporting Dealer"));
+        QCOMPARE(QString::fromStdString(presenter.shown()[1].title), QString("Upgrade Error"));
     }
 
     void partsDetailsSavesNotesThroughTheUpdateStep() {

@@ -10,6 +10,7 @@
 #include "core/ui/code_table_procedures.h"
 #include "core/ui/main_app_frame.h"
 #include "core/ui/main_display_screen.h"
+#include "core/option_flags.h"
 #include "core/ui/markup_form.h"
 #include "core/ui/part_form.h"
 #include "core/ui/procedure_registry.h"
@@ -202,6 +203,35 @@ private slots:
         QCOMPARE(QString::fromStdString(presenter.shown()[0].title), QString("FILE ERROR"));
         QCOMPARE(QString::fromStdString(presenter.shown()[0].text), QString("Reached End of File"));
         QCOMPARE(QString::fromStdString(presenter.shown()[1].text), QString("Begining of File"));
+    }
+
+    void markupFormComparesWithTheSettingsAsTheFormOpenedAndAnInsertLeavesTheFlag() {
+        runtime::ScriptedPresenter presenter;
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString()); // settings read now, as a browse does
+        { // another station renames a column before the form opens
+            core::TableContext other;
+            core::PriceFile station(other, m_path.toStdString());
+            station.SET.record.VF6 = "Trade";
+            QVERIFY(station.SET.put().ok());
+        }
+        file.MKU.setKey(file.MKU.key("K_CODE"));
+        QVERIFY(file.MKU.next().ok());
+        onNextModal([](QDialog* form) {
+            form->findChild<QCheckBox*>("recalculate")->click();
+            clickOk(form);
+        });
+        QVERIFY(coreui::runMarkupForm(context, file, core::FormRequest::Change, nullptr));
+        QVERIFY(presenter.shown().empty()); // no false "changed by another station"
+        QCOMPARE(core::flagAt(settings().DBSETTINGS, 10), 1);
+        QCOMPARE(QString::fromStdString(settings().VF6), QString("Trade"));
+        onNextModal([](QDialog* form) {
+            setEntry(form, "code", "NEW");
+            form->findChild<QCheckBox*>("recalculate")->click();
+            clickOk(form);
+        });
+        QVERIFY(coreui::runMarkupForm(context, file, core::FormRequest::Insert, nullptr));
+        QCOMPARE(core::flagAt(settings().DBSETTINGS, 10), 1); // an insert does not write it
     }
 
     void settingsFormStoresRoundFactorFlagsAndNamesThatTheMarkupFormShows() {

@@ -12,6 +12,7 @@
 #include "import/ui/get_ascii_file.h"
 #include "import/ui/import_wizard.h"
 #include "import/ui/mapping_lists.h"
+#include "import/ui/saved_map_browse.h"
 #include "runtime/messages.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -243,6 +245,52 @@ private slots:
         });
         importui::runFlatImport(nullptr);
         QCOMPARE(positionsShown, 2);
+    }
+
+    void aTaxRateItCannotReadStopsTheImport() {
+        runtime::ScriptedPresenter presenter;
+        const auto parts = [this] {
+            core::TableContext context;
+            core::PriceFile file(context, m_priceFile.toStdString());
+            return file.CAT.records();
+        };
+        const auto before = parts();
+        import::ImportMap map = analysedMap();
+        map.map(1, 1);
+        map.map(3, 10); // Cost
+        importui::ImportWizard wizard(setup(map), map);
+        wizard.show();
+        wizard.findChild<QRadioButton*>("costIncludesTax")->click();
+        auto* rate = wizard.findChild<QLineEdit*>("taxRate");
+        QCOMPARE(rate->text(), QString("10.00"));
+        rate->setText("10%");
+        wizard.findChild<QPushButton*>("startImport")->click();
+        QCOMPARE(QString::fromStdString(presenter.shown().at(0).text),
+                 QString("Please enter a number."));
+        QVERIFY(wizard.isVisible());
+        QVERIFY(wizard.end() != importui::WizardEnd::Imported);
+        QCOMPARE(parts(), before); // nothing imported
+        wizard.reject();
+    }
+
+    void savedMapsOfLongPriceFileNamesComeBackWithTheirDescriptions() {
+        import::ImportMap map = analysedMap();
+        map.map(1, 1);
+        const QString name = "SUPPLIER-PRICES-2026.TPS"; // longer than the 20 stored
+        store::Status status;
+        QVERIFY(import::saveImportMap(map, {name.toStdString(), "LIST.TXT", "ASCII", "Weekly list"},
+                                      {}, status) > 0);
+        int rows = -1;
+        QString description;
+        onNextModal([&](QDialog* browse) {
+            auto* list = browse->findChild<QTableWidget*>("list");
+            rows = list->rowCount();
+            description = list->item(0, 4)->text();
+            browse->reject();
+        });
+        importui::selectImportMap(name, nullptr);
+        QCOMPARE(rows, 1);
+        QCOMPARE(description, QString("Weekly list"));
     }
 
     void fileSelectionWantsAPriceFile() {
