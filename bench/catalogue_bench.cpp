@@ -1,8 +1,10 @@
 // The catalogue window's model on a million-part price file: opening with the
-// first page of priced rows, incremental-search keystrokes, page down, tag All,
-// and the memory the model holds.
+// first page of priced rows, incremental-search keystrokes, page down, a Shift+click
+// range up the page from the middle of the file, the key samples behind the scroll
+// bar and a drag of its thumb, tag All, and the memory the model holds.
 #include "bench_clock.h"
 #include "core/catalogue_browser.h"
+#include "core/catalogue_key_samples.h"
 #include "core/demo_catalogue.h"
 
 #include <filesystem>
@@ -46,6 +48,24 @@ int main(int argc, char** argv) {
         browser.pageDown();
     const double pageMs = paging.seconds() * 1000 / kPages;
 
+    browser.setOrder(core::SortOrder::Code);
+    browser.showKeyValue("50-");
+    browser.toggleRow(browser.pageSize() - 1);
+    bench::Stopwatch ranging;
+    browser.tagRange(0); // the anchor lies below the clicked row
+    const double rangeMs = ranging.seconds() * 1000;
+    if (browser.taggedCount() != static_cast<std::size_t>(browser.pageSize())) return 2;
+    browser.untagAll();
+
+    bench::Stopwatch sampling;
+    const core::KeySamples samples = core::KeySamples::take(path, core::SortOrder::Code);
+    const double sampleMs = sampling.seconds() * 1000;
+    bench::Stopwatch dragging;
+    constexpr int kDrags = 20;
+    for (int i = 1; i <= kDrags; ++i)
+        browser.showKeyValue(samples.valueAt(static_cast<double>(i) / (kDrags + 1)));
+    const double dragMs = dragging.seconds() * 1000 / kDrags;
+
     bench::Stopwatch tagging;
     if (!browser.tagAll()) return 2;
     const double tagMs = tagging.seconds() * 1000;
@@ -55,11 +75,16 @@ int main(int argc, char** argv) {
     bench::report("open_first_page_ms", openMs, "ms");
     bench::report("search_keystroke_ms", keystrokeMs, "ms");
     bench::report("page_down_ms", pageMs, "ms");
+    bench::report("shift_click_range_up_ms", rangeMs, "ms");
+    bench::report("key_samples_ms", sampleMs, "ms");
+    bench::report("thumb_drag_jump_ms", dragMs, "ms");
     bench::report("tag_all_ms", tagMs, "ms");
     bench::report("model_rss_mb", modelMb, "MB");
     bench::report("open_ratio_to_target_200ms", openMs / 200, "ratio");
     bench::report("keystroke_ratio_to_target_20ms", keystrokeMs / 20, "ratio");
     bench::report("page_down_ratio_to_target_20ms", pageMs / 20, "ratio");
+    bench::report("shift_click_ratio_to_target_20ms", rangeMs / 20, "ratio");
+    bench::report("thumb_drag_ratio_to_target_20ms", dragMs / 20, "ratio");
     bench::report("tag_all_ratio_to_target_1000ms", tagMs / 1000, "ratio");
     bench::report("model_rss_ratio_to_target_200mb", modelMb / 200, "ratio");
     return browser.taggedCount() == 1'000'000 ? 0 : 2;
