@@ -3,9 +3,9 @@
 // range up the page from the middle of the file, the key samples behind the scroll
 // bar and a drag of its thumb, tag All, and the memory the model holds.
 #include "bench_clock.h"
-#include "core/catalogue_browser.h"
-#include "core/catalogue_key_samples.h"
-#include "core/demo_catalogue.h"
+#include "catalogue/catalogue_browser.h"
+#include "catalogue/catalogue_key_samples.h"
+#include "catalogue/demo_catalogue.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,8 +3,8 @@
 // against the sqlite3 shell loading the same rows as CSV into an empty table of
 // the same schema and keys.
 #include "bench_clock.h"
-#include "core/demo_catalogue.h"
-#include "core/price_file_tables.h"
+#include "catalogue/demo_catalogue.h"
+#include "pricefile/price_file_tables.h"
 #include "store/schema_sql.h"
 
 #include <algorithm>
@@ -134,10 +134,10 @@ int main(int argc, char** argv) {
                       dir + "/bench-reference.sql", dir + "/bench-reference.db"};
     prepare(files);
     const std::string timeOutput = dir + "/bench-import-rss.txt";
-    const double imported = run("cd '" + dir + "' && /usr/bin/time -f %M -o '" + timeOutput + "' " +
-                                PRICEDEX_CLI + " import-flat '" + files.flat + "' --into '" +
-                                files.priceFile + "' --fields " + kFields + " --map " + kMap +
-                                " > /dev/null");
+    const double imported =
+        run("cd '" + dir + "' && /usr/bin/time -f %M -o '" + timeOutput + "' " + PRICEDEX_CLI +
+            " import-flat '" + files.flat + "' --into '" + files.priceFile + "' --fields " +
+            kFields + " --map " + kMap + " > /dev/null");
     const double peak = peakMegabytes(timeOutput);
     std::filesystem::remove(timeOutput);
     const double loaded = run("sqlite3 '" + files.reference + "' < '" + files.script + "'");

@@ -1,8 +1,8 @@
 // The price calculation over a million parts in memory (one core), and the
 // price listing command over a million-part price file.
 #include "bench_clock.h"
-#include "core/demo_catalogue.h"
-#include "core/price_calculator.h"
+#include "catalogue/demo_catalogue.h"
+#include "pricing/price_calculator.h"
 
 #include <cstdlib>
 #include <filesystem>

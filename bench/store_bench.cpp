@@ -2,8 +2,8 @@
 // in streamed batches, through the store's append-then-build path, and with a
 // plain SQLite C API loop into the same schema, as the reference.
 #include "bench_clock.h"
-#include "core/demo_catalogue.h"
-#include "core/price_file_tables.h"
+#include "catalogue/demo_catalogue.h"
+#include "pricefile/price_file_tables.h"
 #include "store/data_file.h"
 #include "store/record_layout.h"
 

@@ -1,7 +1,7 @@
 // Upgrades a million-part price file of the earlier layout to the current one.
 #include "bench_clock.h"
-#include "core/price_file_upgrade.h"
 #include "earlier_files.h"
+#include "pricefile/price_file_upgrade.h"
 
 #include <filesystem>
 #include <iostream>

@@ -1,19 +1,19 @@
-#include "core/startup.h"
-#include "core/ui/catalogue_procedures.h"
-#include "core/ui/code_table_procedures.h"
-#include "core/ui/core_procedures.h"
-#include "core/ui/main_app_frame.h"
-#include "core/ui/price_file_dialogs.h"
-#include "core/ui/qt_message_presenter.h"
-#include "core/ui/single_instance.h"
-#include "core/ui/tooltip_switch.h"
-#include "core/ui/upgrade_progress_window.h"
 #include "documents/document_rules.h"
 #include "documents/document_types.h"
 #include "documents/ui/business_details_form.h"
+#include "frame/startup.h"
+#include "frame/ui/catalogue_procedures.h"
+#include "frame/ui/frame_procedures.h"
+#include "frame/ui/main_app_frame.h"
+#include "frame/ui/price_file_procedures.h"
+#include "frame/ui/qt_message_presenter.h"
+#include "frame/ui/single_instance.h"
+#include "frame/ui/tooltip_switch.h"
 #include "import/import_map_tables.h"
 #include "import/ui/flat_import_procedure.h"
 #include "linked/link_table.h"
+#include "pricefile/ui/code_table_procedures.h"
+#include "pricefile/ui/upgrade_progress_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +56,7 @@ int run(QApplication& app) {
         core::startUp(workingDir, core::defaultWindowStateIni(), steps);
     upgradeProgress.close();
     coreui::TooltipSwitch::instance().setDisabled(outcome.tooltipsDisabled);
-    coreui::registerCoreProcedures();
+    coreui::registerFrameProcedures();
     coreui::registerPriceFileProcedures();
     coreui::registerCatalogueProcedures();
     coreui::registerCodeTableProcedures();

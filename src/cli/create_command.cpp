@@ -1,6 +1,6 @@
 #include "cli/create_command.h"
 
-#include "core/price_file.h"
+#include "pricefile/price_file.h"
 
 #include <filesystem>
 #include <ostream>

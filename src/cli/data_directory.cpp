@@ -1,8 +1,8 @@
 #include "cli/data_directory.h"
 
-#include "core/app_paths.h"
-#include "core/startup.h"
-#include "core/table_names.h"
+#include "frame/startup.h"
+#include "pricefile/app_paths.h"
+#include "pricefile/table_names.h"
 
 #include <algorithm>
 #include <filesystem>

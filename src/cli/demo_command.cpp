@@ -1,9 +1,9 @@
 #include "cli/demo_command.h"
 
-#include "core/demo_catalogue.h"
-#include "core/option_flags.h"
-#include "core/startup.h"
-#include "core/table_names.h"
+#include "catalogue/demo_catalogue.h"
+#include "frame/startup.h"
+#include "pricefile/option_flags.h"
+#include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 
 #include <filesystem>

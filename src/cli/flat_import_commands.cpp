@@ -1,12 +1,12 @@
 #include "cli/flat_import_commands.h"
 
 #include "cli/data_directory.h"
-#include "core/app_paths.h"
-#include "core/price_file_location.h"
-#include "core/price_file_upgrade.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
+#include "pricefile/app_paths.h"
+#include "pricefile/price_file_location.h"
+#include "pricefile/price_file_upgrade.h"
 
 #include <charconv>
 #include <filesystem>

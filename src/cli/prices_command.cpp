@@ -1,7 +1,7 @@
 #include "cli/prices_command.h"
 
 #include "cli/csv.h"
-#include "core/price_calculator.h"
+#include "pricing/price_calculator.h"
 #include "runtime/picture.h"
 
 #include <algorithm>

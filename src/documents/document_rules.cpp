@@ -1,8 +1,8 @@
 #include "documents/document_rules.h"
 
-#include "core/record_rules.h"
-#include "core/table_names.h"
 #include "documents/document_tables.h"
+#include "pricefile/record_rules.h"
+#include "pricefile/table_names.h"
 
 namespace documents {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/system_file_upgrade.h"
+#include "pricefile/system_file_upgrade.h"
 
 namespace documents {
 

@@ -1,6 +1,6 @@
 #include "documents/document_types.h"
 
-#include "core/table_names.h"
+#include "pricefile/table_names.h"
 
 namespace documents {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/open_table.h"
+#include "pricefile/open_table.h"
 #include "runtime/decimal.h"
 #include "store/record_layout.h"
 

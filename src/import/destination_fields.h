@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/price_file_tables.h"
+#include "pricefile/price_file_tables.h"
 
 #include <bitset>
 #include <string>

@@ -1,7 +1,7 @@
 #include "import/import_map_tables.h"
 
-#include "core/record_rules.h"
-#include "core/table_names.h"
+#include "pricefile/record_rules.h"
+#include "pricefile/table_names.h"
 
 namespace import {
 using store::Unique;

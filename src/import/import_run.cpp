@@ -1,6 +1,6 @@
 #include "import/import_run.h"
 
-#include "core/price_file.h"
+#include "pricefile/price_file.h"
 #include "runtime/day_number.h"
 #include "runtime/ini_file.h"
 

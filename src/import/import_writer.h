@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/open_table.h"
-#include "core/price_file_tables.h"
 #include "import/import_record.h"
+#include "pricefile/open_table.h"
+#include "pricefile/price_file_tables.h"
 
 #include <vector>
 

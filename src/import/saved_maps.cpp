@@ -1,8 +1,8 @@
 #include "import/saved_maps.h"
 
-#include "core/open_table.h"
-#include "core/table_names.h"
 #include "import/import_map_tables.h"
+#include "pricefile/open_table.h"
+#include "pricefile/table_names.h"
 
 #include <algorithm>
 

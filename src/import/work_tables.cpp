@@ -1,9 +1,9 @@
 #include "import/work_tables.h"
 
-#include "core/open_table.h"
-#include "core/price_file.h"
-#include "core/price_file_location.h"
-#include "core/table_names.h"
+#include "pricefile/open_table.h"
+#include "pricefile/price_file.h"
+#include "pricefile/price_file_location.h"
+#include "pricefile/table_names.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "linked/link_table.h"
 
-#include "core/control_table.h"
-#include "core/table_names.h"
+#include "pricefile/control_table.h"
+#include "pricefile/table_names.h"
 
 namespace linked {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/open_table.h"
-#include "core/system_file_upgrade.h"
+#include "pricefile/open_table.h"
+#include "pricefile/system_file_upgrade.h"
 #include "store/record_layout.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "core/open_table.h"
-#include "core/table_names.h"
 #include "documents/document_types.h"
 #include "linked/link_table.h"
+#include "pricefile/open_table.h"
+#include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 #include "support/temp_dir.h"
 

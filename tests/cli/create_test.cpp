@@ -1,5 +1,5 @@
 #include "cli/command.h"
-#include "core/price_file.h"
+#include "pricefile/price_file.h"
 #include "support/temp_dir.h"
 
 #include <fstream>
@@ -44,9 +44,9 @@ TEST(CreateCommand, ExistingFileIsLeftAndRefusedAndBadPathIsAnError) {
 
 } // namespace
 
-#include "core/control_table.h"
-#include "core/option_flags.h"
-#include "core/table_names.h"
+#include "pricefile/control_table.h"
+#include "pricefile/option_flags.h"
+#include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "core/price_file.h"
-#include "core/table_names.h"
 #include "import/flat_analysis.h"
 #include "import/import_map_tables.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
+#include "pricefile/price_file.h"
+#include "pricefile/table_names.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -185,7 +185,8 @@ TEST_F(FlatImportTest, SavedMapsAndLayoutsComeBack) {
 TEST_F(FlatImportTest, OemConvertsTextFieldsAndOverridesButNotTheNotes) {
     // "e acute" is 0x82 in code page 437 and 0xE9 in Windows-1252: the description
     // comes from a DOS program, the notes were typed in Windows.
-    const std::string path = write("oem.txt", "P1   CAF\x82" "CAF\xE9\r\n");
+    const std::string path = write("oem.txt", "P1   CAF\x82"
+                                              "CAF\xE9\r\n");
     const std::vector<SourceField> fields = {
         {1, "", "A", 1, 5}, {2, "", "A", 6, 4}, {3, "", "A", 10, 4}};
     ImportMap map;
@@ -217,8 +218,7 @@ TEST_F(FlatImportTest, ASavedMapIsAllOrNothing) {
     EXPECT_EQ(saveImportMap(map, {"SHOP.TPS", "LIST.TXT", "ASCII", "Second"}, {}, status), 0);
     EXPECT_FALSE(status.ok());
     core::TableContext context;
-    core::OpenedTable<ImplRecord> headers(context, core::systemTableName("ImpLayT"),
-                                          implLayout());
+    core::OpenedTable<ImplRecord> headers(context, core::systemTableName("ImpLayT"), implLayout());
     EXPECT_EQ(headers.records(), 1); // no header without its rows
 }
 

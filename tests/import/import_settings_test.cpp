@@ -1,8 +1,8 @@
-#include "core/price_file.h"
-#include "core/table_names.h"
 #include "import/flat_reader.h"
 #include "import/impex_options.h"
 #include "import/work_tables.h"
+#include "pricefile/price_file.h"
+#include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 #include "support/temp_dir.h"
 

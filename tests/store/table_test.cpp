@@ -180,8 +180,8 @@ TEST_F(TableTest, ATableDroppedByAnotherProgramIsAnErrorNotACrashAndComesBack) {
     table.setKey(kByCode);
     ASSERT_TRUE(table.next().ok());
     const std::string path = dir.file("ITEMS.TPS");
-    ASSERT_EQ(std::system(("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec().name + "\"").c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec().name + "\"").c_str()), 0);
     table.setKey(kByCode);
     const store::Status gone = table.next();
     EXPECT_FALSE(gone.ok());

@@ -1,9 +1,9 @@
 #include "earlier_files.h"
 
-#include "core/earlier_layouts.h"
-#include "core/price_file_tables.h"
 #include "documents/document_tables.h"
 #include "linked/link_table.h"
+#include "pricefile/earlier_layouts.h"
+#include "pricefile/price_file_tables.h"
 #include "store/table.h"
 
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "documents/ui/business_details_form.h"
 
-#include "core/control_table.h"
-#include "core/form_messages.h"
-#include "core/table_names.h"
-#include "core/ui/form_dialog.h"
-#include "core/ui/form_fields.h"
-#include "core/ui/main_app_frame.h"
-#include "core/ui/picture_text.h"
-#include "core/ui/procedure_registry.h"
 #include "documents/document_types.h"
+#include "forms/form_messages.h"
+#include "forms/ui/form_dialog.h"
+#include "forms/ui/form_fields.h"
+#include "forms/ui/picture_text.h"
+#include "forms/ui/procedure_registry.h"
+#include "frame/ui/main_app_frame.h"
+#include "pricefile/control_table.h"
+#include "pricefile/table_names.h"
 #include "runtime/picture.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "import/ui/file_viewer.h"
 
-#include "core/ui/window_geometry.h"
+#include "forms/ui/window_geometry.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "import/ui/flat_analysis_window.h"
 
-#include "core/ui/window_geometry.h"
+#include "forms/ui/window_geometry.h"
 #include "import/flat_analysis.h"
 #include "import/import_map.h"
 #include "import/saved_maps.h"

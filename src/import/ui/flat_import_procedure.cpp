@@ -1,16 +1,16 @@
 #include "import/ui/flat_import_procedure.h"
 
-#include "core/price_file.h"
-#include "core/ui/main_app_frame.h"
-#include "core/ui/catalogue_window.h"
-#include "core/ui/procedure_registry.h"
-#include "core/ui/upgrade_progress_window.h"
+#include "forms/ui/catalogue_window.h"
+#include "forms/ui/procedure_registry.h"
+#include "frame/ui/main_app_frame.h"
 #include "import/destination_fields.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
 #include "import/ui/flat_analysis_window.h"
 #include "import/ui/get_ascii_file.h"
 #include "import/ui/import_wizard.h"
+#include "pricefile/price_file.h"
+#include "pricefile/ui/upgrade_progress_window.h"
 #include "runtime/messages.h"
 
 #include <QApplication>
@@ -37,10 +37,10 @@ void reportDroppedLinks(const std::vector<int>& dropped) {
     std::string names;
     for (const int number : dropped)
         names += "\n" + import::destinationName(number);
-    runtime::showMessage({"Mapping Changed",
-                          "The source fields changed, so these fields are no longer mapped:" +
-                              names,
-                          runtime::Ok, runtime::Ok, runtime::Icon::Information});
+    runtime::showMessage(
+        {"Mapping Changed",
+         "The source fields changed, so these fields are no longer mapped:" + names, runtime::Ok,
+         runtime::Ok, runtime::Icon::Information});
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "import/ui/get_ascii_file.h"
 
-#include "core/app_paths.h"
-#include "core/table_names.h"
-#include "core/ui/price_file_dialogs.h"
-#include "core/ui/window_geometry.h"
+#include "forms/ui/window_geometry.h"
 #include "import/ui/file_viewer.h"
 #include "import/work_tables.h"
+#include "pricefile/app_paths.h"
+#include "pricefile/table_names.h"
+#include "pricefile/ui/price_file_dialogs.h"
 #include "runtime/messages.h"
 
 #include <QApplication>

@@ -1,9 +1,8 @@
 #include "import/ui/import_wizard.h"
 
-#include "core/app_paths.h"
-#include "core/ui/form_fields.h"
-#include "core/ui/picture_text.h"
-#include "core/ui/window_geometry.h"
+#include "forms/ui/form_fields.h"
+#include "forms/ui/picture_text.h"
+#include "forms/ui/window_geometry.h"
 #include "import/impex_options.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
@@ -12,6 +11,7 @@
 #include "import/ui/saved_map_browse.h"
 #include "import/ui/text_prompt.h"
 #include "import/work_tables.h"
+#include "pricefile/app_paths.h"
 #include "runtime/messages.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTableWidget;
 

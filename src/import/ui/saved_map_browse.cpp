@@ -1,12 +1,12 @@
 #include "import/ui/saved_map_browse.h"
 
-#include "core/open_table.h"
-#include "core/record_rules.h"
-#include "core/standard_message.h"
-#include "core/table_names.h"
-#include "core/ui/window_geometry.h"
+#include "forms/ui/window_geometry.h"
 #include "import/import_map_tables.h"
 #include "import/ui/text_prompt.h"
+#include "pricefile/open_table.h"
+#include "pricefile/record_rules.h"
+#include "pricefile/standard_message.h"
+#include "pricefile/table_names.h"
 #include "runtime/messages.h"
 #include "runtime/text_encoding.h"
 
@@ -149,21 +149,19 @@ QString text(const std::string& value) {
 
 int selectImportMap(const QString& priceFileName, QWidget* parent) {
     using import::ImplRecord;
-    return runBrowse<ImplRecord>({"GetImpLayt",
-                                  "Saved Import Map Structures",
-                                  "ImpLayT",
-                                  import::implLayout,
-                                  {"Destination File", "ID#", "Source File", "Type",
-                                   "Description"},
-                                  [](const ImplRecord& map) {
-                                      return QStringList{
-                                          text(map.FILENAME), QString::number(map.SYSID),
-                                          text(map.SOURCEFILE), text(map.TYPE),
-                                          text(map.Description)};
-                                  },
-                                  "Update Layout",
-                                  &ImplRecord::Description},
-                                 priceFileName, parent);
+    return runBrowse<ImplRecord>(
+        {"GetImpLayt",
+         "Saved Import Map Structures",
+         "ImpLayT",
+         import::implLayout,
+         {"Destination File", "ID#", "Source File", "Type", "Description"},
+         [](const ImplRecord& map) {
+             return QStringList{text(map.FILENAME), QString::number(map.SYSID),
+                                text(map.SOURCEFILE), text(map.TYPE), text(map.Description)};
+         },
+         "Update Layout",
+         &ImplRecord::Description},
+        priceFileName, parent);
 }
 
 int selectFlatLayout(const QString& tableName, QWidget* parent) {

@@ -1,10 +1,10 @@
 // moc cannot read the C++20 library headers these pull in; it does not need them.
 #ifndef Q_MOC_RUN
-#include "core/price_file.h"
-#include "core/startup.h"
+#include "frame/startup.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
+#include "pricefile/price_file.h"
 #endif
 #include "import/ui/file_viewer.h"
 #include "import/ui/flat_analysis_window.h"

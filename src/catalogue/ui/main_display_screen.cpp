@@ -1,0 +1,403 @@
+#include "catalogue/ui/main_display_screen.h"
+
+#include "catalogue/catalogue_browser.h"
+#include "catalogue/catalogue_key_samples.h"
+#include "catalogue/ui/catalogue_keys.h"
+#include "catalogue/ui/catalogue_page_model.h"
+#include "catalogue/ui/part_form.h"
+#include "forms/ui/app_icons.h"
+#include "forms/ui/picture_text.h"
+#include "forms/ui/procedure_registry.h"
+#include "forms/ui/window_geometry.h"
+#include "forms/window_state.h"
+#include "pricefile/app_paths.h"
+#include "pricefile/control_table.h"
+#include "pricefile/option_flags.h"
+#include "pricefile/standard_message.h"
+#include "pricefile/table_names.h"
+#include "runtime/day_number.h"
+#include "runtime/ini_file.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace coreui {
+namespace {
+
+const QString kProcedure = QStringLiteral("MainDisplayScreen");
+const QString kListName = QStringLiteral("?Browse:1");
+// Changes whenever the built-in columns change, so a stored layout of older columns is dropped.
+const QString kBuiltInFormat = QStringLiteral("pricedex-catalogue-columns-1");
+// Typing after this pause starts a new search.
+constexpr qint64 kTypingPauseMs = 1500;
+
+} // namespace
+
+MainDisplayScreen::MainDisplayScreen(const QString& path, QWidget* parent)
+    : QWidget(parent), m_path(path),
+      m_browser(std::make_unique<core::CatalogueBrowser>(path.toStdString(), 20)) {
+    setObjectName(kProcedure);
+    setWindowTitle("Browsing " + path);
+    setWindowIcon(appIcon(AppIcon::Book));
+    m_model = new CataloguePageModel(*m_browser, this);
+    buildLayout();
+    const std::string format =
+        core::chooseListFormat(core::appPaths().windowStateIni, kProcedure.toStdString(),
+                               kListName.toStdString(), kBuiltInFormat.toStdString());
+    if (format != kBuiltInFormat.toStdString())
+        m_list->horizontalHeader()->restoreState(
+            QByteArray::fromHex(QByteArray::fromStdString(format)));
+    m_browser->first();
+    applyUserOptions();
+    showPage();
+    showLastImported();
+    sampleKeys();
+}
+
+MainDisplayScreen::~MainDisplayScreen() {
+    if (m_sampler) m_sampler->wait();
+}
+
+QPushButton* MainDisplayScreen::button(const QString& objectName) const {
+    return findChild<QPushButton*>(objectName);
+}
+
+void MainDisplayScreen::showPage() {
+    m_model->reload();
+    const int row = m_browser->highlighted();
+    if (row >= 0) m_list->selectRow(row);
+    updateScrollThumb();
+    updateDetails();
+    updateCaptions();
+    applyColumnHiding();
+    m_typed->setText(m_browser->searchText().empty()
+                         ? QString()
+                         : "Locating: " + QString::fromStdString(m_browser->searchText()));
+    if (m_browser->hasErrors()) QTimer::singleShot(0, this, [this] { checkErrors(); });
+}
+
+void MainDisplayScreen::updateScrollThumb() {
+    if (m_scroll->isSliderDown()) return; // the user's drag places it
+    int value = kThumbSteps / 2;
+    const core::CatalogueRow* row = m_browser->current();
+    const auto samples = m_samples.find(static_cast<int>(m_browser->order()));
+    if (!row || m_browser->atFirst())
+        value = 0;
+    else if (m_browser->atLast())
+        value = kThumbSteps;
+    else if (samples != m_samples.end() && !samples->second.empty())
+        value =
+            std::clamp(static_cast<int>(samples->second.fraction(m_browser->keyValue(row->part)) *
+                                        kThumbSteps),
+                       1, kThumbSteps - 1);
+    m_scroll->setValue(value);
+}
+
+void MainDisplayScreen::jumpToThumb(int value) {
+    const auto samples = m_samples.find(static_cast<int>(m_browser->order()));
+    if (value <= 0)
+        m_browser->first();
+    else if (value >= kThumbSteps)
+        m_browser->last();
+    else if (samples != m_samples.end() && !samples->second.empty())
+        m_browser->showKeyValue(samples->second.valueAt(static_cast<double>(value) / kThumbSteps));
+}
+
+void MainDisplayScreen::sampleKeys() {
+    const core::SortOrder order = m_browser->order();
+    // One walk at a time; the running one starts the next when the order changed meanwhile.
+    if (m_sampler || m_samples.count(static_cast<int>(order))) return;
+    auto samples = std::make_shared<core::KeySamples>();
+    m_sampler = QThread::create([samples, path = m_path.toStdString(), order] {
+        *samples = core::KeySamples::take(path, order);
+    });
+    m_sampler->setParent(this);
+    connect(m_sampler, &QThread::finished, this, [this, samples, order] {
+        m_sampler->deleteLater();
+        m_sampler = nullptr;
+        m_samples[static_cast<int>(order)] = *samples;
+        if (order == m_browser->order())
+            updateScrollThumb();
+        else
+            sampleKeys();
+    });
+    m_sampler->start(QThread::LowPriority);
+}
+
+void MainDisplayScreen::toggleDisplay(store::Status (core::CatalogueBrowser::*toggle)()) {
+    const store::Status status = (m_browser.get()->*toggle)();
+    if (!status)
+        core::standardMessage(15, {core::errorItem(status), m_browser->priceFile().names.SET},
+                              core::MessageVariant::Second);
+    showPage();
+}
+
+void MainDisplayScreen::applyUserOptions() {
+    const auto ctl = core::readControlRecord();
+    m_detailGroup->setVisible(!(ctl && core::flagAt(ctl->OPTIONS, 48) == 1));
+}
+
+void MainDisplayScreen::updateCaptions() {
+    const core::SetRecord& s = m_browser->settings();
+    m_tabs->setTabText(2, QString::fromStdString(s.VF7));
+    m_tabs->setTabText(3, QString::fromStdString(s.VF8));
+    m_tabs->setCurrentIndex(static_cast<int>(m_browser->order()));
+    button("discountToggle")
+        ->setText(m_browser->otherDiscount() ? "Use Std Disc" : "Use Other Disc");
+    button("taxToggle")->setText(m_browser->taxExclusive() ? "Show Tax Inc" : "Show Tax Ex");
+    const char* modes[] = {"shoWing All", "shoWing Tagged", "shoWing Un Tagged"};
+    button("showMode")->setText(modes[static_cast<int>(m_browser->showMode())]);
+    const auto tagged = m_browser->taggedCount();
+    m_totalTagged->setText(tagged ? QString("Total Tagged: %1").arg(tagged) : QString());
+    const bool any = m_browser->current() != nullptr;
+    button("change")->setEnabled(any);
+    button("delete")->setEnabled(any);
+    m_search->setEnabled(any || m_browser->hasParts());
+}
+
+void MainDisplayScreen::showLastImported() {
+    runtime::IniFile ini(core::appPaths().programIni);
+    const int updated =
+        std::atoi(ini.get("LastImported", QFileInfo(m_path).fileName().toStdString(), "0").c_str());
+    m_updated->setText(updated > 100 ? "Updated: " + pictureText(updated, "@d17") : QString());
+}
+
+void MainDisplayScreen::updateDetails() {
+    const core::CatalogueRow* row = m_browser->current();
+    button("forward")->setEnabled(row && !row->part.SUPER.empty());
+    button("back")->setEnabled(!m_browser->origin().empty());
+    if (!row) {
+        m_details->clear();
+        m_supersession->setText(QString::fromStdString(m_browser->origin()));
+        m_stock->clear();
+        return;
+    }
+    const bool other = m_browser->otherDiscount();
+    m_details->setText(
+        QString("Discount %1  %2\nTax %3  %4\nMarkup: %5  %6")
+            .arg(QString::fromStdString(row->discountCode))
+            .arg(pictureText(other ? row->otherDiscountRate : row->discountRate, "@n-6.2"))
+            .arg(QString::fromStdString(row->taxCode))
+            .arg(pictureText(row->taxRate, "@n-7.3"))
+            .arg(QString::fromStdString(row->markupCode))
+            .arg(pictureText(row->markupRate, "@n-7.3")));
+    QString supersession = QString::fromStdString(row->part.SUPER);
+    if (!m_browser->origin().empty())
+        supersession += "   from " + QString::fromStdString(m_browser->origin());
+    m_supersession->setText(supersession);
+    m_stock->setText(QString("On Hand %1\nBin %2")
+                         .arg(QString::fromStdString(row->part.ON_HAND.toString(2)))
+                         .arg(QString::fromStdString(row->part.BIN)));
+}
+
+void MainDisplayScreen::applyColumnHiding() {
+    const std::string& flags = m_browser->settings().DBSETTINGS;
+    const std::pair<int, int> hidden[] = {
+        {2, CataloguePageModel::Cost},  {3, CataloguePageModel::List},
+        {5, CataloguePageModel::Sell2}, {6, CataloguePageModel::Sell3},
+        {7, CataloguePageModel::Sell4}, {8, CataloguePageModel::Sell5},
+        {9, CataloguePageModel::Sell6}};
+    for (const auto& [position, column] : hidden)
+        m_list->setColumnHidden(column, core::flagAt(flags, position) == 1);
+}
+
+void MainDisplayScreen::adjustPageSize() {
+    const int rowHeight = std::max(1, m_list->verticalHeader()->defaultSectionSize());
+    const int rows = std::max(1, m_list->viewport()->height() / rowHeight);
+    if (rows == m_browser->pageSize()) return;
+    m_browser->setPageSize(rows);
+    showPage();
+}
+
+void MainDisplayScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { adjustPageSize(); });
+}
+
+void MainDisplayScreen::checkErrors() {
+    if (const store::Status error = m_browser->takePositionError(); !error)
+        core::standardMessage(36, {core::errorItem(error)});
+    if (const store::Status error = m_browser->takeReadError(); !error && !m_closing) {
+        core::standardMessage(35, {core::errorItem(error), m_browser->priceFile().names.CAT});
+        closeCatalogue();
+    }
+}
+
+void MainDisplayScreen::runProcedure(const QString& name) {
+    ProcedureRegistry::instance().run(name, this, m_path);
+    if (!m_closing) refreshList();
+}
+
+void MainDisplayScreen::refreshList() {
+    m_browser->refresh();
+    applyUserOptions();
+    showPage();
+    showLastImported();
+}
+
+void MainDisplayScreen::editPart(core::FormRequest request) {
+    editBrowsedPart(*m_browser, m_path, request, this);
+    if (!m_closing) showPage();
+}
+
+void MainDisplayScreen::showPopup(const QPoint& where) {
+    // The popup acts on the row it was opened on.
+    if (highlightRowAt(where.y())) showPage();
+    QMenu menu(this);
+    const bool any = m_browser->current() != nullptr;
+    menu.addAction("&Insert", this, [this] { editPart(core::FormRequest::Insert); });
+    menu.addAction("&Change", this, [this] { editPart(core::FormRequest::Change); })
+        ->setEnabled(any);
+    menu.addAction("&Delete", this, [this] { editPart(core::FormRequest::Delete); })
+        ->setEnabled(any);
+    menu.addSeparator();
+    menu.addAction("&Select")->setEnabled(false);
+    menu.addSeparator();
+    menu.addAction("Export", this, [this] {
+        ProcedureRegistry::instance().run("ExportTaggedParts", this, m_path);
+    });
+    menu.exec(m_list->viewport()->mapToGlobal(where));
+}
+
+bool MainDisplayScreen::handleKey(QKeyEvent* key) {
+    const bool control = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+    case Qt::Key_Insert:
+        editPart(core::FormRequest::Insert);
+        return true;
+    case Qt::Key_Delete:
+        editPart(core::FormRequest::Delete);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (control) editPart(core::FormRequest::Change);
+        return control;
+    default:
+        // Typing after a pause starts a new search.
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint() && m_lastTyped.isValid() &&
+            m_lastTyped.elapsed() > kTypingPauseMs)
+            m_browser->restartSearch();
+        if (!moveByKey(*m_browser, key)) return false;
+        if (key->key() != Qt::Key_Backspace) m_lastTyped.start();
+    }
+    showPage();
+    return true;
+}
+
+bool MainDisplayScreen::highlightRowAt(int y) {
+    const int row = m_list->rowAt(y);
+    if (row < 0) return false;
+    m_browser->setHighlighted(row);
+    m_browser->restartSearch();
+    return true;
+}
+
+void MainDisplayScreen::handleClick(QMouseEvent* click) {
+    const int row = m_list->rowAt(click->pos().y());
+    if (!highlightRowAt(click->pos().y())) return;
+    if (click->modifiers() & Qt::ControlModifier)
+        m_browser->toggleHighlighted();
+    else if (click->modifiers() & Qt::ShiftModifier)
+        m_browser->tagRange(row);
+    showPage();
+}
+
+bool MainDisplayScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress)
+        return handleKey(static_cast<QKeyEvent*>(event));
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() == Qt::LeftButton) {
+            handleClick(click);
+            return true;
+        }
+    }
+    // The view never sees the presses, so it cannot tell a double click itself.
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() == Qt::LeftButton && highlightRowAt(click->pos().y())) {
+            showPage();
+            editPart(core::FormRequest::Change);
+        }
+        return true;
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
+        if (static_cast<QWheelEvent*>(event)->angleDelta().y() < 0)
+            m_browser->lineDown();
+        else
+            m_browser->lineUp();
+        showPage();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainDisplayScreen::closeEvent(QCloseEvent* event) {
+    m_closing = true;
+    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        WindowGeometry::store(frame, kProcedure);
+    core::storeListFormat(core::appPaths().windowStateIni, kProcedure.toStdString(),
+                          kListName.toStdString(),
+                          m_list->horizontalHeader()->saveState().toHex().toStdString());
+    runtime::IniFile ini(core::appPaths().programIni);
+    ini.set("Data", "LastDataBase", m_path.toStdString());
+    ini.save();
+    m_browser->untagAll();
+    event->accept();
+}
+
+void MainDisplayScreen::closeCatalogue() {
+    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->close();
+    else
+        close();
+}
+
+void MainDisplayScreen::exportTagged() {
+    m_browser->exportTagged([this](const std::set<std::string>&) {
+        ProcedureRegistry::instance().run("ExportTaggedParts", this, m_path);
+    });
+    showPage();
+}
+
+void MainDisplayScreen::printPriceList() {
+    ProcedureRegistry::instance().run("PrintPriceList", this, m_path);
+}
+void MainDisplayScreen::openDiscounts() {
+    runProcedure("BrowseDIS_File");
+}
+void MainDisplayScreen::openTaxes() {
+    runProcedure("BrowseTAX_File");
+}
+void MainDisplayScreen::openMarkups() {
+    runProcedure("BrowseMKU_FILE");
+}
+void MainDisplayScreen::openSettings() {
+    runProcedure("UpdateSET_File");
+}
+void MainDisplayScreen::openMatrix() {
+    runProcedure("BrowseMTX_File");
+}
+void MainDisplayScreen::openOrders() {
+    runProcedure("BrowseORH_FILE");
+}
+void MainDisplayScreen::openEstimates() {
+    runProcedure("BrowseEstimates");
+}
+
+} // namespace coreui

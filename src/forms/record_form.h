@@ -1,0 +1,98 @@
+#pragma once
+
+#include "pricefile/open_table.h"
+#include "pricefile/record_rules.h"
+#include "pricefile/standard_message.h"
+
+#include <optional>
+#include <string>
+
+namespace core {
+
+// The request a form is called with, and what it reports back.
+enum class FormRequest { Insert = 1, Change = 2, Delete = 3 };
+enum class FormResponse { Completed = 1, Cancelled = 2 };
+
+// What every maintenance form does with its record, without the widgets: it
+// edits a copy of the record as it was when the form opened, adds or writes it
+// through the update step, and deletes it through the delete step, with the
+// standard messages of each case.
+template <class T> class RecordForm {
+public:
+    // `table` holds the record to change or delete (its current record); an insert
+    // starts from a cleared record.
+    RecordForm(TableContext& context, OpenedTable<T>& table, FormRequest request)
+        : m_context(context), m_table(table), m_request(request),
+          m_original(request == FormRequest::Insert ? T{} : table.record), m_edited(m_original) {
+        if (request != FormRequest::Insert) m_table.watch();
+    }
+
+    // Takes the table's current record as the one the form now changes (a form
+    // that moves from part to part).
+    void changeCurrent() {
+        m_request = FormRequest::Change;
+        m_original = m_edited = m_table.record;
+        m_ditto.reset();
+        m_table.watch();
+    }
+
+    FormRequest request() const { return m_request; }
+    T& record() { return m_edited; }
+    const T& original() const { return m_original; }
+    bool dirty() const { return !(m_edited == m_original); }
+    // The user's entries from before the stored record replaced them (Ditto).
+    const std::optional<T>& ditto() const { return m_ditto; }
+    void recallDitto() {
+        if (m_ditto) m_edited = *m_ditto;
+    }
+
+    // OK: the form closes on Completed or Cancelled; nullopt keeps it open (a
+    // refused duplicate, the stored record shown after another station's change,
+    // or No to "try to save again").
+    std::optional<FormResponse> save() {
+        if (m_request == FormRequest::Insert) return insert();
+        if (!dirty()) return FormResponse::Completed;
+        for (;;) {
+            m_table.record = m_edited;
+            const WriteResult result = updateRecord(m_table, true);
+            if (result == WriteResult::Done) return FormResponse::Completed;
+            if (result == WriteResult::Changed) {
+                m_ditto = m_edited;
+                m_original = m_edited = m_table.record;
+                return std::nullopt;
+            }
+            const runtime::Button answer = standardMessage(16);
+            if (answer == runtime::No) return std::nullopt;
+            if (answer == runtime::Cancel) return FormResponse::Cancelled;
+        }
+    }
+
+    // Delete: confirmed with message 32, retried on message 18.
+    FormResponse remove() {
+        if (standardMessage(32) != runtime::Ok) return FormResponse::Cancelled;
+        while (deleteRecord(m_context, m_table) != WriteResult::Done)
+            if (standardMessage(18) != runtime::Yes) return FormResponse::Cancelled;
+        return FormResponse::Completed;
+    }
+
+private:
+    std::optional<FormResponse> insert() {
+        m_table.record = m_edited;
+        const store::Status status = m_table.add();
+        if (status) return FormResponse::Completed;
+        if (status.code == store::kDuplicateKey)
+            standardMessage(24, {status.keyName});
+        else
+            standardMessage(14, {errorItem(status)});
+        return std::nullopt;
+    }
+
+    TableContext& m_context;
+    OpenedTable<T>& m_table;
+    FormRequest m_request;
+    T m_original;
+    T m_edited;
+    std::optional<T> m_ditto;
+};
+
+} // namespace core

@@ -1,0 +1,38 @@
+#include "forms/ui/form_fields.h"
+
+#include "forms/form_messages.h"
+#include "runtime/picture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace coreui {
+
+QLineEdit* textEntry(const QString& name, int width) {
+    auto* entry = new QLineEdit;
+    entry->setObjectName(name);
+    if (width > 0) entry->setMaxLength(width);
+    return entry;
+}
+
+bool takeNumber(QLineEdit* entry, const char* picture, double& value) {
+    const QString text = entry->text().trimmed();
+    const auto number = text.isEmpty() ? std::optional<double>(0.0)
+                                       : runtime::parsePicture(text.toStdString(), picture);
+    if (!number) {
+        core::showFormMessage(core::FormMessage::NotANumber);
+        entry->setFocus();
+        entry->selectAll();
+        return false;
+    }
+    value = *number;
+    return true;
+}
+
+QCheckBox* checkBox(const QString& name, const QString& caption) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace coreui

@@ -1,0 +1,29 @@
+#include "forms/ui/procedure_registry.h"
+
+#include "pricefile/standard_message.h"
+
+namespace coreui {
+
+ProcedureRegistry& ProcedureRegistry::instance() {
+    static ProcedureRegistry registry;
+    return registry;
+}
+
+void ProcedureRegistry::add(const QString& name, Start start) {
+    m_procedures[name] = std::move(start);
+}
+
+bool ProcedureRegistry::has(const QString& name) const {
+    return m_procedures.count(name) != 0;
+}
+
+void ProcedureRegistry::run(const QString& name, QWidget* frame, const QString& argument) const {
+    const auto found = m_procedures.find(name);
+    if (found == m_procedures.end()) {
+        core::standardMessage(6, {name.toStdString()});
+        return;
+    }
+    found->second(frame, argument);
+}
+
+} // namespace coreui

@@ -1,0 +1,126 @@
+#include "frame/startup.h"
+
+#include "pricefile/option_flags.h"
+#include "pricefile/table_names.h"
+#include "runtime/ini_file.h"
+#include "runtime/messages.h"
+
+#include <filesystem>
+
+namespace core {
+namespace {
+
+const std::string kAllOptionsOn(50, 'Y');
+
+[[noreturn]] void systemFileError(const std::string& text) {
+    runtime::showMessage(
+        {"SYSTEM FILE ERROR", text, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
+    runtime::endProgram(text);
+}
+
+// Step 4: the data path from [DATA] DATAPATH, the working directory when unset.
+std::string readDataPath(const std::string& workingDir, const std::string& programIni) {
+    runtime::IniFile ini(programIni);
+    std::string dataPath = ini.get("DATA", "DATAPATH");
+    if (!dataPath.empty()) return withTrailingSeparator(dataPath);
+    dataPath = workingDir;
+    ini.set("DATA", "DATAPATH", dataPath);
+    if (!ini.save())
+        runtime::showMessage({"Configuration",
+                              "The settings file " + programIni +
+                                  " cannot be written. The program uses " + dataPath +
+                                  " as its data path for now.",
+                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+    return dataPath;
+}
+
+// Step 6: a missing control file is created with its first record; any other
+// failure to open it ends the program.
+void createControlFileIfMissing(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) return;
+    std::shared_ptr<store::DataFile> file;
+    store::Status status = store::DataFile::create(path, file);
+    if (status) status = file->createTable(ctlLayout().spec());
+    if (status) {
+        store::RecordTable<CtlRecord> ctl(file, ctlLayout());
+        ctl.record.NAME = "Test & Developement";
+        ctl.record.OPTIONS = kAllOptionsOn;
+        status = ctl.add();
+    }
+    if (!status) systemFileError("System Control File " + status.text);
+}
+
+void checkControlFile(const std::string& path) {
+    std::shared_ptr<store::DataFile> file;
+    store::Status status = store::DataFile::open(path, store::OpenMode::Shared, file);
+    if (status) status = file->checkTable(ctlLayout().spec());
+    if (!status && status.code != store::kKeysNeedRebuilding)
+        systemFileError("System Control File " + status.text);
+}
+
+// Steps 7 and 8: the first record, added when the table is empty, then corrected.
+CtlRecord readAndCorrectControl(TableContext& context) {
+    OpenedTable<CtlRecord> ctl(context, systemTableName("CTL_FILE"), ctlLayout());
+    ctl.setKey(-1);
+    store::Status status = ctl.next();
+    if (status.code == store::kNoMoreRecords) {
+        ctl.clear();
+        ctl.record.NAME = "Test & Development System";
+        ctl.record.OPTIONS = kAllOptionsOn;
+        status = ctl.add();
+    }
+    if (!status)
+        systemFileError("System Control File Error (" + std::to_string(status.code) + ")\n" +
+                        status.text);
+    if (status = ctl.hold(); status) {
+        correctControlRecord(ctl.record);
+        status = ctl.put();
+    }
+    if (!status)
+        systemFileError("System Control File Error (" + std::to_string(status.code) + ")\n" +
+                        status.text);
+    return ctl.record;
+}
+
+} // namespace
+
+std::string configuredDataPath(const std::string& workingDir) {
+    const std::string dir = withTrailingSeparator(workingDir);
+    const std::string configured = runtime::IniFile(dir + "pricedex.ini").get("DATA", "DATAPATH");
+    return configured.empty() ? dir : withTrailingSeparator(configured);
+}
+
+void correctControlRecord(CtlRecord& control) {
+    control.VERSION = runtime::Decimal::fromDouble(kDataFileVersion);
+    setFlagAt(control.OPTIONS, 2, '1');
+    if (control.DEFDELIVERYMETHOD.empty()) control.DEFDELIVERYMETHOD = "AIR";
+    if (control.MAXWEIGHT < runtime::Decimal::fromDouble(1))
+        control.MAXWEIGHT = runtime::Decimal::fromDouble(4.5);
+    if (control.LINKED_ID < 99) control.LINKED_ID = 100;
+}
+
+StartupOutcome startUp(const std::string& workingDir, const std::string& windowStateIni,
+                       const StartupSteps& steps) {
+    StartupOutcome outcome;
+    outcome.paths.workingDir = withTrailingSeparator(workingDir);
+    outcome.paths.programIni = outcome.paths.workingDir + "pricedex.ini";
+    outcome.paths.windowStateIni = windowStateIni;
+    outcome.paths.dataPath = readDataPath(outcome.paths.workingDir, outcome.paths.programIni);
+    setAppPaths(outcome.paths);
+    setSystemTableNames(outcome.paths.dataPath);
+    if (!upgradeSystemFiles(outcome.paths.dataPath, steps.conversions, steps.progress))
+        runtime::endProgram("Data file upgrade failed");
+    const std::string controlFile = splitTableName(systemTableName("CTL_FILE")).file;
+    createControlFileIfMissing(controlFile);
+    checkControlFile(controlFile);
+    TableContext context;
+    outcome.control = readAndCorrectControl(context);
+    outcome.tooltipsDisabled = flagAt(outcome.control.OPTIONS, 49) == 1;
+    outcome.printPreview = flagAt(outcome.control.OPTIONS, 50) == 1;
+    for (const StartupSeed& seed : steps.seeds)
+        seed(context);
+    return outcome;
+}
+
+} // namespace core

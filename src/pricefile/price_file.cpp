@@ -1,0 +1,54 @@
+#include "pricefile/price_file.h"
+
+#include "pricefile/standard_message.h"
+
+namespace core {
+
+SetRecord defaultSettings() {
+    SetRecord settings;
+    settings.BASEPRICE = 1;
+    settings.ROUNDFACTOR = 0;
+    settings.VF1 = "Sell 1";
+    settings.VF2 = "Sell 2";
+    settings.VF3 = "Sell 3";
+    settings.VF4 = "Sell 4";
+    settings.VF5 = "Sell 5";
+    settings.VF6 = "Sell 6";
+    settings.VF7 = "Class";
+    settings.VF8 = "Spare";
+    settings.VF9 = "List";
+    settings.VF10 = "Cost";
+    return settings;
+}
+
+store::Status readSettings(store::RecordTable<SetRecord>& settings) {
+    settings.setKey(-1);
+    store::Status status = settings.next();
+    if (status.code == store::kNoMoreRecords) {
+        // Two stations opening a new price file at once must not add two records.
+        if (store::Status begun = settings.table().file().begin(); !begun) return begun;
+        settings.setKey(-1);
+        status = settings.next();
+        if (status.code == store::kNoMoreRecords) {
+            settings.record = defaultSettings();
+            status = settings.add();
+        }
+        if (status)
+            status = settings.table().file().commit();
+        else
+            settings.table().file().rollback();
+    }
+    if (status && settings.record.BASEPRICE == 0) settings.record.BASEPRICE = 1;
+    return status;
+}
+
+PriceFile::PriceFile(TableContext& context, const std::string& path)
+    : names(setPriceFileNames(path)), CAT(context, names.CAT, catLayout()),
+      DIS(context, names.DIS, disLayout()), MKU(context, names.MKU, mkuLayout()),
+      MTX(context, names.MTX, mtxLayout()), SET(context, names.SET, setLayout()),
+      TAX(context, names.TAX, taxLayout()) {
+    if (store::Status status = readSettings(SET); !status)
+        standardMessage(35, {errorItem(status), names.SET});
+}
+
+} // namespace core

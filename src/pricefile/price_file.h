@@ -1,0 +1,33 @@
+#pragma once
+
+#include "pricefile/open_table.h"
+#include "pricefile/price_file_tables.h"
+#include "pricefile/table_names.h"
+
+#include <string>
+
+namespace core {
+
+// The default settings record of a new or empty price file.
+SetRecord defaultSettings();
+
+// Reads the settings record, first adding the default one when the table is
+// empty. A BASEPRICE of 0 is read as 1 (List). Returns the store's status.
+store::Status readSettings(store::RecordTable<SetRecord>& settings);
+
+// The six tables of one price file, opened through the open step for one window
+// or job, with the settings record read.
+class PriceFile {
+public:
+    PriceFile(TableContext& context, const std::string& path);
+
+    const PriceFileNames names;
+    OpenedTable<CatRecord> CAT;
+    OpenedTable<DisRecord> DIS;
+    OpenedTable<MkuRecord> MKU;
+    OpenedTable<MtxRecord> MTX;
+    OpenedTable<SetRecord> SET;
+    OpenedTable<TaxRecord> TAX;
+};
+
+} // namespace core

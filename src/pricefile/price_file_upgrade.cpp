@@ -1,0 +1,82 @@
+#include "pricefile/price_file_upgrade.h"
+
+#include "pricefile/earlier_layouts.h"
+#include "pricefile/price_file_tables.h"
+#include "store/data_file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace core {
+namespace {
+
+using Sources = std::map<std::string, store::DataFile::FieldSource>;
+
+struct TableStep {
+    const store::TableSpec& earlier;
+    const store::TableSpec& current;
+    const char* caption;
+    Sources sources;
+};
+
+Sources settingsSources() {
+    auto constant = [](const char* text) {
+        return store::DataFile::FieldSource{{}, store::Value(std::string(text))};
+    };
+    return {{"VF4", constant("Sell 4")},    {"VF5", constant("Sell 5")},
+            {"VF6", constant("Sell 6")},    {"VF7", constant("Class")},
+            {"VF8", constant("Spare")},     {"VF9", {"VF4", std::nullopt}},
+            {"VF10", {"VF5", std::nullopt}}};
+}
+
+int percentOf(std::int64_t done, std::int64_t total) {
+    return total == 0 ? 100 : static_cast<int>(std::min<std::int64_t>(100, done * 100 / total));
+}
+
+} // namespace
+
+std::string oldCopyPath(const std::string& path) {
+    return std::filesystem::path(path).replace_extension(".OLD").string();
+}
+
+bool hasEarlierLayout(const std::string& path) {
+    std::shared_ptr<store::DataFile> file;
+    if (!store::DataFile::open(path, store::OpenMode::Shared, file)) return false;
+    return file->storedDeclaration("CAT_FILE") == earlierCatSpec().signature();
+}
+
+store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& progress) {
+    if (!hasEarlierLayout(path)) return {};
+    if (progress && !progress("Checking Data File - Please Wait...", 0))
+        return store::makeStatus(store::kFileSystemError, "stopped");
+    const std::string copy = oldCopyPath(path);
+    std::error_code error;
+    std::filesystem::remove(copy, error);
+    if (!std::filesystem::copy_file(path, copy, error))
+        return store::makeStatus(store::kAccessDenied,
+                                 "cannot copy " + path + " to " + copy + ": " + error.message());
+    std::shared_ptr<store::DataFile> file;
+    if (store::Status status = store::DataFile::open(path, store::OpenMode::Exclusive, file);
+        !status)
+        return status;
+    const TableStep steps[] = {
+        {earlierCatSpec(), catLayout().spec(), "Upgrading Data Files - Please Wait...", {}},
+        {earlierDisSpec(), disLayout().spec(), "Upgrading Discounts", {}},
+        {earlierMkuSpec(), mkuLayout().spec(), "Upgrading Markup Rates", {}},
+        {earlierSetSpec(), setLayout().spec(), "Upgrading Settings", settingsSources()},
+        {earlierTaxSpec(), taxLayout().spec(), "Upgrading Tax Rates", {}}};
+    for (const TableStep& step : steps) {
+        if (file->storedDeclaration(step.current.name) != step.earlier.signature()) continue;
+        const std::string caption = step.caption;
+        store::Status status = file->convertTable(
+            step.current, step.sources, [&](std::int64_t done, std::int64_t total) {
+                return !progress || progress(caption, percentOf(done, total));
+            });
+        if (!status) return status;
+    }
+    file.reset();
+    std::filesystem::remove(copy, error);
+    return {};
+}
+
+} // namespace core

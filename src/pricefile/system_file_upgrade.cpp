@@ -1,0 +1,66 @@
+#include "pricefile/system_file_upgrade.h"
+
+#include "pricefile/control_table.h"
+#include "pricefile/earlier_layouts.h"
+#include "runtime/messages.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace core {
+namespace {
+
+bool controlFileIsEarlier(const std::string& path) {
+    std::shared_ptr<store::DataFile> file;
+    if (!std::filesystem::exists(path) ||
+        !store::DataFile::open(path, store::OpenMode::Shared, file))
+        return false;
+    return file->storedDeclaration("CTL_FILE") == earlierCtlSpec().signature();
+}
+
+store::Status convertFile(const std::string& dataPath, const SystemFileConversion& conversion,
+                          const UpgradeProgress& progress) {
+    const std::string path = dataPath + conversion.fileName;
+    const std::string copy = dataPath + "CONV0001.TPS";
+    std::error_code error;
+    if (!std::filesystem::exists(path)) return {};
+    std::filesystem::remove(copy, error);
+    if (!std::filesystem::copy_file(path, copy, error))
+        return store::makeStatus(store::kAccessDenied,
+                                 "cannot copy " + path + ": " + error.message());
+    std::shared_ptr<store::DataFile> file;
+    store::Status status = store::DataFile::open(path, store::OpenMode::Exclusive, file);
+    if (status &&
+        file->storedDeclaration(conversion.current->name) != conversion.current->signature())
+        status = file->convertTable(
+            *conversion.current, conversion.sources, [&](std::int64_t done, std::int64_t total) {
+                const int percent =
+                    total == 0 ? 100
+                               : static_cast<int>(std::min<std::int64_t>(100, done * 100 / total));
+                return !progress || progress(conversion.caption, percent);
+            });
+    file.reset();
+    if (status) std::filesystem::remove(copy, error);
+    return status;
+}
+
+} // namespace
+
+bool upgradeSystemFiles(const std::string& dataPath,
+                        const std::vector<SystemFileConversion>& others,
+                        const UpgradeProgress& progress) {
+    if (!controlFileIsEarlier(dataPath + "CTL-FILE.TPS")) return true;
+    std::vector<SystemFileConversion> all = {
+        {"CTL-FILE.TPS", "Upgrading Control File", &ctlLayout().spec(), {}}};
+    all.insert(all.end(), others.begin(), others.end());
+    for (const auto& conversion : all) {
+        if (const store::Status status = convertFile(dataPath, conversion, progress); !status) {
+            runtime::showMessage({"Upgrading Data Files", "File Error " + status.text, runtime::Ok,
+                                  runtime::Ok, runtime::Icon::Critical});
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "pricefile/price_file_upgrade.h"
+#include "store/data_file.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// One system file that the upgrade rewrites in its current layout.
+struct SystemFileConversion {
+    std::string fileName; // "NAM-FILE.TPS"
+    std::string caption;  // "Upgrading Names File"
+    const store::TableSpec* current;
+    std::map<std::string, store::DataFile::FieldSource> sources;
+};
+
+// At start, before any system table is opened: when the control file of
+// `dataPath` has the earlier layout, converts it and then each of `others` in
+// order, every file through a "CONV0001.TPS" copy and in one transaction. Returns
+// false (after showing "File Error ...") when a conversion failed.
+bool upgradeSystemFiles(const std::string& dataPath,
+                        const std::vector<SystemFileConversion>& others,
+                        const UpgradeProgress& progress);
+
+} // namespace core

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "forms/ui/form_dialog.h"
+#include "forms/ui/form_fields.h"
+#include "forms/ui/picture_text.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace coreui {
+
+// The form of one discount or tax code: code and two rates.
+template <class T> class CodeRateForm : public FormDialog<T> {
+public:
+    struct Texts {
+        QString procedure;
+        QString title;
+        QString rateLabel, otherLabel;
+        const char* otherPicture;
+    };
+
+    CodeRateForm(core::TableContext& context, core::OpenedTable<T>& table,
+                 core::FormRequest request, const Texts& texts, QWidget* parent)
+        : FormDialog<T>(context, table, request, texts.procedure, parent),
+          m_otherPicture(texts.otherPicture) {
+        this->setWindowTitle(requestTitle(texts.title, request, TitleStyle::Small));
+        auto* layout = new QFormLayout(this);
+        m_code = textEntry("code", 5);
+        m_rate = textEntry("rate");
+        m_other = textEntry("otherRate");
+        layout->addRow("Code", m_code);
+        layout->addRow(texts.rateLabel, m_rate);
+        layout->addRow(texts.otherLabel, m_other);
+        layout->addRow(this->okCancelButtons());
+        this->restorePlace();
+        showRecord();
+    }
+
+protected:
+    void showRecord() override {
+        const T& record = this->form().record();
+        m_code->setText(QString::fromStdString(record.CODE));
+        m_rate->setText(pictureText(record.RATE, "@n7.3"));
+        m_other->setText(pictureText(record.OTHERRATE, m_otherPicture));
+    }
+    bool takeRecord() override {
+        T& record = this->form().record();
+        if (!takeNumber(m_rate, "@n7.3", record.RATE) ||
+            !takeNumber(m_other, m_otherPicture, record.OTHERRATE))
+            return false;
+        record.CODE = m_code->text().trimmed().toStdString();
+        return true;
+    }
+    QWidget* firstField() override { return m_code; }
+
+private:
+    const char* m_otherPicture;
+    QLineEdit* m_code;
+    QLineEdit* m_rate;
+    QLineEdit* m_other;
+};
+
+} // namespace coreui

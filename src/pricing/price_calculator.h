@@ -1,0 +1,57 @@
+#pragma once
+
+#include "pricefile/price_file.h"
+#include "pricing/price_calculation.h"
+
+#include <chrono>
+#include <string>
+#include <unordered_map>
+
+namespace core {
+
+// Prices the parts of one open price file for one window or job. Holds the
+// matrix bands and the code records in hand, so each code table is read once per
+// code; a change saved by another station is picked up within a fraction of a
+// second, one made through this window's own tables after refresh().
+class PriceCalculator {
+public:
+    // `withMatrix`: load the price matrix bands now (once for this opening).
+    PriceCalculator(PriceFile& file, bool withMatrix = true);
+
+    // The 23 values for `part`; afterwards markup(), discount() and tax() are the
+    // code records that were used.
+    PriceGroup calculate(const CatRecord& part);
+
+    const MkuRecord& markup() const { return *m_markup; }
+    const DisRecord& discount() const { return *m_discount; }
+    const TaxRecord& tax() const { return *m_tax; }
+    const PriceSettings& settings() const { return m_settings; }
+    const PriceMatrix& matrix() const { return m_matrix; }
+
+    // Forgets the code records in hand and re-reads the settings and, when loaded,
+    // the matrix: after this window changed a code table or the settings.
+    void refresh();
+
+private:
+    template <class Record> using Cache = std::unordered_map<std::string, Record>;
+    template <class Record>
+    const Record& lookup(Cache<Record>& cache, store::RecordTable<Record>& table,
+                         const std::string& code);
+    void dropCodesIfChangedElsewhere();
+    void forgetCodes();
+
+    PriceFile& m_file;
+    bool m_withMatrix;
+    PriceSettings m_settings;
+    PriceMatrix m_matrix;
+    Cache<MkuRecord> m_markups;
+    Cache<DisRecord> m_discounts;
+    Cache<TaxRecord> m_taxes;
+    const MkuRecord* m_markup;
+    const DisRecord* m_discount;
+    const TaxRecord* m_tax;
+    std::int64_t m_fileVersion = 0;
+    std::chrono::steady_clock::time_point m_checkedAt;
+};
+
+} // namespace core

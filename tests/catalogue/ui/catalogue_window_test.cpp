@@ -1,0 +1,212 @@
+// moc cannot read the C++20 library headers these pull in; it does not need them.
+#ifndef Q_MOC_RUN
+#include "catalogue/catalogue_browser.h"
+#include "frame/startup.h"
+#include "pricefile/price_file.h"
+#endif
+#include "catalogue/ui/catalogue_page_model.h"
+#include "catalogue/ui/main_display_screen.h"
+#include "catalogue/ui/parts_details_window.h"
+#include "earlier_files.h"
+#include "forms/ui/procedure_registry.h"
+#include "frame/ui/catalogue_procedures.h"
+#include "frame/ui/main_app_frame.h"
+#include "pricefile/ui/code_table_procedures.h"
+#include "pricefile/ui/upgrade_progress_window.h"
+#include "runtime/messages.h"
+#include "runtime/picture.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+namespace {
+
+class CatalogueWindowTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+    QString m_path;
+
+    coreui::MainDisplayScreen* openCatalogue(coreui::MainAppFrame& frame) {
+        if (!coreui::openCatalogue(&frame, m_path, false)) return nullptr;
+        return dynamic_cast<coreui::MainDisplayScreen*>(frame.catalogue());
+    }
+
+private slots:
+    void initTestCase() {
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{});
+        coreui::registerCatalogueProcedures();
+        m_path = QString::fromStdString(m_dir.file("SHOP.TPS"));
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        for (const char* code : {"A1", "AA2", "AB3", "AB4", "AC5", "B6", "BAND"}) {
+            file.CAT.record = core::CatRecord{};
+            file.CAT.record.CODE = code;
+            file.CAT.record.DESC = std::string("PART ") + code;
+            file.CAT.record.LIST = 100;
+            file.CAT.record.COST = std::string(code) == "BAND" ? 70 : 20;
+            QVERIFY(file.CAT.add().ok());
+        }
+        file.MKU.record = core::MkuRecord{};
+        file.MKU.record.CODE = "*";
+        file.MKU.record.RATE = 30;
+        QVERIFY(file.MKU.add().ok());
+        file.TAX.record = core::TaxRecord{"*", 10, 0};
+        QVERIFY(file.TAX.add().ok());
+        file.MTX.record = core::MtxRecord{runtime::Decimal::fromDouble(50),
+                                          runtime::Decimal::fromDouble(99.99),
+                                          runtime::Decimal::fromDouble(40),
+                                          {},
+                                          {}};
+        QVERIFY(file.MTX.add().ok());
+    }
+
+    void typingOnTheCodeTabFindsTheFirstCodeNotLessThanIt() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        window->list()->setFocus();
+        QTest::keyClicks(window->list(), "AB");
+        QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("AB3"));
+        QCOMPARE(window->list()->currentIndex().row(), window->browser().highlighted());
+        QTest::keyClick(window->list(), Qt::Key_Backspace);
+        QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("A1"));
+    }
+
+    void exportWithNothingTaggedLeavesNoTagBehind() {
+        std::set<std::string> exported;
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        coreui::ProcedureRegistry::instance().add(
+            "ExportTaggedParts",
+            [&](QWidget*, const QString&) { exported = window->browser().tags(); });
+        window->browser().lineDown();
+        window->showPage();
+        frame.action("exportTagged")->trigger();
+        QCOMPARE(exported, (std::set<std::string>{"AA2"}));
+        QCOMPARE(window->browser().taggedCount(), std::size_t(0));
+    }
+
+    void headingsFollowTheColumnNamesAndTaxExclusive() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        auto heading = [&](int column) {
+            return window->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        };
+        QCOMPARE(heading(coreui::CataloguePageModel::Sell1), QString("Sell 1"));
+        QCOMPARE(heading(coreui::CataloguePageModel::List), QString("List"));
+        QCOMPARE(window->button("taxToggle")->text(), QString("Show Tax Ex"));
+        QTest::mouseClick(window->button("taxToggle"), Qt::LeftButton);
+        QCOMPARE(heading(coreui::CataloguePageModel::Sell6), QString("Sell 6 ex"));
+        QCOMPARE(window->button("taxToggle")->text(), QString("Show Tax Inc"));
+        QTest::mouseClick(window->button("taxToggle"), Qt::LeftButton);
+        QCOMPARE(heading(coreui::CataloguePageModel::Sell1), QString("Sell 1"));
+    }
+
+    void partsDetailsPricesWithTheMatrixLikeTheCatalogue() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        window->browser().type("BAND");
+        const core::CatalogueRow* row = window->browser().current();
+        QVERIFY(row && row->part.CODE == "BAND");
+        QCOMPARE(row->prices.MARKUP_VALUE, 28.0); // cost 70 in the band 50-99.99 at 40 %
+        coreui::PartsDetailsWindow details(m_path);
+        QVERIFY(details.showCode("BAND"));
+        const QString catalogueSell =
+            QString::fromStdString(runtime::formatPicture(row->prices.SELL_INC[0], "@n10.2"))
+                .trimmed();
+        QCOMPARE(details.priceText(0, 2), catalogueSell);
+        QCOMPARE(catalogueSell, QString("107.80"));
+    }
+
+    void duplicateDiscountIsRefusedAndANewRateShowsInTheListAtOnce() {
+        coreui::registerCodeTableProcedures();
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        window->browser().type("A1");
+        QCOMPARE(window->browser().current()->prices.DISC_VALUE, 0.0);
+        runtime::ScriptedPresenter presenter;
+        int forms = 0;
+        auto fill = [&](const char* code, const char* rate) {
+            QTimer::singleShot(0, [&, code, rate] {
+                auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!form || form->objectName() == "BrowseDIS_File") return;
+                ++forms;
+                form->findChild<QLineEdit*>("code")->setText(code);
+                form->findChild<QLineEdit*>("rate")->setText(rate);
+                form->findChildren<QPushButton*>().first()->click();
+                if (form->isVisible()) form->reject(); // a refused code keeps the form open
+            });
+        };
+        QTimer::singleShot(0, [&] {
+            auto* browse = QApplication::activeModalWidget();
+            QVERIFY(browse && browse->objectName() == "BrowseDIS_File");
+            fill("*", "50");
+            browse->findChild<QPushButton*>("insert")->click();
+            fill("*", "10");
+            browse->findChild<QPushButton*>("insert")->click();
+            static_cast<QDialog*>(browse)->accept();
+        });
+        frame.action("discountRates")->trigger();
+        QCOMPARE(forms, 2);
+        QCOMPARE(presenter.shown().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].text),
+                 QString("Adding this record creates a duplicate entry for the key:DIS:K_code"));
+        // The new "*" discount of 50 % shows on the list's part at once (list 100).
+        QCOMPARE(window->browser().current()->prices.DISC_VALUE, 50.0);
+    }
+
+    void aFailedUpgradeSaysWhyAndThenThatItCannotUpgrade() {
+        const std::string path = m_dir.file("EARLY.TPS");
+        testsupport::writeEarlierPriceFile(path, 3);
+        // A folder where the upgrade's ".OLD" copy must go: the copy cannot be made.
+        std::filesystem::create_directories(m_dir.file("EARLY.OLD") + "/in-the-way");
+        runtime::ScriptedPresenter presenter;
+        QVERIFY(!coreui::upgradePriceFileIfNeeded(nullptr, QString::fromStdString(path)));
+        QCOMPARE(presenter.shown().size(), std::size_t(2));
+        const QString why = QString::fromStdString(presenter.shown()[0].text);
+        QVERIFY2(why.startsWith("Error: ") && why.contains("cannot copy"), qPrintable(why));
+        QCOMPARE(QString::fromStdString(presenter.shown()[1].text),
+                 QString("Unable to Upgrade Price File\nContact Your Supporting Dealer"));
+        QCOMPARE(QString::fromStdString(presenter.shown()[1].title), QString("Upgrade Error"));
+    }
+
+    void partsDetailsSavesNotesThroughTheUpdateStep() {
+        coreui::PartsDetailsWindow details(m_path);
+        details.show();
+        QVERIFY(details.showCode("B6"));
+        QVERIFY(!details.saveButton()->isVisible());
+        details.notes()->setPlainText("Fits the 2019 models");
+        QCOMPARE(details.windowTitle(), QString("Record Will Be Changed"));
+        QTest::mouseClick(details.saveButton(), Qt::LeftButton);
+        QVERIFY(details.windowTitle().startsWith("Details for "));
+        core::CatalogueBrowser again(m_path.toStdString(), 5);
+        again.type("B6");
+        QCOMPARE(QString::fromStdString(again.current()->part.NOTES),
+                 QString("Fits the 2019 models"));
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(CatalogueWindowTest)
+#include "catalogue_window_test.moc"

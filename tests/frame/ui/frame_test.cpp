@@ -1,0 +1,200 @@
+#include "forms/ui/catalogue_window.h"
+#include "forms/ui/procedure_registry.h"
+#include "forms/window_state.h"
+#include "frame/startup.h"
+#include "frame/ui/frame_procedures.h"
+#include "frame/ui/help_window.h"
+#include "frame/ui/main_app_frame.h"
+#include "frame/ui/tooltip_switch.h"
+#include "frame/ui/user_options_dialog.h"
+#include "pricefile/app_paths.h"
+#include "pricefile/option_flags.h"
+#include "pricefile/table_names.h"
+#include "pricefile/ui/price_file_dialogs.h"
+#include "runtime/messages.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+
+namespace {
+
+// Stands in for a catalogue window: records the requests it receives.
+class RecordingCatalogue : public QWidget, public coreui::CatalogueWindow {
+public:
+    QStringList received;
+    QString priceFilePath() const override { return "SHOP.TPS"; }
+    void closeCatalogue() override { received << "close"; }
+    void exportTagged() override { received << "export"; }
+    void printPriceList() override { received << "print"; }
+    void openDiscounts() override { received << "discounts"; }
+    void openTaxes() override { received << "taxes"; }
+    void openMarkups() override { received << "markups"; }
+    void openSettings() override { received << "settings"; }
+    void openMatrix() override { received << "matrix"; }
+    void openOrders() override { received << "orders"; }
+    void openEstimates() override { received << "estimates"; }
+    void refreshList() override { received << "refresh"; }
+};
+
+// Asks a toolbar button of `frame` for its tooltip, as hovering does.
+bool tooltipShownFor(coreui::MainAppFrame& frame) {
+    QToolTip::hideText();
+    QWidget* button = frame.findChild<QToolBar*>("toolbar")->widgetForAction(
+        frame.findChild<QToolBar*>("toolbar")->actions().first());
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &tip);
+    return QToolTip::isVisible();
+}
+
+class FrameTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+
+private slots:
+    void initTestCase() {
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{});
+        coreui::registerFrameProcedures();
+    }
+
+    void priceFileCommandsFollowTheRegisteredCatalogue() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        const QStringList commands = {
+            "close",     "print",           "exportTagged",  "priceFileOptions",
+            "sellRates", "priceMarkLevels", "discountRates", "taxRates"};
+        for (const QString& name : commands)
+            QVERIFY2(!frame.action(name)->isEnabled(), qPrintable(name));
+        auto* catalogue = new RecordingCatalogue;
+        frame.addChild(catalogue);
+        frame.mdiArea()->setActiveSubWindow(frame.mdiArea()->subWindowList().first());
+        QTRY_VERIFY(frame.catalogue() == catalogue);
+        for (const QString& name : commands)
+            QVERIFY2(frame.action(name)->isEnabled(), qPrintable(name));
+        frame.action("taxRates")->trigger();
+        frame.action("print")->trigger();
+        QCOMPARE(catalogue->received, (QStringList{"taxes", "print"}));
+        frame.refreshCatalogues(); // after an import: every catalogue shows the file anew
+        QCOMPARE(catalogue->received.last(), QString("refresh"));
+        frame.mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(frame.catalogue() == nullptr);
+        QVERIFY(!frame.action("taxRates")->isEnabled());
+    }
+
+    void unbuiltWindowsSayProcedureNotDefined() {
+        runtime::ScriptedPresenter presenter;
+        coreui::MainAppFrame frame;
+        frame.action("suppliers")->trigger();
+        QCOMPARE(presenter.shown().size(), size_t(1));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].text),
+                 QString("The Procedure BrowseNAM_FILE has not been defined."));
+    }
+
+    void setupOptionsWritesItsPositionsAndTooltipsGoOffAtOnce() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<coreui::UserOptions*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->box("disableTooltips")->setChecked(true);
+            dialog->box("disablePrintPreview")->setChecked(true);
+            dialog->box("noStockCodes")->setChecked(true);
+            dialog->box("noHeaderDetails")->setChecked(false);
+            dialog->box("hideUpdateLinkedPrices")->setChecked(false);
+            dialog->accept();
+        });
+        coreui::TooltipSwitch::instance().setDisabled(false);
+        frame.action("preferences")->trigger();
+        QVERIFY(coreui::TooltipSwitch::instance().disabled());
+        QVERIFY(!frame.printPreview());
+        QVERIFY(!tooltipShownFor(frame));
+        coreui::TooltipSwitch::instance().setDisabled(false);
+        QVERIFY(tooltipShownFor(frame));
+        QToolTip::hideText();
+
+        core::TableContext context;
+        core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
+                                               core::ctlLayout());
+        ctl.setKey(-1);
+        QVERIFY(ctl.next().ok());
+        QCOMPARE(core::flagAt(ctl.record.OPTIONS, 49), 1);
+        QCOMPARE(core::flagAt(ctl.record.OPTIONS, 50), 0);
+        QCOMPARE(core::flagAt(ctl.record.OPTIONS, 7), 1);
+        QCOMPARE(core::flagAt(ctl.record.OPTIONS, 6), 0);
+        QCOMPARE(core::flagAt(ctl.record.OPTIONS, 46), 0);
+        QCOMPARE(core::flagAt(ctl.record.OPTIONS, 2), 1);
+    }
+
+    void windowReopensAtItsStoredPlaceAndSize() {
+        core::writePlacement(core::appPaths().windowStateIni, "HelpWindow",
+                             {120, 90, 500, 333, false});
+        {
+            coreui::HelpWindow help("contents");
+            help.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&help));
+            QCOMPARE(help.size(), QSize(500, 333));
+            QCOMPARE(help.pos(), QPoint(120, 90));
+            help.move(150, 100);
+            help.resize(520, 340);
+        }
+        const core::RestoredPlacement stored =
+            core::readPlacement(core::appPaths().windowStateIni, "HelpWindow", true);
+        QVERIFY(stored.geometry.has_value());
+        QCOMPARE(stored.geometry->width, 520);
+        QCOMPARE(stored.geometry->x, 150);
+    }
+
+    void newPriceFileNameGoesIntoTheDataFolder() {
+        coreui::NewPriceFile dialog;
+        dialog.show();
+        QTest::keyClicks(dialog.nameField(), "STIHL");
+        QCOMPARE(dialog.chosenPath(),
+                 QString::fromStdString(core::appPaths().workingDir) + "DATA/STIHL.TPS");
+        QCOMPARE(dialog.nameField()->maxLength(), 65);
+    }
+
+    void helpSearchFindsTheGuidesText() {
+        coreui::HelpWindow help("search");
+        QVERIFY(help.findNext("price matrix"));
+        QVERIFY(!help.findNext("no such words anywhere"));
+        for (const char* topic :
+             {"Shift+click", "shoWing Un Tagged", "Parts Details", "Retrieve", "Locating"})
+            QVERIFY2(help.findNext(topic), topic);
+    }
+
+    void helpShowsItsPicturesAndClosesWithEsc() {
+        auto* help = new coreui::HelpWindow("contents");
+        const QString html = help->browser()->toHtml();
+        const QRegularExpression image("<img src=\"([^\"]+)\"");
+        int pictures = 0;
+        for (auto match = image.globalMatch(html); match.hasNext(); ++pictures) {
+            const QString name = match.next().captured(1);
+            QVERIFY2(!QImage(":/help/" + name).isNull(), qPrintable(name));
+        }
+        QVERIFY(pictures >= 4);
+        QPointer<QWidget> alive(help);
+        help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QTest::keyClick(help, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull()); // closed and deleted
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(FrameTest)
+#include "frame_test.moc"

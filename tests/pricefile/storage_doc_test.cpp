@@ -1,0 +1,73 @@
+#include "pricefile/control_table.h"
+#include "pricefile/open_table.h"
+#include "pricefile/price_file.h"
+#include "pricefile/table_names.h"
+#include "support/temp_dir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string foldBlanks(const std::string& text) {
+    std::string folded;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t';
+        if (!blank)
+            folded += c;
+        else if (!folded.empty() && folded.back() != ' ')
+            folded += ' ';
+    }
+    return folded;
+}
+
+// Statements of a schema, each on one line with runs of blanks folded.
+std::set<std::string> statements(const std::string& text) {
+    std::set<std::string> result;
+    std::string current;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (current.empty() && line.rfind("CREATE ", 0) != 0) continue;
+        current += " " + line;
+        if (!line.empty() && line.back() == ';') {
+            result.insert(foldBlanks(current));
+            current.clear();
+        }
+    }
+    return result;
+}
+
+std::string schemaOf(const std::string& path) {
+    std::string output;
+    EXPECT_EQ(testsupport::runCommand("sqlite3 '" + path + "' .schema", &output), 0);
+    return output;
+}
+
+TEST(StorageDocument, DescribesTheSchemaTheProgramCreates) {
+    std::stringstream doc;
+    doc << std::ifstream(std::string(PRICEDEX_SOURCE_DIR) + "/docs/storage.md").rdbuf();
+    const std::set<std::string> documented = statements(doc.str());
+    ASSERT_FALSE(documented.empty());
+
+    testsupport::TempDir dir;
+    core::TableContext context;
+    const std::string priceFile = dir.file("SUPPLIER.TPS");
+    { core::PriceFile file(context, priceFile); }
+    core::setSystemTableNames(dir.path().string());
+    {
+        core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
+                                               core::ctlLayout());
+    }
+
+    std::set<std::string> created = statements(schemaOf(priceFile));
+    const auto control = statements(schemaOf(dir.file("CTL-FILE.TPS")));
+    created.insert(control.begin(), control.end());
+    for (const auto& statement : created)
+        EXPECT_TRUE(documented.count(statement)) << "undocumented: " << statement;
+    for (const auto& statement : documented)
+        EXPECT_TRUE(created.count(statement)) << "not created: " << statement;
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// moc cannot read the C++20 library headers these pull in; it does not need them.
+#ifndef Q_MOC_RUN
+#include "catalogue/catalogue_browser.h"
+#include "documents/document_types.h"
+#include "frame/startup.h"
+#include "pricefile/control_table.h"
+#include "pricefile/price_file.h"
+#endif
+#include "catalogue/ui/main_display_screen.h"
+#include "catalogue/ui/part_form.h"
+#include "documents/ui/business_details_form.h"
+#include "forms/ui/procedure_registry.h"
+#include "frame/ui/catalogue_procedures.h"
+#include "frame/ui/main_app_frame.h"
+#include "pricefile/option_flags.h"
+#include "pricefile/ui/code_table_procedures.h"
+#include "pricefile/ui/markup_form.h"
+#include "pricefile/ui/settings_form.h"
+#include "runtime/messages.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs `step` on the modal window that the next call opens.
+void onNextModal(std::function<void(QDialog*)> step) {
+    QTimer::singleShot(0, [step = std::move(step)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        step(dialog);
+    });
+}
+
+void setEntry(QDialog* form, const char* name, const QString& text) {
+    auto* entry = form->findChild<QLineEdit*>(name);
+    QVERIFY2(entry, name);
+    entry->setText(text);
+}
+
+QString entryText(QDialog* form, const char* name) {
+    return form->findChild<QLineEdit*>(name)->text();
+}
+
+void clickOk(QDialog* form) {
+    form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+class MaintenanceFormsTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+    QString m_path;
+
+    store::Position positionOf(const char* code) {
+        core::CatalogueBrowser browser(m_path.toStdString(), 5);
+        browser.type(code);
+        return browser.current()->position;
+    }
+    core::CatRecord partAt(store::Position position) {
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        file.CAT.reget(position);
+        return file.CAT.record;
+    }
+    core::SetRecord settings() {
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        return file.SET.record;
+    }
+
+private slots:
+    void initTestCase() {
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        coreui::registerCatalogueProcedures();
+        coreui::registerCodeTableProcedures();
+        documentsui::registerBusinessDetailsProcedure();
+        m_path = QString::fromStdString(m_dir.file("SHOP.TPS"));
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        for (const char* code : {"A1", "B2", "C3"}) {
+            file.CAT.record = core::CatRecord{};
+            file.CAT.record.CODE = code;
+            file.CAT.record.DESC = std::string("PART ") + code;
+            file.CAT.record.LIST = 100;
+            file.CAT.record.COST = 60;
+            QVERIFY(file.CAT.add().ok());
+        }
+        file.MKU.record = core::MkuRecord{};
+        file.MKU.record.CODE = "*";
+        file.MKU.record.RATE = 30;
+        QVERIFY(file.MKU.add().ok());
+        file.TAX.record = core::TaxRecord{"*", 10, 0};
+        QVERIFY(file.TAX.add().ok());
+    }
+
+    void changingAMarkupRateShowsTheNewSellsInTheListAtOnce() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        QVERIFY(coreui::openCatalogue(&frame, m_path, false));
+        auto* window = dynamic_cast<coreui::MainDisplayScreen*>(frame.catalogue());
+        QVERIFY(window);
+        window->browser().type("B2");
+        QCOMPARE(window->browser().current()->prices.SELL_INC[0], 143.0); // 100 + 30 % + 10 % tax
+        onNextModal([](QDialog* browse) {
+            QCOMPARE(browse->objectName(), QString("BrowseMKU_FILE"));
+            auto* list = browse->findChild<QTableWidget*>("list");
+            QCOMPARE(list->item(0, 0)->text(), QString("*"));
+            QCOMPARE(list->item(0, 1)->text(), QString("30.00"));
+            onNextModal([](QDialog* form) {
+                QCOMPARE(entryText(form, "rate"), QString("30.000"));
+                setEntry(form, "rate", "50");
+                clickOk(form);
+            });
+            browse->findChild<QPushButton*>("change")->click();
+            QCOMPARE(list->item(0, 1)->text(), QString("50.00"));
+            browse->accept();
+        });
+        frame.action("sellRates")->trigger();
+        QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("B2"));
+        QCOMPARE(window->browser().current()->prices.SELL_INC[0], 165.0);
+    }
+
+    void twoFormsOnOnePartTheSecondSaveShowsTheStoredRecordAndDittoRecalls() {
+        const store::Position position = positionOf("B2");
+        runtime::ScriptedPresenter presenter;
+        QString shownAfterConflict, recalled;
+        onNextModal([&](QDialog* first) {
+            setEntry(first, "desc", "FIRST STATION");
+            onNextModal([](QDialog* second) {
+                setEntry(second, "desc", "SECOND STATION");
+                clickOk(second);
+            });
+            QVERIFY(coreui::runPartForm(m_path, core::FormRequest::Change, position, first));
+            clickOk(first);
+            QVERIFY(first->isVisible());
+            shownAfterConflict = entryText(first, "desc");
+            first->findChild<QAction*>("ditto")->trigger();
+            recalled = entryText(first, "desc");
+            presenter.answerNext(runtime::No); // "Do you want to save the changes?"
+            first->reject();
+        });
+        QVERIFY(!coreui::runPartForm(m_path, core::FormRequest::Change, position, nullptr));
+        QCOMPARE(presenter.shown().size(), std::size_t(2));
+        QCOMPARE(presenter.shown()[0].text, core::standardMessageText(38).text);
+        QCOMPARE(presenter.shown()[1].text, core::standardMessageText(33).text);
+        QCOMPARE(shownAfterConflict, QString("SECOND STATION"));
+        QCOMPARE(recalled, QString("FIRST STATION"));
+        QCOMPARE(QString::fromStdString(partAt(position).DESC), QString("SECOND STATION"));
+    }
+
+    void cancellingTypedEntriesAsksFirstAndWritesNothing() {
+        runtime::ScriptedPresenter presenter;
+        bool stayedOpen = false;
+        onNextModal([&](QDialog* form) {
+            QTest::keyClicks(form->findChild<QLineEdit*>("code"), "NEW9");
+            presenter.answerNext(runtime::No);
+            form->reject();
+            stayedOpen = form->isVisible();
+            presenter.answerNext(runtime::Yes);
+            form->reject();
+        });
+        QVERIFY(!coreui::runPartForm(m_path, core::FormRequest::Insert, 0, nullptr));
+        QVERIFY(stayedOpen);
+        QCOMPARE(presenter.shown().size(), std::size_t(2));
+        QCOMPARE(presenter.shown()[0].text, core::standardMessageText(23).text);
+        core::CatalogueBrowser browser(m_path.toStdString(), 5);
+        browser.type("NEW9");
+        QVERIFY(browser.current()->part.CODE != "NEW9");
+    }
+
+    void previousAndNextSaveAndStopAtEitherEnd() {
+        runtime::ScriptedPresenter presenter;
+        onNextModal([&](QDialog* form) {
+            setEntry(form, "price1", "12.50");
+            form->findChild<QPushButton*>("next")->click();
+            QCOMPARE(entryText(form, "code"), QString("C3"));
+            form->findChild<QPushButton*>("next")->click();
+            QCOMPARE(entryText(form, "code"), QString("C3"));
+            form->findChild<QPushButton*>("previous")->click();
+            form->findChild<QPushButton*>("previous")->click();
+            QCOMPARE(entryText(form, "code"), QString("A1"));
+            form->findChild<QPushButton*>("previous")->click();
+            form->reject();
+        });
+        coreui::runPartForm(m_path, core::FormRequest::Change, positionOf("B2"), nullptr);
+        QCOMPARE(partAt(positionOf("B2")).SELL, 12.5);
+        QCOMPARE(presenter.shown().size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].title), QString("FILE ERROR"));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].text), QString("Reached End of File"));
+        QCOMPARE(QString::fromStdString(presenter.shown()[1].text), QString("Begining of File"));
+    }
+
+    void markupFormComparesWithTheSettingsAsTheFormOpenedAndAnInsertLeavesTheFlag() {
+        runtime::ScriptedPresenter presenter;
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString()); // settings read now, as a browse does
+        { // another station renames a column before the form opens
+            core::TableContext other;
+            core::PriceFile station(other, m_path.toStdString());
+            station.SET.record.VF6 = "Trade";
+            QVERIFY(station.SET.put().ok());
+        }
+        file.MKU.setKey(file.MKU.key("K_CODE"));
+        QVERIFY(file.MKU.next().ok());
+        onNextModal([](QDialog* form) {
+            form->findChild<QCheckBox*>("recalculate")->click();
+            clickOk(form);
+        });
+        QVERIFY(coreui::runMarkupForm(context, file, core::FormRequest::Change, nullptr));
+        QVERIFY(presenter.shown().empty()); // no false "changed by another station"
+        QCOMPARE(core::flagAt(settings().DBSETTINGS, 10), 1);
+        QCOMPARE(QString::fromStdString(settings().VF6), QString("Trade"));
+        onNextModal([](QDialog* form) {
+            setEntry(form, "code", "NEW");
+            form->findChild<QCheckBox*>("recalculate")->click();
+            clickOk(form);
+        });
+        QVERIFY(coreui::runMarkupForm(context, file, core::FormRequest::Insert, nullptr));
+        QCOMPARE(core::flagAt(settings().DBSETTINGS, 10), 1); // an insert does not write it
+    }
+
+    void settingsFormStoresRoundFactorFlagsAndNamesThatTheMarkupFormShows() {
+        onNextModal([](QDialog* form) {
+            form->findChild<QComboBox*>("roundFactor")->setCurrentText("10 Cents ");
+            form->findChild<QCheckBox*>("hide3")->setChecked(true);
+            setEntry(form, "name7", "RRP");
+            clickOk(form);
+        });
+        QVERIFY(coreui::runSettingsForm(m_path, nullptr));
+        core::SetRecord stored = settings();
+        QCOMPARE(stored.ROUNDFACTOR, 10);
+        QCOMPARE(QString::fromStdString(stored.DBSETTINGS).left(4), QString("0010"));
+        QCOMPARE(QString::fromStdString(stored.VF9), QString("RRP"));
+        QString prompt, fromEntry;
+        onNextModal([&](QDialog* form) {
+            prompt = form->findChild<QLabel*>("sellOnePrompt")->text();
+            fromEntry = form->findChild<QComboBox*>("sell2From")->itemText(1);
+            form->reject();
+        });
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        coreui::runMarkupForm(context, file, core::FormRequest::Insert, nullptr);
+        QCOMPARE(prompt, QString("RRP (+/-) Markup Rate"));
+        QCOMPARE(fromEntry, QString("RRP Less"));
+        onNextModal([](QDialog* form) {
+            form->findChild<QComboBox*>("roundFactor")->setCurrentText("None ");
+            clickOk(form);
+        });
+        QVERIFY(coreui::runSettingsForm(m_path, nullptr));
+        QCOMPARE(settings().ROUNDFACTOR, 0);
+    }
+
+    void aSecondBandWithTheSameLimitsIsRefusedAndAnOverlappingOneAccepted() {
+        runtime::ScriptedPresenter presenter;
+        auto band = [](const char* low, const char* high) {
+            onNextModal([low, high](QDialog* form) {
+                setEntry(form, "low", low);
+                setEntry(form, "high", high);
+                setEntry(form, "rate", "25");
+                clickOk(form);
+                if (form->isVisible()) form->reject();
+            });
+        };
+        onNextModal([&](QDialog* browse) {
+            QCOMPARE(browse->objectName(), QString("BrowseMTX_File"));
+            for (const auto& [low, high] :
+                 {std::pair{"50", "99.99"}, {"50", "99.99"}, {"60", "80"}}) {
+                band(low, high);
+                browse->findChild<QPushButton*>("insert")->click();
+            }
+            QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 2);
+            browse->accept();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseMTX_File", nullptr, m_path);
+        QCOMPARE(presenter.shown().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].text),
+                 QString("Adding this record creates a duplicate entry for the key:"
+                         "Key by Low then High Value"));
+    }
+
+    void businessDetailsClosesTheOtherWindowsAndWritesTheLastOrderNumber() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        QVERIFY(coreui::openCatalogue(&frame, m_path, false));
+        int windowsOpen = -1;
+        onNextModal([&](QDialog* form) {
+            windowsOpen = static_cast<int>(frame.mdiArea()->subWindowList().size());
+            QCOMPARE(entryText(form, "lastOrderNo"), QString("100"));
+            setEntry(form, "lastOrderNo", "250");
+            setEntry(form, "name", "Harbour Motors");
+            setEntry(form, "abn", "12345678901");
+            clickOk(form);
+        });
+        frame.action("businessDetails")->trigger();
+        QCOMPARE(windowsOpen, 0);
+        core::TableContext context;
+        QCOMPARE(documents::lastDocumentNumber(context, documents::kOrderType).value_or(0), 250);
+        const auto ctl = core::readControlRecord();
+        QVERIFY(ctl);
+        QCOMPARE(QString::fromStdString(ctl->NAME), QString("Harbour Motors"));
+        QCOMPARE(QString::fromStdString(ctl->ABN), QString("12345678901"));
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(MaintenanceFormsTest)
+#include "maintenance_forms_test.moc"
