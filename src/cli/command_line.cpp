@@ -1,5 +1,6 @@
 #include "cli/command.h"
 #include "cli/create_command.h"
+#include "cli/data_directory.h"
 #include "cli/demo_command.h"
 #include "cli/flat_import_commands.h"
 #include "cli/prices_command.h"
@@ -27,7 +28,9 @@ void printUsage(std::ostream& err) {
 }
 } // namespace
 
-int runCommandLine(const std::vector<std::string>& args, Streams streams) {
+int runCommandLine(const std::vector<std::string>& arguments, Streams streams) {
+    std::vector<std::string> args = arguments;
+    if (!useDataDirectory(args, streams.err)) return kRefused;
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         printUsage(streams.err);
         return args.empty() ? kRefused : kDone;

@@ -6,14 +6,21 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 namespace cli {
 
-void useDataDirectory(std::vector<std::string>& args) {
+bool useDataDirectory(std::vector<std::string>& args, std::ostream& err) {
     const std::string workingDir = std::filesystem::current_path().string() + "/";
     std::string dataPath = core::configuredDataPath(workingDir);
     const auto flag = std::find(args.begin(), args.end(), "--data");
-    if (flag != args.end() && flag + 1 != args.end()) {
+    if (flag != args.end()) {
+        std::error_code error;
+        if (flag + 1 == args.end() || !std::filesystem::is_directory(*(flag + 1), error)) {
+            err << "--data wants an existing folder"
+                << (flag + 1 == args.end() ? std::string() : ": " + *(flag + 1)) << '\n';
+            return false;
+        }
         dataPath = *(flag + 1);
         if (dataPath.back() != '/') dataPath += '/';
         args.erase(flag, flag + 2);
@@ -24,6 +31,7 @@ void useDataDirectory(std::vector<std::string>& args) {
     paths.programIni = workingDir + "pricedex.ini";
     paths.dataPath = dataPath;
     core::setAppPaths(paths);
+    return true;
 }
 
 } // namespace cli

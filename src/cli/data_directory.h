@@ -1,13 +1,16 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace cli {
 
-// Takes "--data DIR" out of `args` and points the system tables at DIR, or at
-// the data path of pricedex.ini in the working directory (the working directory
-// itself when none is set). The program INI file stays the working directory's.
-void useDataDirectory(std::vector<std::string>& args);
+// Takes "--data DIR" out of `args` (before or after the command name) and points
+// the system tables at DIR, or at the data path of pricedex.ini in the working
+// directory (the working directory itself when none is set). The program INI file
+// stays the working directory's. False, after saying why on `err`, when DIR is
+// missing or not a folder.
+bool useDataDirectory(std::vector<std::string>& args, std::ostream& err);
 
 } // namespace cli

@@ -6,20 +6,26 @@
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 
+#include <charconv>
 #include <filesystem>
 #include <ostream>
 
 namespace cli {
+namespace {
+// A demo file is built in memory first: ten million parts is far beyond any dealer's.
+constexpr std::size_t kMostParts = 10'000'000;
+} // namespace
 
 int DemoCommand::run(const std::vector<std::string>& args, Streams streams) {
     std::size_t parts = 3000;
     std::string path;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--parts" && i + 1 < args.size()) {
-            try {
-                parts = std::stoul(args[++i]);
-            } catch (const std::exception&) {
-                streams.err << "--parts needs a number\n";
+            const std::string& text = args[++i];
+            const auto read = std::from_chars(text.data(), text.data() + text.size(), parts);
+            if (read.ec != std::errc() || read.ptr != text.data() + text.size() || parts < 1 ||
+                parts > kMostParts) {
+                streams.err << "--parts wants a number of parts from 1 to " << kMostParts << '\n';
                 return kRefused;
             }
         } else if (path.empty()) {

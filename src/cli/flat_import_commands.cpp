@@ -1,25 +1,37 @@
 #include "cli/flat_import_commands.h"
 
-#include "cli/data_directory.h"
+#include "cli/price_file_argument.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
+#include "import/source_sample.h"
 #include "pricefile/app_paths.h"
-#include "pricefile/price_file_location.h"
-#include "pricefile/price_file_upgrade.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
 namespace cli {
 namespace {
 
-bool readInt(const std::string& text, int& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+// A whole number within [low, high]; anything else (a sign, a suffix, too large) is refused.
+bool readInt(const std::string& text, int& value, int low = 0,
+             int high = std::numeric_limits<int>::max()) {
+    int read = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || read < low ||
+        read > high)
+        return false;
+    value = read;
+    return true;
 }
+
+// Positions and lengths of a field lie within the longest record read.
+constexpr int kLongestRecord = static_cast<int>(import::FlatReader::kRecordLimit);
 
 bool readEol(const std::string& text, import::EndOfRecord& end) {
     if (text == "crlf")
@@ -47,27 +59,79 @@ bool readFields(const std::string& text, std::vector<import::SourceField>& field
         const std::size_t colon = item.find(':');
         import::SourceField field;
         field.SEQ = static_cast<int>(fields.size()) + 1;
-        if (colon == std::string::npos || !readInt(item.substr(0, colon), field.STARTPOS) ||
-            !readInt(item.substr(colon + 1), field.LENGTH) || field.STARTPOS < 1 ||
-            field.LENGTH < 1)
+        if (colon == std::string::npos ||
+            !readInt(item.substr(0, colon), field.STARTPOS, 1, kLongestRecord) ||
+            !readInt(item.substr(colon + 1), field.LENGTH, 1, kLongestRecord))
             return false;
         fields.push_back(field);
     }
     return !fields.empty();
 }
 
-// "DEST=SOURCE,..." onto the map.
-bool readMapping(const std::string& text, import::ImportMap& map) {
+// "DEST=SOURCE,..." onto the map: each destination once, each source one of the fields.
+bool readMapping(const std::string& text, import::ImportMap& map, std::ostream& err) {
+    std::vector<int> mapped;
     for (const auto& item : splitList(text)) {
         const std::size_t equals = item.find('=');
         int source = 0;
-        if (equals == std::string::npos || !readInt(item.substr(equals + 1), source) || source < 1)
+        const int destination =
+            equals == std::string::npos ? 0 : import::destinationNumber(item.substr(0, equals));
+        if (destination == 0 || !readInt(item.substr(equals + 1), source, 1)) {
+            err << "--map wants DEST=SOURCE,... with a destination name or number 1-23: " << item
+                << '\n';
             return false;
-        const int destination = import::destinationNumber(item.substr(0, equals));
-        if (destination == 0) return false;
+        }
+        if (!map.source(source)) {
+            err << "--map " << item << ": there is no source field " << source << " (there are "
+                << map.sources.size() << ")\n";
+            return false;
+        }
+        if (std::find(mapped.begin(), mapped.end(), destination) != mapped.end()) {
+            err << "--map " << item << ": " << import::destinationName(destination)
+                << " is mapped twice\n";
+            return false;
+        }
+        mapped.push_back(destination);
         map.map(source, destination);
     }
     return true;
+}
+
+// A tax rate: a plain number of per cent from 0 to 100.
+bool readRate(const std::string& text, double& rate) {
+    double read = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(read) || read < 0 || read > 100)
+        return false;
+    rate = read;
+    return true;
+}
+
+// The source file checked before anything is read from it: a folder or binary data is
+// refused; without --eol the record end the file uses is taken, and a --eol that
+// the file does not use is warned about.
+int checkSource(const std::string& path, bool eolGiven, import::EndOfRecord& end,
+                std::ostream& err) {
+    const import::SourceSample sample = import::sampleSource(path);
+    if (sample.folder) {
+        err << path << " is a folder, not a price list\n";
+        return kRefused;
+    }
+    if (!sample.readable) {
+        err << "cannot read " << path << '\n';
+        return kError;
+    }
+    if (sample.binary) {
+        err << path << " holds binary data, not a text price list; nothing was read\n";
+        return kRefused;
+    }
+    if (sample.end && !eolGiven) end = *sample.end;
+    if (sample.end && *sample.end != end)
+        err << "warning: the records of " << path << " end with "
+            << import::endOfRecordName(*sample.end) << ", not " << import::endOfRecordName(end)
+            << '\n';
+    return kDone;
 }
 
 struct FlatImportRequest {
@@ -75,6 +139,7 @@ struct FlatImportRequest {
     int layout = 0, savedMap = 0;
     std::vector<std::string> overrides;
     import::EndOfRecord end = import::EndOfRecord::CrLf;
+    bool eolGiven = false;
     import::ImportOptions options;
 };
 
@@ -103,17 +168,17 @@ bool parseValue(const std::string& arg, const std::string& value, FlatImportRequ
     else if (arg == "--override")
         request.overrides.push_back(value);
     else if (arg == "--layout")
-        return readInt(value, request.layout);
+        return readInt(value, request.layout, 1);
     else if (arg == "--saved-map")
-        return readInt(value, request.savedMap);
+        return readInt(value, request.savedMap, 1);
     else if (arg == "--max")
         return readInt(value, request.options.maxRecords);
-    else if (arg == "--eol")
+    else if (arg == "--eol") {
+        request.eolGiven = true;
         return readEol(value, request.end);
-    else if (arg == "--cost-includes-tax") {
+    } else if (arg == "--cost-includes-tax") {
         request.options.costIncludesTax = true;
-        return std::from_chars(value.data(), value.data() + value.size(), request.options.taxRate)
-                   .ec == std::errc();
+        return readRate(value, request.options.taxRate);
     } else
         return false;
     return true;
@@ -154,8 +219,7 @@ int buildMap(const FlatImportRequest& request, import::ImportMap& map, std::ostr
             err << "no saved import map " << request.savedMap << '\n';
             return kRefused;
         }
-    } else if (!readMapping(request.mapping, map)) {
-        err << "--map wants DEST=SOURCE,... with a destination name or number 1-23\n";
+    } else if (!readMapping(request.mapping, map, err)) {
         return kRefused;
     }
     for (const auto& item : request.overrides) {
@@ -180,17 +244,18 @@ int buildMap(const FlatImportRequest& request, import::ImportMap& map, std::ostr
 int AnalyseFlatCommand::run(const std::vector<std::string>& args, Streams streams) {
     std::string path;
     import::FlatAnalysisSettings settings;
+    bool eolGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         bool ok = true;
         if (args[i] == "--oem")
             settings.oem = true;
         else if (args[i] == "--eol" && hasValue)
-            ok = readEol(args[++i], settings.end);
+            ok = eolGiven = readEol(args[++i], settings.end);
         else if (args[i] == "--max" && hasValue)
-            ok = readInt(args[++i], settings.maxRecords);
+            ok = readInt(args[++i], settings.maxRecords, 1, 99999);
         else if (args[i] == "--fuzziness" && hasValue)
-            ok = readInt(args[++i], settings.fuzziness);
+            ok = readInt(args[++i], settings.fuzziness, 0, 100);
         else if (path.empty() && args[i].rfind("--", 0) != 0)
             path = args[i];
         else
@@ -201,10 +266,9 @@ int AnalyseFlatCommand::run(const std::vector<std::string>& args, Streams stream
         streams.err << "usage: pricedex-cli " << usage() << '\n';
         return kRefused;
     }
-    if (!import::FlatReader(path, settings.end, settings.oem).isOpen()) {
-        streams.err << "cannot read " << path << '\n';
-        return kError;
-    }
+    if (const int refused = checkSource(path, eolGiven, settings.end, streams.err);
+        refused != kDone)
+        return refused;
     for (const auto& field : import::analyseFlat(path, settings))
         streams.out << field.SEQ << '\t' << field.STARTPOS << '\t' << field.LENGTH << '\t'
                     << field.DESC << '\n';
@@ -219,9 +283,7 @@ std::string ImportFlatCommand::usage() const {
            "[--group-to-discount] [--blank-unmapped] [--max N] [--oem] [--data DIR]";
 }
 
-int ImportFlatCommand::run(const std::vector<std::string>& arguments, Streams streams) {
-    std::vector<std::string> args = arguments;
-    useDataDirectory(args);
+int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams) {
     FlatImportRequest request;
     if (!parse(args, request)) {
         streams.err << "usage: pricedex-cli " << usage() << '\n';
@@ -229,37 +291,28 @@ int ImportFlatCommand::run(const std::vector<std::string>& arguments, Streams st
     }
     import::ImportMap map;
     if (const int refused = buildMap(request, map, streams.err); refused != kDone) return refused;
-    if (core::isSystemFile(request.priceFile)) {
-        streams.err << request.priceFile << " is a system file, not a price file\n";
-        return kRefused;
-    }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(request.priceFile, error)) {
-        streams.err << "price file not found: " << request.priceFile << '\n';
-        return kError;
-    }
-    // The open step's upgrade: a price file of the earlier layout is converted first.
-    if (core::hasEarlierLayout(request.priceFile)) {
-        if (const store::Status upgraded = core::upgradePriceFile(request.priceFile, {});
-            !upgraded) {
-            streams.err << "upgrading " << request.priceFile << ": " << upgraded.text << '\n';
-            return kError;
-        }
-    }
+    if (const int refused = checkSource(request.source, request.eolGiven, request.end, streams.err);
+        refused != kDone)
+        return refused;
+    if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);
+        unusable != kDone)
+        return unusable;
     import::FlatSource source(request.source, request.end, request.options.oemToAnsi, map.sources);
     if (!source.isOpen()) {
         streams.err << "cannot read " << request.source << '\n';
         return kError;
     }
-    import::recordImportDate(core::appPaths().programIni, request.priceFile);
     const auto outcome = import::runImport(request.priceFile, source, map, request.options, {});
     const auto& counts = outcome.counts;
+    // The counts are what the price file holds now, also after a failed write.
     streams.out << "read " << counts.read << " added " << counts.added << " replaced "
                 << counts.replaced << " skipped " << counts.skipped << '\n';
     if (!outcome.status) {
-        streams.err << "writing " << request.priceFile << ": " << outcome.status.text << '\n';
+        streams.err << "writing " << request.priceFile << ": " << outcome.status.text
+                    << "; the import stopped\n";
         return kError;
     }
+    import::recordImportDate(core::appPaths().programIni, request.priceFile);
     return kDone;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/prices_command.h"
 
 #include "cli/csv.h"
+#include "cli/price_file_argument.h"
 #include "pricing/price_calculator.h"
 #include "runtime/picture.h"
 
@@ -63,11 +64,9 @@ int PricesCommand::run(const std::vector<std::string>& args, Streams streams) {
         streams.err << "usage: pricedex-cli " << usage() << '\n';
         return kRefused;
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(options.priceFile, error)) {
-        streams.err << "price file not found: " << options.priceFile << '\n';
-        return kError;
-    }
+    if (const int unusable = usePriceFileArgument(options.priceFile, streams.err);
+        unusable != kDone)
+        return unusable;
     core::TableContext context;
     core::PriceFile file(context, options.priceFile);
     core::PriceCalculator calculator(file, options.matrix);
@@ -83,7 +82,8 @@ int PricesCommand::run(const std::vector<std::string>& args, Streams streams) {
             flushIfFull(buffer, streams.out);
         }
         if (status.code != store::kNoMoreRecords) {
-            streams.err << "reading " << file.names.CAT << ": " << status.text << '\n';
+            streams.err << "reading " << core::tableLabel(file.names.CAT) << ": " << status.text
+                        << '\n';
             result = kError;
         }
     } else {

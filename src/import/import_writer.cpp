@@ -1,6 +1,7 @@
 #include "import/import_writer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <numeric>
 
@@ -32,25 +33,57 @@ store::Status ImportWriter::flush() {
     std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
         return m_batch[a].CODE < m_batch[b].CODE;
     });
-    store::DataFile& file = m_cat.table().file();
-    if (store::Status begun = file.begin(); !begun) return begun;
-    for (const std::uint32_t index : order)
-        write(m_batch[index]);
+    store::Status status = writeInTransactions(order);
     m_batch.clear();
-    return file.commit();
+    return status;
 }
 
-void ImportWriter::write(core::CatRecord& built) {
+// Commits whenever the time budget is spent, so that another station never waits
+// long for the file; a failed write rolls back its transaction and stops.
+store::Status ImportWriter::writeInTransactions(const std::vector<std::uint32_t>& order) {
+    store::DataFile& file = m_cat.table().file();
+    if (store::Status begun = file.begin(); !begun) return begun;
+    auto started = std::chrono::steady_clock::now();
+    ImportCounts pending;
+    for (const std::uint32_t index : order) {
+        store::Status status = write(m_batch[index], pending);
+        if (status && std::chrono::steady_clock::now() - started >= kTransactionBudget) {
+            status = commit(pending);
+            if (status) status = file.begin();
+            if (!status) return status;
+            started = std::chrono::steady_clock::now();
+        }
+        if (!status) {
+            file.rollback();
+            return status;
+        }
+    }
+    return commit(pending);
+}
+
+store::Status ImportWriter::commit(ImportCounts& pending) {
+    store::Status status = m_cat.table().file().commit();
+    if (!status) {
+        m_cat.table().file().rollback();
+        return status;
+    }
+    m_counts.added += pending.added;
+    m_counts.replaced += pending.replaced;
+    m_counts.skipped += pending.skipped;
+    pending = {};
+    return status;
+}
+
+store::Status ImportWriter::write(core::CatRecord& built, ImportCounts& pending) {
     if (built.CODE.empty()) {
-        ++m_counts.skipped;
-        return;
+        ++pending.skipped;
+        return {};
     }
     m_cat.record = std::move(built);
     bool added = false;
-    if (m_cat.addOrUpdate(m_codeKey, m_replacedFields, added))
-        ++(added ? m_counts.added : m_counts.replaced);
-    else
-        ++m_counts.skipped;
+    const store::Status status = m_cat.addOrUpdate(m_codeKey, m_replacedFields, added);
+    if (status) ++(added ? pending.added : pending.replaced);
+    return status;
 }
 
 } // namespace import

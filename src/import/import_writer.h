@@ -4,6 +4,8 @@
 #include "pricefile/open_table.h"
 #include "pricefile/price_file_tables.h"
 
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 namespace import {
@@ -13,10 +15,11 @@ struct ImportCounts {
 };
 
 // Writes built records into a price file's parts table in batches: each batch is
-// sorted by code (so the writes walk the code key in order) and written in one
-// transaction; a new code is added, an existing part gets the replaced fields
-// in the same step, without being read first. A record that cannot be written
-// (or has no code) is skipped.
+// sorted by code (so the writes walk the code key in order) and written in
+// transactions of a short time budget; a new code is added, an existing part gets
+// the replaced fields in the same step, without being read first. A record without
+// a code is skipped; a record that cannot be written stops the import with the
+// store's error, and the counts are those of the transactions committed.
 class ImportWriter {
 public:
     ImportWriter(core::OpenedTable<core::CatRecord>& cat, const ImportPlan& plan,
@@ -29,9 +32,14 @@ public:
     const ImportCounts& counts() const { return m_counts; }
 
     static constexpr std::size_t kBatchSize = 100000;
+    // Well under the 2 seconds another station may wait for the file.
+    static constexpr std::chrono::milliseconds kTransactionBudget{500};
 
 private:
-    void write(core::CatRecord& built);
+    store::Status writeInTransactions(const std::vector<std::uint32_t>& order);
+    store::Status write(core::CatRecord& built, ImportCounts& pending);
+    // Commits the open transaction; its counts then join those of the file.
+    store::Status commit(ImportCounts& pending);
 
     core::OpenedTable<core::CatRecord>& m_cat;
     int m_codeKey;

@@ -44,9 +44,9 @@ std::shared_ptr<store::DataFile> TableContext::openFile(const std::string& fullN
     store::Status status = openWithRecovery(path, file);
     if (status.code == store::kFileNotFound) {
         status = store::DataFile::create(path, file);
-        if (!status) standardMessage(4, {errorItem(status), fullName});
+        if (!status) standardMessage(4, {errorItem(status), fileLabel(fullName)});
     } else if (!status) {
-        standardMessage(30, {fullName, errorItem(status)});
+        standardMessage(30, {fileLabel(fullName), errorItem(status)});
     }
     m_files[path] = file;
     return file;
@@ -57,17 +57,18 @@ void TableContext::ensureTable(store::DataFile& file, const std::string& fullNam
     store::Status status = file.checkTable(spec);
     if (status.code == store::kFileNotFound) {
         if (store::Status created = file.createTable(spec); !created)
-            standardMessage(5, {errorItem(created), fullName});
+            standardMessage(5, {errorItem(created), tableLabel(fullName)});
         return;
     }
     if (status.code == store::kKeysNeedRebuilding) {
-        standardMessage(2, {fullName});
+        standardMessage(2, {tableLabel(fullName)});
         if (store::Status rebuilt = file.buildKeys(spec); !rebuilt)
-            standardMessage(3, {errorItem(rebuilt), fullName});
+            standardMessage(3, {errorItem(rebuilt), tableLabel(fullName)});
         return;
     }
-    if (status.code == store::kLayoutDiffers) standardMessage(1, {errorItem(status), fullName});
-    if (!status) standardMessage(30, {fullName, errorItem(status)});
+    if (status.code == store::kLayoutDiffers)
+        standardMessage(1, {errorItem(status), tableLabel(fullName)});
+    if (!status) standardMessage(30, {tableLabel(fullName), errorItem(status)});
 }
 
 void TableContext::close(const std::string& fullName) {

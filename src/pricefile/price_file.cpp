@@ -48,7 +48,7 @@ PriceFile::PriceFile(TableContext& context, const std::string& path)
       MTX(context, names.MTX, mtxLayout()), SET(context, names.SET, setLayout()),
       TAX(context, names.TAX, taxLayout()) {
     if (store::Status status = readSettings(SET); !status)
-        standardMessage(35, {errorItem(status), names.SET});
+        standardMessage(35, {errorItem(status), tableLabel(names.SET)});
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "pricefile/price_file_upgrade.h"
 
 #include "pricefile/earlier_layouts.h"
+#include "pricefile/price_file_location.h"
 #include "pricefile/price_file_tables.h"
 #include "store/data_file.h"
 
@@ -43,6 +44,31 @@ bool hasEarlierLayout(const std::string& path) {
     std::shared_ptr<store::DataFile> file;
     if (!store::DataFile::open(path, store::OpenMode::Shared, file)) return false;
     return file->storedDeclaration("CAT_FILE") == earlierCatSpec().signature();
+}
+
+PriceFileProblem checkPriceFile(const std::string& path, std::string& why) {
+    if (isSystemFile(path)) {
+        why = path + " is a system file of the program, not a price file";
+        return PriceFileProblem::SystemFile;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        why = "price file not found: " + path;
+        return PriceFileProblem::Missing;
+    }
+    std::shared_ptr<store::DataFile> file;
+    if (const store::Status opened = store::DataFile::open(path, store::OpenMode::Shared, file);
+        !opened) {
+        why = "cannot read " + path + ": " + opened.text;
+        return PriceFileProblem::Unreadable;
+    }
+    const std::string declared = file->storedDeclaration(catLayout().spec().name);
+    if (!file->isStoreFile() ||
+        (declared != catLayout().spec().signature() && declared != earlierCatSpec().signature())) {
+        why = path + " is not a price file; it was left as it is";
+        return PriceFileProblem::NotAPriceFile;
+    }
+    return PriceFileProblem::None;
 }
 
 store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& progress) {

@@ -14,6 +14,17 @@ using UpgradeProgress = std::function<bool(const std::string& caption, int perce
 // True when the price file at `path` was written in the earlier layout.
 bool hasEarlierLayout(const std::string& path);
 
+// What stands against using an existing file as a price file.
+enum class PriceFileProblem {
+    None,
+    Missing,       // no such file
+    SystemFile,    // one of the program's own files (CTL-FILE.TPS ...)
+    NotAPriceFile, // another program's database, or a data file without parts
+    Unreadable,    // not a data file at all, or it cannot be read
+};
+// Checks the file at `path` without changing it; `why` says what is wrong.
+PriceFileProblem checkPriceFile(const std::string& path, std::string& why);
+
 // Converts a price file of the earlier layout, table by table (catalogue,
 // discounts, markups, settings, taxes), each in one transaction, after copying the
 // file to its ".OLD" twin, which is removed only when every table converted. A

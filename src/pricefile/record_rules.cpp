@@ -36,11 +36,11 @@ WriteResult deleteInTransaction(TableContext& context, store::Table& table,
     const store::Position position = table.position();
     store::Transaction transaction(files, kRecordWriteWaitMs);
     if (!transaction.status()) {
-        standardMessage(34, {errorItem(transaction.status()), fullName});
+        standardMessage(34, {errorItem(transaction.status()), splitTableName(fullName).table});
         return WriteResult::Failed;
     }
     if (const store::Status reread = table.reget(position); !reread) {
-        standardMessage(35, {errorItem(reread), fullName});
+        standardMessage(35, {errorItem(reread), tableLabel(fullName)});
         return WriteResult::Failed;
     }
     if (rule && rule->apply) {
@@ -51,14 +51,14 @@ WriteResult deleteInTransaction(TableContext& context, store::Table& table,
             return WriteResult::Failed;
         }
         if (!applied) {
-            standardMessage(17, {errorItem(applied), fullName});
+            standardMessage(17, {errorItem(applied), tableLabel(fullName)});
             return WriteResult::Failed;
         }
     }
     store::Status status = table.erase();
     if (status) status = transaction.commit();
     if (!status) {
-        standardMessage(17, {errorItem(status), fullName});
+        standardMessage(17, {errorItem(status), tableLabel(fullName)});
         return WriteResult::Failed;
     }
     return WriteResult::Done;
@@ -85,7 +85,7 @@ WriteResult deleteRecord(TableContext& context, store::Table& table, const std::
 WriteResult updateRecord(store::Table& table, const std::string& fullName, bool formCanRecall) {
     store::Transaction transaction({&table.file()}, kRecordWriteWaitMs);
     if (!transaction.status()) {
-        standardMessage(34, {errorItem(transaction.status()), fullName});
+        standardMessage(34, {errorItem(transaction.status()), splitTableName(fullName).table});
         return WriteResult::Failed;
     }
     const store::Position position = table.position();
@@ -103,7 +103,7 @@ WriteResult updateRecord(store::Table& table, const std::string& fullName, bool 
         table.watch();
         return WriteResult::Changed;
     }
-    standardMessage(15, {errorItem(status), fullName}, MessageVariant::Second);
+    standardMessage(15, {errorItem(status), tableLabel(fullName)}, MessageVariant::Second);
     return WriteResult::Failed;
 }
 

@@ -33,6 +33,15 @@ TableName splitTableName(const std::string& fullName) {
     return {fullName, base.substr(0, base.find('.'))};
 }
 
+std::string fileLabel(const std::string& fullName) {
+    return splitTableName(fullName).file;
+}
+
+std::string tableLabel(const std::string& fullName) {
+    const TableName name = splitTableName(fullName);
+    return name.table + " in " + name.file;
+}
+
 PriceFileNames setPriceFileNames(const std::string& priceFilePath) {
     PriceFileNames names;
     names.path = priceFilePath;

@@ -17,6 +17,11 @@ std::string joinTableName(const std::string& file, const std::string& table);
 // Splits at the last "\!"; a name without one is a file whose table has the file's base name.
 TableName splitTableName(const std::string& fullName);
 
+// How messages name a table: the file alone where the message is about the file,
+// "TABLE in FILE" where it is about the table (never the "\!" addressing).
+std::string fileLabel(const std::string& fullName);
+std::string tableLabel(const std::string& fullName);
+
 // The six table names of one price file.
 struct PriceFileNames {
     std::string path;

@@ -73,18 +73,26 @@ Status DataFile::configure(OpenMode mode) {
     return {};
 }
 
+bool DataFile::hasTable(const std::string& name) {
+    detail::Statement exists(m_db,
+                             "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
+    exists.bind(1, name);
+    return exists.step() == SQLITE_ROW && exists.columnInt(0) > 0;
+}
+
+bool DataFile::isStoreFile() {
+    return hasTable(detail::kLayoutTable);
+}
+
 Status DataFile::checkTable(const TableSpec& spec) {
-    execute(m_db, detail::layoutTableSql());
+    // Only creating a table writes the layout table: checking never changes a file.
+    if (!hasTable(spec.name)) return makeStatus(kFileNotFound, spec.name);
+    if (!isStoreFile()) return makeStatus(kLayoutDiffers, spec.name);
     detail::Statement layout(m_db, std::string("SELECT declaration FROM ") + detail::kLayoutTable +
                                        " WHERE table_name = ?");
     layout.bind(1, spec.name);
     const int rc = layout.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return detail::sqliteStatus(m_db, rc);
-    detail::Statement exists(m_db,
-                             "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
-    exists.bind(1, spec.name);
-    exists.step();
-    if (exists.columnInt(0) == 0) return makeStatus(kFileNotFound, spec.name);
     if (rc != SQLITE_ROW || layout.columnText(0) != spec.signature())
         return makeStatus(kLayoutDiffers, spec.name);
     detail::Statement index(m_db,

@@ -69,6 +69,10 @@ public:
     // The layout version stored for a table (0 when none), and its update.
     int layoutVersion(const std::string& tableName);
     Status setLayoutVersion(const std::string& tableName, int version);
+    // True when this store made the file (it holds the store's layout table): a
+    // database of another program is not one.
+    bool isStoreFile();
+    bool hasTable(const std::string& name);
     // Table names in the file (without the store's own tables).
     std::vector<std::string> tableNames();
 

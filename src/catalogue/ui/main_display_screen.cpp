@@ -141,7 +141,7 @@ void MainDisplayScreen::sampleKeys() {
 void MainDisplayScreen::toggleDisplay(store::Status (core::CatalogueBrowser::*toggle)()) {
     const store::Status status = (m_browser.get()->*toggle)();
     if (!status)
-        core::standardMessage(15, {core::errorItem(status), m_browser->priceFile().names.SET},
+        core::standardMessage(15, {core::errorItem(status), core::tableLabel(m_browser->priceFile().names.SET)},
                               core::MessageVariant::Second);
     showPage();
 }
@@ -232,7 +232,7 @@ void MainDisplayScreen::checkErrors() {
     if (const store::Status error = m_browser->takePositionError(); !error)
         core::standardMessage(36, {core::errorItem(error)});
     if (const store::Status error = m_browser->takeReadError(); !error && !m_closing) {
-        core::standardMessage(35, {core::errorItem(error), m_browser->priceFile().names.CAT});
+        core::standardMessage(35, {core::errorItem(error), core::tableLabel(m_browser->priceFile().names.CAT)});
         closeCatalogue();
     }
 }

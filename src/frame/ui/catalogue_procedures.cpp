@@ -23,7 +23,7 @@ bool alternativePartsScreen() {
 
 bool openCatalogue(QWidget* frame, const QString& path, bool partsDetails) {
     auto* main = qobject_cast<MainAppFrame*>(frame);
-    if (!main || path.isEmpty() || refuseSystemFile(path) || !upgradePriceFileIfNeeded(frame, path))
+    if (!main || path.isEmpty() || refuseUnusablePriceFile(path) || !upgradePriceFileIfNeeded(frame, path))
         return false;
     QWidget* window = partsDetails ? static_cast<QWidget*>(new PartsDetailsWindow(path))
                                    : static_cast<QWidget*>(new MainDisplayScreen(path));

@@ -1,6 +1,7 @@
 #include "import/ui/get_ascii_file.h"
 
 #include "forms/ui/window_geometry.h"
+#include "import/source_sample.h"
 #include "import/ui/file_viewer.h"
 #include "import/work_tables.h"
 #include "pricefile/app_paths.h"
@@ -62,9 +63,9 @@ GetAsciiFile::GetAsciiFile(QWidget* parent, const QString& priceFile) : QDialog(
     m_crlf->setChecked(true);
     m_cr = new QRadioButton("Carriage Return");
     m_cr->setObjectName("cr");
-    auto* lf = new QRadioButton("Line Feed");
-    lf->setObjectName("lf");
-    for (auto* button : {m_crlf, m_cr, lf})
+    m_lf = new QRadioButton("Line Feed");
+    m_lf->setObjectName("lf");
+    for (auto* button : {m_crlf, m_cr, m_lf})
         markers->addWidget(button);
     form->addRow(marker);
     m_maxRecords = new QSpinBox;
@@ -91,6 +92,7 @@ GetAsciiFile::GetAsciiFile(QWidget* parent, const QString& priceFile) : QDialog(
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     connect(browse, &QPushButton::clicked, this, &GetAsciiFile::chooseSource);
+    connect(m_source, &QLineEdit::editingFinished, this, &GetAsciiFile::proposeEndOfRecord);
     connect(viewButton, &QPushButton::clicked, this, &GetAsciiFile::view);
     connect(chooseTarget, &QPushButton::clicked, this, &GetAsciiFile::choosePriceFile);
     connect(create, &QPushButton::clicked, this, &GetAsciiFile::newPriceFile);
@@ -107,7 +109,43 @@ void GetAsciiFile::chooseSource() {
                               : QFileInfo(m_source->text()).absolutePath();
     const QString file =
         QFileDialog::getOpenFileName(this, "Choose a File", start, "All Files (*)");
-    if (!file.isEmpty()) m_source->setText(file);
+    if (!file.isEmpty()) {
+        m_source->setText(file);
+        proposeEndOfRecord();
+    }
+}
+
+void GetAsciiFile::proposeEndOfRecord() {
+    const import::SourceSample sample =
+        import::sampleSource(m_source->text().trimmed().toStdString());
+    if (!sample.end) return;
+    QRadioButton* buttons[] = {m_crlf, m_cr, m_lf};
+    buttons[static_cast<int>(*sample.end)]->setChecked(true);
+}
+
+bool GetAsciiFile::sourceIsAList() {
+    const QString path = m_source->text().trimmed();
+    const import::SourceSample sample = import::sampleSource(path.toStdString());
+    std::string problem;
+    if (sample.folder)
+        problem = " is a folder, not a price list.";
+    else if (!sample.readable)
+        problem = " cannot be read.";
+    else if (sample.binary)
+        problem = " holds binary data, not a text price list.";
+    if (!problem.empty()) {
+        runtime::showMessage({"FILE ERROR", path.toStdString() + problem, runtime::Ok});
+        return false;
+    }
+    const import::EndOfRecord chosen = choice().analysis.end;
+    if (!sample.end || *sample.end == chosen) return true;
+    return runtime::showMessage({"End of Record Marker",
+                                 "The records of " + path.toStdString() + " end with " +
+                                     import::endOfRecordName(*sample.end) + ", not " +
+                                     import::endOfRecordName(chosen) + ".\nRead it with " +
+                                     import::endOfRecordName(chosen) + " all the same?",
+                                 runtime::Yes | runtime::No, runtime::No,
+                                 runtime::Icon::Question}) == runtime::Yes;
 }
 
 void GetAsciiFile::choosePriceFile() {
@@ -141,7 +179,7 @@ void GetAsciiFile::view() {
 }
 
 void GetAsciiFile::accept() {
-    if (m_source->text().trimmed().isEmpty()) {
+    if (m_source->text().trimmed().isEmpty() || !sourceIsAList()) {
         m_source->setFocus();
         return;
     }
@@ -153,7 +191,7 @@ void GetAsciiFile::accept() {
     }
     const QString target = QString::fromStdString(import::importTargetPath(
         m_target->text().trimmed().toStdString(), core::appPaths().workingDir));
-    if (coreui::refuseSystemFile(target) || !confirmNewPriceFile(target)) {
+    if (coreui::refuseUnusablePriceFile(target) || !confirmNewPriceFile(target)) {
         m_target->setFocus();
         return;
     }

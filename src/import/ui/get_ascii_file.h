@@ -37,11 +37,16 @@ private:
     // A target that does not exist yet is created only when the user says so.
     bool confirmNewPriceFile(const QString& target);
     void view();
+    // The record end the chosen file uses becomes the marker.
+    void proposeEndOfRecord();
+    // Refuses a folder or binary data, and asks when the marker is not the file's.
+    bool sourceIsAList();
 
     QLineEdit* m_source;
     QLineEdit* m_target;
     QRadioButton* m_crlf;
     QRadioButton* m_cr;
+    QRadioButton* m_lf;
     QSpinBox* m_maxRecords;
     QSpinBox* m_fuzziness;
     QString m_priceFile;

@@ -411,11 +411,12 @@ void ImportWizard::startImport() {
     const auto chosen = chosenOptions();
     if (!chosen) return;
     const import::ImportOptions& options = *chosen;
-    import::recordImportDate(core::appPaths().programIni, m_setup.priceFile.toStdString());
     const auto outcome =
         runImportWithProgress(m_setup.priceFile, m_setup.openSource(options), m_map, options, this);
     if (!outcome.status)
         runtime::showMessage({"Import Error", "Error: " + outcome.status.text, runtime::Ok});
+    else // stamped only once the import has written what it read
+        import::recordImportDate(core::appPaths().programIni, m_setup.priceFile.toStdString());
     m_end = WizardEnd::Imported;
     done(Accepted);
 }

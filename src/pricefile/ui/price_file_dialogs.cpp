@@ -4,6 +4,7 @@
 #include "forms/ui/window_geometry.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/price_file_location.h"
+#include "pricefile/price_file_upgrade.h"
 #include "pricefile/table_names.h"
 #include "runtime/messages.h"
 
@@ -84,15 +85,15 @@ QString choosePriceFile(QWidget* parent, const QString& caption, const QString& 
     dialog.setProxyModel(new PriceFilesOnly(&dialog));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString path = dialog.selectedFiles().first();
-    return refuseSystemFile(path) ? QString() : path;
+    return refuseUnusablePriceFile(path) ? QString() : path;
 }
 
-bool refuseSystemFile(const QString& path) {
-    if (!core::isSystemFile(path.toStdString())) return false;
-    runtime::showMessage({"FILE ERROR",
-                          QFileInfo(path).fileName().toStdString() +
-                              " is a system file of the program, not a price file.",
-                          runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+bool refuseUnusablePriceFile(const QString& path) {
+    std::string why;
+    const core::PriceFileProblem problem = core::checkPriceFile(path.toStdString(), why);
+    if (problem == core::PriceFileProblem::None || problem == core::PriceFileProblem::Missing)
+        return false;
+    runtime::showMessage({"FILE ERROR", why, runtime::Ok, runtime::Ok, runtime::Icon::Warning});
     return true;
 }
 

@@ -28,7 +28,8 @@ QString askNewPriceFile(QWidget* parent);
 QString askPriceFileToOpen(QWidget* parent);
 // A file dialog that lists price files only (never the program's system files).
 QString choosePriceFile(QWidget* parent, const QString& caption, const QString& folder);
-// Refuses a system file named as a price file, with a message; true when `path` may be used.
-bool refuseSystemFile(const QString& path);
+// Refuses, with a message, an existing file that is not a price file (a system file,
+// another program's database); true when refused. A missing file is not refused.
+bool refuseUnusablePriceFile(const QString& path);
 
 } // namespace coreui

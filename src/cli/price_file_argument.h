@@ -1,0 +1,14 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace cli {
+
+// An existing price file named on the command line, checked without changing it:
+// kDone when it may be used; kRefused (a system file, another program's database)
+// or kError (missing, unreadable) after saying why on `err`. A price file of the
+// earlier layout is upgraded first, as the open step does.
+int usePriceFileArgument(const std::string& path, std::ostream& err);
+
+} // namespace cli
