@@ -3,6 +3,7 @@
 #include "cli/data_directory.h"
 #include "cli/demo_command.h"
 #include "cli/flat_import_commands.h"
+#include "cli/import_log_commands.h"
 #include "cli/prices_command.h"
 #include "runtime/messages.h"
 
@@ -17,6 +18,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<DemoCommand>());
     commands.push_back(std::make_unique<AnalyseFlatCommand>());
     commands.push_back(std::make_unique<ImportFlatCommand>());
+    commands.push_back(std::make_unique<ImportsCommand>());
+    commands.push_back(std::make_unique<UndoImportCommand>());
     return commands;
 }
 

@@ -1,5 +1,7 @@
 #include "import/import_run.h"
 
+#include "import/import_log.h"
+#include "pricefile/app_paths.h"
 #include "pricefile/price_file.h"
 #include "runtime/day_number.h"
 #include "runtime/ini_file.h"
@@ -23,8 +25,13 @@ ImportOutcome runImport(const std::string& priceFile, RecordSource& source, cons
     core::OpenedTable<core::CatRecord> cat(context, names.CAT, core::catLayout());
     const ImportPlan plan(map);
     ImportWriter writer(cat, plan, options);
+    ImportLog log(context, cat);
+    if (outcome.status = log.open(source.description()); !outcome.status) return outcome;
     std::vector<std::string> fields;
     long long processed = 0;
+    writer.beforeCommit([&log, &processed](const ImportCounts& counts) {
+        return log.recordCounts(counts, processed);
+    });
     bool first = true;
     while (outcome.status && (options.maxRecords <= 0 || processed < options.maxRecords) &&
            source.next(fields)) {
@@ -40,13 +47,17 @@ ImportOutcome runImport(const std::string& priceFile, RecordSource& source, cons
     if (outcome.status) outcome.status = writer.flush();
     outcome.counts = writer.counts();
     outcome.counts.read = processed;
+    const char* state = !outcome.status ? "failed" : outcome.cancelled ? "cancelled" : "completed";
+    const store::Status logged =
+        log.close(state, outcome.counts, processed, keptChangeSets(core::appPaths().programIni));
+    if (outcome.status) outcome.status = logged;
     if (progress && outcome.status && !outcome.cancelled) progress({processed, 100});
     return outcome;
 }
 
 FlatSource::FlatSource(const std::string& path, EndOfRecord end, bool oem,
                        std::vector<SourceField> fields)
-    : m_reader(path, end, oem), m_fields(std::move(fields)) {
+    : m_path(path), m_reader(path, end, oem), m_fields(std::move(fields)) {
     std::sort(m_fields.begin(), m_fields.end(),
               [](const SourceField& a, const SourceField& b) { return a.SEQ < b.SEQ; });
 }

@@ -18,6 +18,8 @@ public:
     virtual bool next(std::vector<std::string>& fields) = 0;
     // How far through the source the reader is, 0 to 1.
     virtual double fraction() const = 0;
+    // The file the records come from, for the import log.
+    virtual std::string description() const = 0;
 };
 
 struct ImportProgress {
@@ -36,7 +38,9 @@ struct ImportOutcome {
 };
 
 // Imports every record of `source` into the parts of the price file at
-// `priceFile`, through its own connection, in batches committed as it goes.
+// `priceFile`, through its own connection, in batches committed as it goes, each
+// with the change set that lets the import be undone and its entry in the import
+// log. A failed write stops it; the counts are those the file holds.
 ImportOutcome runImport(const std::string& priceFile, RecordSource& source, const ImportMap& map,
                         const ImportOptions& options, const ProgressCallback& progress);
 
@@ -48,8 +52,10 @@ public:
     bool isOpen() const { return m_reader.isOpen(); }
     bool next(std::vector<std::string>& fields) override;
     double fraction() const override { return m_reader.fraction(); }
+    std::string description() const override { return m_path; }
 
 private:
+    std::string m_path;
     FlatReader m_reader;
     std::vector<SourceField> m_fields;
     std::string m_line;

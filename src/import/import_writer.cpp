@@ -62,14 +62,17 @@ store::Status ImportWriter::writeInTransactions(const std::vector<std::uint32_t>
 }
 
 store::Status ImportWriter::commit(ImportCounts& pending) {
-    store::Status status = m_cat.table().file().commit();
+    ImportCounts total = m_counts;
+    total.added += pending.added;
+    total.replaced += pending.replaced;
+    total.skipped += pending.skipped;
+    store::Status status = m_beforeCommit ? m_beforeCommit(total) : store::Status{};
+    if (status) status = m_cat.table().file().commit();
     if (!status) {
         m_cat.table().file().rollback();
         return status;
     }
-    m_counts.added += pending.added;
-    m_counts.replaced += pending.replaced;
-    m_counts.skipped += pending.skipped;
+    m_counts = total;
     pending = {};
     return status;
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace import {
@@ -30,6 +31,11 @@ public:
     // Writes what is queued.
     store::Status flush();
     const ImportCounts& counts() const { return m_counts; }
+    // Called inside each transaction just before its commit, with the counts the file
+    // will hold once it commits; a failure rolls the transaction back.
+    void beforeCommit(std::function<store::Status(const ImportCounts&)> hook) {
+        m_beforeCommit = std::move(hook);
+    }
 
     static constexpr std::size_t kBatchSize = 100000;
     // Well under the 2 seconds another station may wait for the file.
@@ -46,6 +52,7 @@ private:
     std::vector<std::size_t> m_replacedFields;
     std::vector<core::CatRecord> m_batch;
     ImportCounts m_counts;
+    std::function<store::Status(const ImportCounts&)> m_beforeCommit;
 };
 
 } // namespace import

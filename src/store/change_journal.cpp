@@ -1,0 +1,202 @@
+#include "store/change_journal.h"
+
+#include "store/schema_sql.h"
+#include "store/sqlite_statement.h"
+
+namespace store {
+using detail::quoted;
+using detail::Statement;
+
+namespace {
+
+constexpr int kPage = 1000;
+
+std::string fieldList(const TableSpec& spec, const std::string& prefix = "") {
+    std::string list;
+    for (const auto& field : spec.fields)
+        list += (list.empty() ? "" : ", ") + prefix + quoted(field.name);
+    return list;
+}
+
+std::string parameters(std::size_t count, std::size_t first) {
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i)
+        list += (i ? ", ?" : "?") + std::to_string(first + i);
+    return list;
+}
+
+std::string textOf(const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
+    return std::to_string(std::get<double>(value));
+}
+
+} // namespace
+
+ChangeJournal::ChangeJournal(DataFile& file, const TableSpec& spec, std::string keyField)
+    : m_file(file), m_spec(spec), m_keyField(std::move(keyField)) {}
+
+std::string ChangeJournal::journalName() const {
+    return "_journal_" + m_spec.name;
+}
+
+Status ChangeJournal::createJournal() {
+    const std::string journal = quoted(journalName());
+    return detail::execute(
+        m_file.handle(),
+        "CREATE TABLE IF NOT EXISTS " + journal +
+            " (RUN INTEGER NOT NULL, KIND TEXT NOT NULL, POS INTEGER NOT NULL, AFTER_REV INTEGER "
+            "NOT NULL DEFAULT 0, " +
+            fieldList(m_spec) + "); CREATE UNIQUE INDEX IF NOT EXISTS " +
+            quoted(journalName() + "_run") + " ON " + journal + " (RUN, " + quoted(m_keyField) +
+            ")");
+}
+
+Status ChangeJournal::start(std::int64_t run) {
+    if (Status created = createJournal(); !created) return created;
+    if (Status stopped = stop(); !stopped) return stopped;
+    // Temporary triggers belong to this connection alone: only its changes are journaled.
+    const std::string table = "main." + quoted(m_spec.name);
+    const std::string journal = quoted(journalName());
+    const std::string id = std::to_string(run);
+    const std::string key = quoted(m_keyField);
+    const std::string sql =
+        "CREATE TEMP TRIGGER " + quoted(journalName() + "_added") + " AFTER INSERT ON " + table +
+        " BEGIN INSERT OR IGNORE INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " + key +
+        ") VALUES (" + id + ", 'A', NEW._pos, NEW._rev, NEW." + key + "); END;" +
+        "CREATE TEMP TRIGGER " + quoted(journalName() + "_changed") + " BEFORE UPDATE ON " + table +
+        " BEGIN INSERT OR IGNORE INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " +
+        fieldList(m_spec) + ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev, " +
+        fieldList(m_spec, "OLD.") + "); END;" + "CREATE TEMP TRIGGER " +
+        quoted(journalName() + "_revised") + " AFTER UPDATE ON " + table + " BEGIN UPDATE " +
+        journal + " SET AFTER_REV = NEW._rev WHERE RUN = " + id + " AND " + key + " = NEW." + key +
+        "; END;";
+    return detail::execute(m_file.handle(), sql);
+}
+
+Status ChangeJournal::stop() {
+    std::string sql;
+    for (const char* trigger : {"_added", "_changed", "_revised"})
+        sql += "DROP TRIGGER IF EXISTS temp." + quoted(journalName() + trigger) + ";";
+    return detail::execute(m_file.handle(), sql);
+}
+
+std::int64_t ChangeJournal::records(std::int64_t run) {
+    if (!m_file.hasTable(journalName())) return 0;
+    Statement count(m_file.handle(),
+                    "SELECT count(*) FROM " + quoted(journalName()) + " WHERE RUN = ?1");
+    count.bindInt(1, run);
+    return count.step() == SQLITE_ROW ? count.columnInt(0) : 0;
+}
+
+Status ChangeJournal::forget(std::int64_t run) {
+    if (!m_file.hasTable(journalName())) return {};
+    if (Status begun = m_file.begin(); !begun) return begun;
+    Statement remove(m_file.handle(), "DELETE FROM " + quoted(journalName()) + " WHERE RUN = ?1");
+    remove.bindInt(1, run);
+    const int rc = remove.step();
+    if (rc != SQLITE_DONE) {
+        m_file.rollback();
+        return detail::sqliteStatus(m_file.handle(), rc);
+    }
+    return m_file.commit();
+}
+
+Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::milliseconds budget,
+                           UndoOutcome& outcome) {
+    if (!m_file.hasTable(journalName())) return {};
+    const std::string journal = quoted(journalName());
+    const std::string key = quoted(m_keyField);
+    // Page by key, so that records left as they are do not come back.
+    Statement page(m_file.handle(), "SELECT KIND, POS, AFTER_REV, " + fieldList(m_spec) + " FROM " +
+                                        journal + " WHERE RUN = ?1 AND " + key + " > ?2 ORDER BY " +
+                                        key + " LIMIT " + std::to_string(kPage));
+    Statement done(m_file.handle(),
+                   "DELETE FROM " + journal + " WHERE RUN = ?1 AND " + key + " = ?2");
+    const int keyColumn = m_spec.fieldIndex(m_keyField);
+    Value last = std::string();
+    for (;;) {
+        std::vector<std::tuple<std::string, std::int64_t, std::int64_t, Row>> rows;
+        page.reset();
+        page.bindInt(1, run);
+        page.bind(2, last);
+        int rc;
+        while ((rc = page.step()) == SQLITE_ROW) {
+            Row before;
+            for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
+                before.push_back(page.column(static_cast<int>(i) + 3, m_spec.fields[i].type));
+            rows.emplace_back(page.columnText(0), page.columnInt(1), page.columnInt(2),
+                              std::move(before));
+        }
+        page.reset();
+        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
+        if (rows.empty()) return {};
+        if (Status begun = m_file.begin(); !begun) return begun;
+        auto started = std::chrono::steady_clock::now();
+        for (const auto& [kind, position, afterRevision, before] : rows) {
+            const std::size_t left = outcome.changedSince.size();
+            Status status = undoOne(before, kind, position, afterRevision, force, outcome);
+            if (status && outcome.changedSince.size() == left) {
+                done.reset();
+                done.bindInt(1, run);
+                done.bind(2, before[static_cast<std::size_t>(keyColumn)]);
+                if (const int removed = done.step(); removed != SQLITE_DONE)
+                    status = detail::sqliteStatus(m_file.handle(), removed);
+                done.reset();
+            }
+            if (!status) {
+                m_file.rollback();
+                return status;
+            }
+            if (std::chrono::steady_clock::now() - started >= budget) {
+                if (Status committed = m_file.commit(); !committed) return committed;
+                if (Status begun = m_file.begin(); !begun) return begun;
+                started = std::chrono::steady_clock::now();
+            }
+        }
+        if (Status committed = m_file.commit(); !committed) return committed;
+        last = std::get<3>(rows.back())[static_cast<std::size_t>(keyColumn)];
+    }
+}
+
+Status ChangeJournal::undoOne(const Row& before, const std::string& kind, std::int64_t position,
+                              std::int64_t afterRevision, bool force, UndoOutcome& outcome) {
+    const std::string table = quoted(m_spec.name);
+    Statement current(m_file.handle(), "SELECT _rev FROM " + table + " WHERE _pos = ?1");
+    current.bindInt(1, position);
+    const int found = current.step();
+    if (found != SQLITE_ROW && found != SQLITE_DONE)
+        return detail::sqliteStatus(m_file.handle(), found);
+    const bool exists = found == SQLITE_ROW;
+    const bool changedSince = exists ? current.columnInt(0) != afterRevision : kind == "C";
+    current.reset();
+    const std::string key = textOf(before[static_cast<std::size_t>(m_spec.fieldIndex(m_keyField))]);
+    if (changedSince && !force) {
+        outcome.changedSince.push_back(key);
+        return {};
+    }
+    std::string sql;
+    if (kind == "A") {
+        if (!exists) return {};
+        sql = "DELETE FROM " + table + " WHERE _pos = ?1";
+    } else if (exists) {
+        std::string sets;
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
+            sets += quoted(m_spec.fields[i].name) + " = ?" + std::to_string(i + 2) + ", ";
+        sql = "UPDATE " + table + " SET " + sets + "_rev = _rev + 1 WHERE _pos = ?1";
+    } else {
+        sql = "INSERT INTO " + table + " (_pos, " + fieldList(m_spec) + ") VALUES (?1, " +
+              parameters(m_spec.fields.size(), 2) + ")";
+    }
+    Statement write(m_file.handle(), sql);
+    write.bindInt(1, position);
+    if (kind != "A")
+        for (std::size_t i = 0; i < before.size(); ++i)
+            write.bind(static_cast<int>(i) + 2, before[i]);
+    const int rc = write.step();
+    if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
+    ++(kind == "A" ? outcome.removed : outcome.restored);
+    return {};
+}
+
+} // namespace store

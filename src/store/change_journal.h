@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/data_file.h"
+#include "store/table_spec.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace store {
+
+// What a run of changes (an import, say) did to one table, kept so that the run can
+// be undone: the record as it was before the run first changed it, and the key of
+// every record the run added, each written by the same transaction as the change.
+// The journal is a table of the same file, "_journal_" + the table's name.
+class ChangeJournal {
+public:
+    // `keyField` is the unique field that names a record (a part's code).
+    ChangeJournal(DataFile& file, const TableSpec& spec, std::string keyField);
+
+    // From now on, every change this connection makes to the table is journaled
+    // under `run`, until stop().
+    Status start(std::int64_t run);
+    Status stop();
+
+    struct UndoOutcome {
+        std::int64_t restored = 0; // records put back as they were
+        std::int64_t removed = 0;  // records the run added, deleted
+        // Records changed or deleted since the run by someone else, left as they are.
+        std::vector<std::string> changedSince;
+    };
+    // Puts back what `run` did, in transactions that end when `budget` is spent. A
+    // record changed since is left and listed, unless `force`. What was put back
+    // leaves the journal; what was left stays for a later, forced undo.
+    Status undo(std::int64_t run, bool force, std::chrono::milliseconds budget,
+                UndoOutcome& outcome);
+    // Records of `run` in the journal.
+    std::int64_t records(std::int64_t run);
+    // Drops what the journal holds of `run` (an import too old to undo).
+    Status forget(std::int64_t run);
+
+private:
+    std::string journalName() const;
+    Status createJournal();
+    Status undoOne(const Row& before, const std::string& kind, std::int64_t position,
+                   std::int64_t afterRevision, bool force, UndoOutcome& outcome);
+
+    DataFile& m_file;
+    const TableSpec& m_spec;
+    std::string m_keyField;
+};
+
+} // namespace store

@@ -1,0 +1,108 @@
+// Every import can be undone from the command line: the parts come back exactly as
+// they were, also after the import was killed; a part changed since is left alone.
+#include "support/temp_dir.h"
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+using testsupport::runCommand;
+
+namespace {
+
+class ImportUndoTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::string cli = testsupport::cliProgram();
+    std::string priceFile = dir.file("SUPPLIER.TPS");
+
+    void SetUp() override {
+        ASSERT_EQ(runCommand(cli + " create '" + priceFile + "'"), 0);
+        // Forty parts of the dealer's own, with bins, notes and stock the import must
+        // not lose, written by the sqlite3 shell.
+        ASSERT_EQ(
+            sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                "INSERT INTO CAT_FILE (CODE, DESC, LIST, COST, BIN, ON_HAND, NOTES, SPARE) "
+                "SELECT printf('P%05d', i * 2), 'Old part ' || i, i * 1.5, i, 'B' || i, i * "
+                "100, 'note ' || i, 'H' || i FROM n;"),
+            "");
+    }
+    std::string sql(const std::string& statement) {
+        std::string out;
+        runCommand("sqlite3 '" + priceFile + "' \"" + statement + "\"", &out);
+        return out;
+    }
+    // Every field of every part, the store's revision left out.
+    std::string parts() {
+        return sql("SELECT CODE, DESC, SELL, SELL2, SELL3, SELL4, SELL5, SELL6, LIST, COST, "
+                   "DISC_CODE, TAX_CODE, MARKUP_CODE, SUPER, STATUS, MOVEMENT, MIN_ORDER, "
+                   "CLASS_CODE, SPARE, BARCODE, BIN, ON_HAND, NOTES, _pos FROM CAT_FILE ORDER BY "
+                   "CODE");
+    }
+    // A list of `lines` parts P00001 upward: the even ones exist, the odd ones are new.
+    void writeList(const std::string& name, int lines) {
+        std::ofstream list(dir.file(name), std::ios::binary);
+        for (int i = 1; i <= lines; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "P%05d    New description %-6d%8.2f\r\n", i, i,
+                          i * 2.25);
+            list << line;
+        }
+    }
+    int run(const std::string& args, std::string* out = nullptr) {
+        if (out) out->clear();
+        return runCommand(
+            "cd '" + dir.path().string() + "' && " + cli + " " + args + " 2>/dev/null", out);
+    }
+    static constexpr const char* kMap = " --fields 1:10,11:22,33:8 --map Code=1,Desc=2,List=3";
+};
+
+TEST_F(ImportUndoTest, UndoPutsBackEveryFieldAndLeavesPartsChangedSince) {
+    const std::string before = parts();
+    writeList("list.txt", 60);
+    std::string out;
+    ASSERT_EQ(run(std::string("import-flat list.txt --into SUPPLIER.TPS") + kMap, &out), 0);
+    EXPECT_EQ(out, "read 60 added 30 replaced 30 skipped 0\n");
+    ASSERT_EQ(run("imports SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out.substr(0, 12), "1\tcompleted\t") << out;
+    ASSERT_NE(parts(), before);
+    // Someone changes one imported part afterwards: the undo leaves it and says so.
+    sql("UPDATE CAT_FILE SET BIN = 'MOVED', _rev = _rev + 1 WHERE CODE = 'P00010';");
+    EXPECT_EQ(run("undo-import SUPPLIER.TPS", &out), 1);
+    EXPECT_EQ(out, "import 1 restored 29 removed 30 left 1\n");
+    EXPECT_EQ(sql("SELECT BIN, DESC FROM CAT_FILE WHERE CODE = 'P00010'"),
+              "MOVED|New description 10\n");
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS 1 --force", &out), 0);
+    EXPECT_EQ(out, "import 1 restored 1 removed 0 left 0\n");
+    EXPECT_EQ(parts(), before);
+    ASSERT_EQ(run("imports SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out.substr(0, 9), "1\tundone\t") << out;
+    EXPECT_EQ(run("undo-import SUPPLIER.TPS 7"), 1); // no such import
+}
+
+TEST_F(ImportUndoTest, AnImportKilledHalfWayIsUndoneExactly) {
+    const std::string before = parts();
+    writeList("big.txt", 400000);
+    const std::string pidFile = dir.file("pid");
+    ASSERT_EQ(runCommand("cd '" + dir.path().string() + "' && (" + cli +
+                         " import-flat big.txt --into SUPPLIER.TPS" + kMap +
+                         " >/dev/null 2>&1 & echo $! > '" + pidFile + "')"),
+              0);
+    // Wait for the first transactions to commit, then kill it without warning.
+    std::string written;
+    for (int wait = 0; wait < 600 && (written.empty() || written == "0\n"); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        written = sql("SELECT ADDED FROM IMP_LOG WHERE ID = 1");
+    }
+    ASSERT_EQ(runCommand("kill -9 $(cat '" + pidFile + "')"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::string out;
+    ASSERT_EQ(run("imports SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out.substr(0, 10), "1\trunning\t") << out; // it did not finish
+    ASSERT_NE(parts(), before);
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
+    EXPECT_EQ(parts(), before);
+}
+
+} // namespace
