@@ -1,3 +1,4 @@
+#include "import/import_log.h"
 #include "pricefile/control_table.h"
 #include "pricefile/open_table.h"
 #include "pricefile/price_file.h"
@@ -54,7 +55,12 @@ TEST(StorageDocument, DescribesTheSchemaTheProgramCreates) {
     testsupport::TempDir dir;
     core::TableContext context;
     const std::string priceFile = dir.file("SUPPLIER.TPS");
-    { core::PriceFile file(context, priceFile); }
+    {
+        core::PriceFile file(context, priceFile);
+        import::ImportLog log(context, file.CAT); // the import log and the change sets
+        EXPECT_TRUE(log.open("LIST.TXT").ok());
+        EXPECT_TRUE(log.close("completed", {}, 0, 5).ok());
+    }
     core::setSystemTableNames(dir.path().string());
     {
         core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
