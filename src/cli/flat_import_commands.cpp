@@ -2,6 +2,7 @@
 
 #include "cli/price_file_argument.h"
 #include "import/flat_analysis.h"
+#include "import/import_preview.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
 #include "import/source_sample.h"
@@ -140,6 +141,7 @@ struct FlatImportRequest {
     std::vector<std::string> overrides;
     import::EndOfRecord end = import::EndOfRecord::CrLf;
     bool eolGiven = false;
+    bool dryRun = false;
     import::ImportOptions options;
 };
 
@@ -156,6 +158,33 @@ bool parseFlag(const std::string& arg, import::ImportOptions& options) {
     if (arg == "--keep-descriptions") return options.overwriteDescriptions = false, true;
     if (arg == "--blank-unmapped") return options.keepUnmapped = false, true;
     return false;
+}
+
+// The summary line every import ends with.
+void printCounts(std::ostream& out, const import::ImportCounts& counts) {
+    out << "read " << counts.read << " added " << counts.added << " replaced " << counts.replaced
+        << " skipped " << counts.skipped << '\n';
+}
+
+// --dry-run: what the import would do, the largest price changes and the warnings;
+// the last line is the import's own summary line after "dry run: ".
+int printPreview(const import::ImportPreview& preview, Streams streams) {
+    streams.out << "would add " << preview.counts.added << ", change " << preview.changed
+                << ", leave " << preview.unchanged << " unchanged, skip " << preview.counts.skipped
+                << '\n';
+    if (!preview.largest.empty()) streams.out << "largest price changes:\n";
+    for (const auto& change : preview.largest) {
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "%.2f\t%.2f\t%+.1f%%", change.before, change.after,
+                      change.percent);
+        streams.out << change.code << '\t' << import::destinationName(change.destination) << '\t'
+                    << numbers << '\n';
+    }
+    for (const auto& warning : preview.warnings)
+        streams.err << "warning: " << warning << '\n';
+    streams.out << "dry run: ";
+    printCounts(streams.out, preview.counts);
+    return kDone;
 }
 
 bool parseValue(const std::string& arg, const std::string& value, FlatImportRequest& request) {
@@ -187,6 +216,10 @@ bool parseValue(const std::string& arg, const std::string& value, FlatImportRequ
 bool parse(const std::vector<std::string>& args, FlatImportRequest& request) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (parseFlag(args[i], request.options)) continue;
+        if (args[i] == "--dry-run") {
+            request.dryRun = true;
+            continue;
+        }
         if (args[i].rfind("--", 0) == 0) {
             if (i + 1 >= args.size() || !parseValue(args[i], args[i + 1], request)) return false;
             ++i;
@@ -280,7 +313,7 @@ std::string ImportFlatCommand::usage() const {
            "(--map DEST=SOURCE,... | --saved-map ID) [--override DEST=TEXT]... "
            "[--eol crlf|cr|lf] [--implied-decimals] [--strip-zeros] [--remove-spaces] "
            "[--keep-descriptions] [--cost-includes-tax RATE] [--group-to-markup] "
-           "[--group-to-discount] [--blank-unmapped] [--max N] [--oem] [--data DIR]";
+           "[--group-to-discount] [--blank-unmapped] [--max N] [--oem] [--dry-run]";
 }
 
 int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams) {
@@ -294,7 +327,9 @@ int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams
     if (const int refused = checkSource(request.source, request.eolGiven, request.end, streams.err);
         refused != kDone)
         return refused;
-    if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);
+    if (const int unusable = request.dryRun
+                                 ? checkPriceFileUnchanged(request.priceFile, streams.err)
+                                 : usePriceFileArgument(request.priceFile, streams.err);
         unusable != kDone)
         return unusable;
     import::FlatSource source(request.source, request.end, request.options.oemToAnsi, map.sources);
@@ -302,11 +337,19 @@ int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams
         streams.err << "cannot read " << request.source << '\n';
         return kError;
     }
+    if (request.dryRun) {
+        import::ImportPreview preview;
+        if (const store::Status read =
+                import::previewImport(request.priceFile, source, map, request.options, preview);
+            !read) {
+            streams.err << "reading " << request.priceFile << ": " << read.text << '\n';
+            return kError;
+        }
+        return printPreview(preview, streams);
+    }
     const auto outcome = import::runImport(request.priceFile, source, map, request.options, {});
-    const auto& counts = outcome.counts;
     // The counts are what the price file holds now, also after a failed write.
-    streams.out << "read " << counts.read << " added " << counts.added << " replaced "
-                << counts.replaced << " skipped " << counts.skipped << '\n';
+    printCounts(streams.out, outcome.counts);
     if (!outcome.status) {
         streams.err << "writing " << request.priceFile << ": " << outcome.status.text
                     << "; the import stopped\n";

@@ -7,20 +7,39 @@
 
 namespace cli {
 
-int usePriceFileArgument(const std::string& path, std::ostream& err) {
+namespace {
+
+// kDone, or the refusal after saying why.
+int checkProblem(const std::string& path, std::ostream& err) {
     std::string why;
     switch (core::checkPriceFile(path, why)) {
     case core::PriceFileProblem::None:
-        break;
+        return kDone;
     case core::PriceFileProblem::SystemFile:
     case core::PriceFileProblem::NotAPriceFile:
         err << why << '\n';
         return kRefused;
     case core::PriceFileProblem::Missing:
     case core::PriceFileProblem::Unreadable:
-        err << why << '\n';
-        return kError;
+        break;
     }
+    err << why << '\n';
+    return kError;
+}
+
+} // namespace
+
+int checkPriceFileUnchanged(const std::string& path, std::ostream& err) {
+    if (const int problem = checkProblem(path, err); problem != kDone) return problem;
+    if (core::hasEarlierLayout(path)) {
+        err << path << " has the earlier layout; open it once to convert it\n";
+        return kRefused;
+    }
+    return kDone;
+}
+
+int usePriceFileArgument(const std::string& path, std::ostream& err) {
+    if (const int problem = checkProblem(path, err); problem != kDone) return problem;
     if (core::hasEarlierLayout(path)) {
         if (const store::Status upgraded = core::upgradePriceFile(path, {}); !upgraded) {
             err << "upgrading " << path << ": " << upgraded.text << '\n';

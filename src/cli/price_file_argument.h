@@ -10,5 +10,8 @@ namespace cli {
 // or kError (missing, unreadable) after saying why on `err`. A price file of the
 // earlier layout is upgraded first, as the open step does.
 int usePriceFileArgument(const std::string& path, std::ostream& err);
+// The same check for a command that must not change the file: a price file of the
+// earlier layout is refused instead of upgraded.
+int checkPriceFileUnchanged(const std::string& path, std::ostream& err);
 
 } // namespace cli

@@ -102,4 +102,17 @@ void storePrice(CatRecord& part, int number, double value) {
     part.*destinations()[static_cast<std::size_t>(number)].price = value;
 }
 
+double priceIn(const CatRecord& part, int number) {
+    return part.*destinations()[static_cast<std::size_t>(number)].price;
+}
+
+bool sameInDestination(const CatRecord& a, const CatRecord& b, int number) {
+    const Destination& field = destinations()[static_cast<std::size_t>(number)];
+    if (field.text) return a.*field.text == b.*field.text;
+    if (field.price) return a.*field.price == b.*field.price;
+    if (number == kMinOrder) return a.MIN_ORDER == b.MIN_ORDER;
+    if (number == kOnHand) return a.ON_HAND == b.ON_HAND;
+    return true;
+}
+
 } // namespace import

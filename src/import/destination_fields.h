@@ -31,5 +31,9 @@ inline bool isPriceDestination(int number) {
 void storeDestination(core::CatRecord& part, int number, std::string_view text);
 // Stores a price already converted.
 void storePrice(core::CatRecord& part, int number, double value);
+// The price in price destination `number`.
+double priceIn(const core::CatRecord& part, int number);
+// Whether destination `number` holds the same value in both parts.
+bool sameInDestination(const core::CatRecord& a, const core::CatRecord& b, int number);
 
 } // namespace import

@@ -3,6 +3,7 @@
 #include "support/temp_dir.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
@@ -103,6 +104,48 @@ TEST_F(ImportUndoTest, AnImportKilledHalfWayIsUndoneExactly) {
     ASSERT_NE(parts(), before);
     ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
     EXPECT_EQ(parts(), before);
+}
+
+TEST_F(ImportUndoTest, ADryRunCountsWhatTheImportDoesAndChangesNoByte) {
+    writeList("list.txt", 60);
+    const std::string copy = dir.file("before.TPS");
+    std::filesystem::copy_file(priceFile, copy);
+    std::string preview;
+    ASSERT_EQ(
+        run(std::string("import-flat list.txt --into SUPPLIER.TPS --dry-run") + kMap, &preview), 0);
+    EXPECT_EQ(runCommand("cmp '" + priceFile + "' '" + copy + "'"), 0); // not a byte changed
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pricedex.ini")));    // nor the date
+    EXPECT_EQ(preview.substr(0, preview.find('\n')),
+              "would add 30, change 30, leave 0 unchanged, skip 0");
+    EXPECT_NE(preview.find("P00002\tList\t1.50\t4.50\t+200.0%"), std::string::npos) << preview;
+    std::string out;
+    ASSERT_EQ(run(std::string("import-flat list.txt --into SUPPLIER.TPS") + kMap, &out), 0);
+    EXPECT_EQ(preview.substr(preview.rfind("dry run: ")), "dry run: " + out);
+}
+
+TEST_F(ImportUndoTest, ADryRunWarnsOfPricesReadInCentsAndEmptyColumns) {
+    // The supplier now sends prices in cents without a decimal point, read as dollars;
+    // and the cost is mapped to a column of blanks.
+    {
+        std::ofstream list(dir.file("cents.txt"), std::ios::binary);
+        for (int i = 1; i <= 60; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "P%05d    New description %-6d%8d\r\n", i, i, i * 225);
+            list << line;
+        }
+    }
+    std::string err;
+    const std::string errFile = dir.file("warnings.txt");
+    ASSERT_EQ(runCommand("cd '" + dir.path().string() + "' && " + cli +
+                         " import-flat cents.txt --into SUPPLIER.TPS --dry-run "
+                         "--fields 1:10,11:22,33:8,50:5 --map Code=1,Desc=2,List=3,Cost=4 "
+                         ">/dev/null 2>'" +
+                         errFile + "'"),
+              0);
+    std::ifstream in(errFile);
+    err.assign(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(err.find("same factor (x300)"), std::string::npos) << err;
+    EXPECT_NE(err.find("Cost is zero or unreadable in 100%"), std::string::npos) << err;
 }
 
 } // namespace
