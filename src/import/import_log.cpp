@@ -109,6 +109,14 @@ std::vector<ImpLogRecord> ImportLog::entries() {
     return all;
 }
 
+store::Status ImportLog::markFailed(std::int32_t id) {
+    const std::string ended = now();
+    return rewrite(id, [&ended](ImpLogRecord& stored) {
+        stored.STATE = "failed";
+        stored.ENDED = ended;
+    });
+}
+
 store::Status ImportLog::rewrite(std::int32_t id,
                                  const std::function<void(ImpLogRecord&)>& change) {
     m_log.clear();

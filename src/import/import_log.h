@@ -42,6 +42,8 @@ public:
 
     // Newest first.
     std::vector<ImpLogRecord> entries();
+    // Closes the entry of an import that did not finish, keeping what it wrote.
+    store::Status markFailed(std::int32_t id);
     // Puts back what import `id` changed (the newest not undone when 0).
     store::Status undo(std::int32_t id, bool force, ImpLogRecord& undone,
                        store::ChangeJournal::UndoOutcome& outcome);

@@ -23,7 +23,8 @@ bool alternativePartsScreen() {
 
 bool openCatalogue(QWidget* frame, const QString& path, bool partsDetails) {
     auto* main = qobject_cast<MainAppFrame*>(frame);
-    if (!main || path.isEmpty() || refuseUnusablePriceFile(path) || !upgradePriceFileIfNeeded(frame, path))
+    if (!main || path.isEmpty() || refuseUnusablePriceFile(path) ||
+        !upgradePriceFileIfNeeded(frame, path))
         return false;
     QWidget* window = partsDetails ? static_cast<QWidget*>(new PartsDetailsWindow(path))
                                    : static_cast<QWidget*>(new MainDisplayScreen(path));
@@ -32,6 +33,9 @@ bool openCatalogue(QWidget* frame, const QString& path, bool partsDetails) {
     WindowGeometry::restore(child, window->objectName());
     main->mdiArea()->setActiveSubWindow(child);
     main->registerCatalogue(window);
+    // An import that did not finish is offered for undo as the price file opens.
+    if (ProcedureRegistry::instance().has("CheckUnfinishedImport"))
+        ProcedureRegistry::instance().run("CheckUnfinishedImport", frame, path);
     return true;
 }
 

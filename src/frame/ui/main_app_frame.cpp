@@ -135,6 +135,13 @@ void MainAppFrame::buildFileMenu() {
             [this] { ProcedureRegistry::instance().run("ImportSelection", this, "ELECTROLUX"); });
     addItem(import, "importPrime", "Prime Price File", {}, {},
             [this] { ProcedureRegistry::instance().run("ImportSelection", this, "PRIME"); });
+    import->addSeparator();
+    addItem(import, "undoImport", "Undo Last Import", {}, "Put back what an import changed",
+            [this] {
+                const CatalogueWindow* open = catalogue();
+                ProcedureRegistry::instance().run("UndoImport", this,
+                                                  open ? open->priceFilePath() : QString());
+            });
     QMenu* exportMenu = file->addMenu("&Export");
     catalogueItem(exportMenu, "exportTagged", "Export Tagged to Linked Program",
                   &CatalogueWindow::exportTagged, QKeySequence("Ctrl+E"));

@@ -9,6 +9,7 @@
 #include "import/ui/flat_analysis_window.h"
 #include "import/ui/get_ascii_file.h"
 #include "import/ui/import_wizard.h"
+#include "import/ui/undo_import_window.h"
 #include "pricefile/price_file.h"
 #include "pricefile/ui/upgrade_progress_window.h"
 #include "runtime/messages.h"
@@ -84,6 +85,7 @@ void runFlatImport(QWidget* frame) {
 void registerImportProcedures() {
     coreui::ProcedureRegistry::instance().add(
         "GetAsciiFile", [](QWidget* frame, const QString&) { runFlatImport(frame); });
+    registerUndoImportProcedures();
 }
 
 } // namespace importui

@@ -1,0 +1,106 @@
+// Undo of an import from the windows: the list of imports, Undo, and the question
+// for an import that did not finish when the price file opens.
+#ifndef Q_MOC_RUN
+#include "frame/startup.h"
+#include "import/import_log.h"
+#include "import/import_run.h"
+#include "pricefile/price_file.h"
+#endif
+#include "import/ui/undo_import_window.h"
+#include "runtime/messages.h"
+#include "support/temp_dir.h"
+
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTableWidget>
+#include <QTest>
+#include <fstream>
+
+namespace {
+
+class UndoImportTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+    QString m_priceFile;
+
+    std::vector<std::string> codes() {
+        core::TableContext context;
+        core::PriceFile file(context, m_priceFile.toStdString());
+        std::vector<std::string> all;
+        file.CAT.setKey(file.CAT.key("K_CODE"));
+        while (file.CAT.next())
+            all.push_back(file.CAT.record.CODE + "=" + file.CAT.record.DESC);
+        return all;
+    }
+    void importList() {
+        const std::string list = m_dir.file("list.txt");
+        std::ofstream(list, std::ios::binary) << "A1        New A1\r\nZ9        Brand new\r\n";
+        import::ImportMap map;
+        map.sources = {{1, "", "A", 1, 10}, {2, "", "A", 11, 10}};
+        map.map(1, 1);
+        map.map(2, 2);
+        import::FlatSource source(list, import::EndOfRecord::CrLf, false, map.sources);
+        QVERIFY(import::runImport(m_priceFile.toStdString(), source, map, {}, {}).status.ok());
+    }
+
+private slots:
+    void initTestCase() {
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{});
+        m_priceFile = QString::fromStdString(m_dir.file("SHOP.TPS"));
+        core::TableContext context;
+        core::PriceFile file(context, m_priceFile.toStdString());
+        file.CAT.record.CODE = "A1";
+        file.CAT.record.DESC = "Old A1";
+        QVERIFY(file.CAT.add().ok());
+    }
+
+    void theUndoWindowPutsBackTheHighlightedImport() {
+        const auto before = codes();
+        importList();
+        QVERIFY(codes() != before);
+        importui::UndoImportWindow window(m_priceFile);
+        window.show();
+        QCOMPARE(window.list()->rowCount(), 1);
+        QCOMPARE(window.list()->item(0, 1)->text(), QString("completed"));
+        QTest::mouseClick(window.findChild<QPushButton*>("undo"), Qt::LeftButton);
+        QCOMPARE(codes(), before);
+        QCOMPARE(window.list()->item(0, 1)->text(), QString("undone"));
+    }
+
+    void anImportThatDidNotFinishIsOfferedForUndo() {
+        const auto before = codes();
+        importList();
+        // As if the program had been killed in the middle of the import.
+        const auto unfinish = [this] {
+            core::TableContext context;
+            core::OpenedTable<import::ImpLogRecord> log(
+                context, core::joinTableName(m_priceFile.toStdString(), "IMP_LOG"),
+                import::impLogLayout());
+            log.setKey(log.key("K_ID"));
+            QVERIFY(log.previous().ok());
+            log.record.STATE = "running";
+            log.record.STATION = QSysInfo::machineHostName().toStdString();
+            QVERIFY(log.put().ok());
+        };
+        unfinish();
+        runtime::ScriptedPresenter presenter;
+        presenter.answerNext(runtime::No); // keep it
+        importui::checkUnfinishedImport(m_priceFile, nullptr);
+        QCOMPARE(QString::fromStdString(presenter.shown().back().title),
+                 QString("Import Not Finished"));
+        QVERIFY(codes() != before);
+        importui::checkUnfinishedImport(m_priceFile, nullptr); // asked once only
+        QCOMPARE(presenter.shown().size(), std::size_t(1));
+        unfinish();
+        presenter.answerNext(runtime::Yes); // undo it
+        importui::checkUnfinishedImport(m_priceFile, nullptr);
+        QCOMPARE(codes(), before);
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(UndoImportTest)
+#include "undo_import_test.moc"
