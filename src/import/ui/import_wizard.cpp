@@ -6,6 +6,7 @@
 #include "import/impex_options.h"
 #include "import/import_run.h"
 #include "import/saved_maps.h"
+#include "import/ui/import_preview_window.h"
 #include "import/ui/import_progress.h"
 #include "import/ui/mapping_lists.h"
 #include "import/ui/saved_map_browse.h"
@@ -122,13 +123,17 @@ ImportWizard::ImportWizard(WizardSetup setup, import::ImportMap& map, QWidget* p
     c.previous->setObjectName("previous");
     c.next = new QPushButton("&Next");
     c.next->setObjectName("next");
+    auto* preview = new QPushButton("Pre&view");
+    preview->setObjectName("preview");
+    preview->setToolTip("What the import would do, before anything is written");
     auto* start = new QPushButton("&Start Import");
     start->setObjectName("startImport");
     auto* cancel = new QPushButton("&Cancel");
     cancel->setObjectName("cancel");
     cancel->setToolTip("Abort the import process");
-    for (auto* button : {c.previous, c.next, start, cancel})
+    for (auto* button : {c.previous, c.next, preview, start, cancel})
         button->setAutoDefault(false);
+    connect(preview, &QPushButton::clicked, this, &ImportWizard::showPreview);
     connect(c.previous, &QPushButton::clicked, this, [this] { move(-1); });
     connect(c.next, &QPushButton::clicked, this, [this] { move(1); });
     connect(start, &QPushButton::clicked, this, &ImportWizard::startImport);
@@ -136,6 +141,7 @@ ImportWizard::ImportWizard(WizardSetup setup, import::ImportMap& map, QWidget* p
     buttons->addWidget(c.previous);
     buttons->addWidget(c.next);
     buttons->addStretch();
+    buttons->addWidget(preview);
     buttons->addWidget(start);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
@@ -399,15 +405,33 @@ auto ImportWizard::chosenOptions() -> std::optional<import::ImportOptions> {
     return options;
 }
 
-void ImportWizard::startImport() {
-    if (!m_map.anyMapped()) {
-        runtime::showMessage(
-            {"No Fields Selected!",
-             "Before starting the import you must \"Drag\" over theSource File fields "
-             "you want to import and \"Drop\" them on to the relevant field.",
-             runtime::Ok});
+bool ImportWizard::mappingReady() const {
+    if (m_map.anyMapped()) return true;
+    runtime::showMessage({"No Fields Selected!",
+                          "Before starting the import you must \"Drag\" over theSource File "
+                          "fields you want to import and \"Drop\" them on to the relevant field.",
+                          runtime::Ok});
+    return false;
+}
+
+void ImportWizard::showPreview() {
+    if (!mappingReady()) return;
+    const auto chosen = chosenOptions();
+    if (!chosen) return;
+    import::ImportPreview preview;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const store::Status read = import::previewImport(
+        m_setup.priceFile.toStdString(), *m_setup.openSource(*chosen), m_map, *chosen, preview);
+    QApplication::restoreOverrideCursor();
+    if (!read) {
+        runtime::showMessage({"Import Preview", "Error: " + read.text, runtime::Ok});
         return;
     }
+    if (ImportPreviewWindow(preview, this).exec() == QDialog::Accepted) startImport();
+}
+
+void ImportWizard::startImport() {
+    if (!mappingReady()) return;
     const auto chosen = chosenOptions();
     if (!chosen) return;
     const import::ImportOptions& options = *chosen;

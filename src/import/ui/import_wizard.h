@@ -54,6 +54,10 @@ private:
     QWidget* priceStep();
     void move(int step);
     void startImport();
+    // What the import would do, read without writing; "Start Import" there imports.
+    void showPreview();
+    // At least one field mapped; else says so.
+    bool mappingReady() const;
     void saveMap();
     void retrieveMap();
     void editOverride(int row);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -270,6 +271,34 @@ private slots:
         QVERIFY(wizard.isVisible());
         QVERIFY(wizard.end() != importui::WizardEnd::Imported);
         QCOMPARE(parts(), before); // nothing imported
+        wizard.reject();
+    }
+
+    void thePreviewShowsWhatTheImportWouldDoWithoutWriting() {
+        runtime::ScriptedPresenter presenter;
+        const auto parts = [this] {
+            core::TableContext context;
+            core::PriceFile file(context, m_priceFile.toStdString());
+            return file.CAT.records();
+        };
+        import::ImportMap map = analysedMap();
+        map.map(1, 1);
+        map.map(3, 9); // List
+        importui::ImportWizard wizard(setup(map), map);
+        wizard.show();
+        const auto before = parts();
+        QString summary;
+        int changes = -1;
+        onNextModal([&](QDialog* preview) {
+            summary = preview->findChild<QLabel*>("summary")->text();
+            changes = preview->findChild<QTableWidget*>("changes")->rowCount();
+            preview->reject();
+        });
+        QTest::mouseClick(wizard.findChild<QPushButton*>("preview"), Qt::LeftButton);
+        QVERIFY2(summary.contains("(of 3 records read)"), qPrintable(summary));
+        QVERIFY(changes >= 0);
+        QCOMPARE(parts(), before);
+        QVERIFY(wizard.isVisible());
         wizard.reject();
     }
 
