@@ -1,17 +1,22 @@
 // A supplier's fixed-width price list of a million lines (codes in random order,
-// half of them already in a million-part price file) imported by pricedex-cli,
-// against the sqlite3 shell loading the same rows as CSV into an empty table of
-// the same schema and keys.
+// half of them already in a million-part price file) imported by pricedex-cli while
+// a second station saves one part every 100 ms, then undone; against the sqlite3
+// shell loading the same rows as CSV into an empty table of the same schema and keys,
+// and against the shell's best plain upsert of those rows into a copy of the same
+// price file with the same page cache.
 #include "bench_clock.h"
 #include "catalogue/demo_catalogue.h"
 #include "pricefile/price_file_tables.h"
+#include "store/data_file.h"
 #include "store/schema_sql.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -91,6 +96,54 @@ void writeReferenceScript(const std::string& path, const std::string& csv) {
     out << ".import --csv '" << csv << "' CAT_FILE\n";
 }
 
+// The shell's upsert: the rows as CSV into a temporary table, then one INSERT ...
+// SELECT ... ON CONFLICT(CODE) DO UPDATE of the fields the import maps.
+void writeUpsertScript(const std::string& path, const std::string& csv) {
+    const store::TableSpec& spec = core::catLayout().spec();
+    std::string table = store::detail::createTableSql(spec)[0];
+    table = table.substr(0, table.find(", \"_pos\"")) + ")";
+    table.replace(table.find("\"CAT_FILE\""), 10, "temp.list");
+    std::string columns, updates;
+    for (const auto& field : spec.fields) {
+        columns += (columns.empty() ? "\"" : ", \"") + field.name + "\"";
+        if (field.name != "CODE" && field.name != "NOTES" && field.name != "BIN" &&
+            field.name != "ON_HAND" && field.name != "SUPER" && field.name != "MOVEMENT" &&
+            field.name != "SPARE" && field.name.rfind("SELL", 0) != 0)
+            updates += (updates.empty() ? "\"" : ", \"") + field.name + "\" = excluded.\"" +
+                       field.name + "\"";
+    }
+    std::ofstream out(path);
+    out << "PRAGMA cache_size=-98304;\n"
+        << table << ";\n.import --csv '" << csv << "' list\n"
+        << "INSERT INTO CAT_FILE (" << columns << ") SELECT " << columns
+        << " FROM list WHERE true ON CONFLICT(CODE) DO UPDATE SET " << updates
+        << ", SELL = excluded.SELL;\n";
+}
+
+// A second station saving one part every 100 ms until `stop`: its longest wait for
+// the file, and how many saves failed.
+struct OtherStation {
+    std::atomic<bool> stop{false};
+    double longestWaitMs = 0;
+    int failed = 0;
+
+    void run(const std::string& priceFile) {
+        std::shared_ptr<store::DataFile> file;
+        if (!store::DataFile::open(priceFile, store::OpenMode::Shared, file)) {
+            ++failed;
+            return;
+        }
+        while (!stop) {
+            bench::Stopwatch wait;
+            store::Status saved = file->begin();
+            if (saved) saved = file->commit();
+            longestWaitMs = std::max(longestWaitMs, wait.seconds() * 1000);
+            failed += !saved;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+};
+
 double run(const std::string& command) {
     bench::Stopwatch clock;
     if (std::system(command.c_str()) != 0) std::exit(2);
@@ -106,7 +159,7 @@ double peakMegabytes(const std::string& timeOutput) {
 }
 
 struct Files {
-    std::string priceFile, flat, csv, script, reference;
+    std::string priceFile, flat, csv, script, reference, upsertScript, upsertCopy;
 };
 
 // The price file and the list, made with all their data in memory.
@@ -119,7 +172,10 @@ void prepare(const Files& files) {
         writeCsv(files.csv, lines);
     }
     writeReferenceScript(files.script, files.csv);
+    writeUpsertScript(files.upsertScript, files.csv);
     std::filesystem::remove(files.reference);
+    std::filesystem::copy_file(files.priceFile, files.upsertCopy,
+                               std::filesystem::copy_options::overwrite_existing);
     if (std::getenv("BENCH_KEEP"))
         std::filesystem::copy_file(files.priceFile, files.priceFile + ".before",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -130,25 +186,41 @@ void prepare(const Files& files) {
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
     if (argc > 2) kParts = std::stoul(argv[2]);
-    const Files files{dir + "/bench-import.TPS", dir + "/bench-list.txt", dir + "/bench-list.csv",
-                      dir + "/bench-reference.sql", dir + "/bench-reference.db"};
+    const Files files{dir + "/bench-import.TPS",   dir + "/bench-list.txt",
+                      dir + "/bench-list.csv",     dir + "/bench-reference.sql",
+                      dir + "/bench-reference.db", dir + "/bench-upsert.sql",
+                      dir + "/bench-upsert.TPS"};
     prepare(files);
     const std::string timeOutput = dir + "/bench-import-rss.txt";
+    OtherStation station;
+    std::thread saving([&] { station.run(files.priceFile); });
     const double imported =
         run("cd '" + dir + "' && /usr/bin/time -f %M -o '" + timeOutput + "' " + PRICEDEX_CLI +
             " import-flat '" + files.flat + "' --into '" + files.priceFile + "' --fields " +
             kFields + " --map " + kMap + " > /dev/null");
+    station.stop = true;
+    saving.join();
     const double peak = peakMegabytes(timeOutput);
     std::filesystem::remove(timeOutput);
+    const double undone = run("cd '" + dir + "' && " + PRICEDEX_CLI + " undo-import '" +
+                              files.priceFile + "' > /dev/null");
     const double loaded = run("sqlite3 '" + files.reference + "' < '" + files.script + "'");
+    const double upserted =
+        run("sqlite3 '" + files.upsertCopy + "' < '" + files.upsertScript + "' > /dev/null");
     if (!std::getenv("BENCH_KEEP"))
-        for (const auto& file :
-             {files.priceFile, files.flat, files.csv, files.script, files.reference})
+        for (const auto& file : {files.priceFile, files.flat, files.csv, files.script,
+                                 files.reference, files.upsertScript, files.upsertCopy})
             std::filesystem::remove(file);
     bench::report("import_flat_1m_s", imported, "s");
     bench::report("import_flat_rss_mb", peak, "MB");
     bench::report("sqlite3_import_1m_s", loaded, "s");
     bench::report("import_flat_ratio_vs_sqlite3", imported / loaded, "ratio");
     bench::report("import_flat_ratio_to_target_1_2", imported / loaded / 1.2, "ratio");
+    bench::report("sqlite3_upsert_1m_s", upserted, "s");
+    bench::report("import_flat_ratio_vs_sqlite3_upsert", imported / upserted, "ratio");
+    bench::report("import_flat_max_writer_wait_ms", station.longestWaitMs, "ms");
+    bench::report("import_flat_failed_saves", station.failed, "saves");
+    bench::report("undo_import_1m_s", undone, "s");
+    bench::report("undo_ratio_to_import", undone / imported, "ratio");
     return 0;
 }

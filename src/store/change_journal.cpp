@@ -33,6 +33,11 @@ std::string textOf(const Value& value) {
 
 } // namespace
 
+// The statements an undo runs for each record, prepared once.
+struct ChangeJournal::UndoStatements {
+    Statement current, remove, update, insert;
+};
+
 ChangeJournal::ChangeJournal(DataFile& file, const TableSpec& spec, std::string keyField)
     : m_file(file), m_spec(spec), m_keyField(std::move(keyField)) {}
 
@@ -114,6 +119,19 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
     Statement done(m_file.handle(),
                    "DELETE FROM " + journal + " WHERE RUN = ?1 AND " + key + " = ?2");
     const int keyColumn = m_spec.fieldIndex(m_keyField);
+    const std::string table = quoted(m_spec.name);
+    std::string sets;
+    for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
+        sets += quoted(m_spec.fields[i].name) + " = ?" + std::to_string(i + 2) + ", ";
+    UndoStatements statements{
+        Statement(m_file.handle(), "SELECT _rev FROM " + table + " WHERE _pos = ?1"),
+        Statement(m_file.handle(), "DELETE FROM " + table + " WHERE _pos = ?1"),
+        Statement(m_file.handle(),
+                  "UPDATE " + table + " SET " + sets + "_rev = _rev + 1 WHERE _pos = ?1"),
+        Statement(m_file.handle(), "INSERT INTO " + table + " (_pos, " + fieldList(m_spec) +
+                                       ") VALUES (?1, " + parameters(m_spec.fields.size(), 2) +
+                                       ")")};
+    m_file.useBulkCache();
     Value last = std::string();
     for (;;) {
         std::vector<std::tuple<std::string, std::int64_t, std::int64_t, Row>> rows;
@@ -135,7 +153,8 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
         auto started = std::chrono::steady_clock::now();
         for (const auto& [kind, position, afterRevision, before] : rows) {
             const std::size_t left = outcome.changedSince.size();
-            Status status = undoOne(before, kind, position, afterRevision, force, outcome);
+            Status status =
+                undoOne(statements, before, kind, position, afterRevision, force, outcome);
             if (status && outcome.changedSince.size() == left) {
                 done.reset();
                 done.bindInt(1, run);
@@ -159,10 +178,11 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
     }
 }
 
-Status ChangeJournal::undoOne(const Row& before, const std::string& kind, std::int64_t position,
+Status ChangeJournal::undoOne(UndoStatements& statements, const Row& before,
+                              const std::string& kind, std::int64_t position,
                               std::int64_t afterRevision, bool force, UndoOutcome& outcome) {
-    const std::string table = quoted(m_spec.name);
-    Statement current(m_file.handle(), "SELECT _rev FROM " + table + " WHERE _pos = ?1");
+    Statement& current = statements.current;
+    current.reset();
     current.bindInt(1, position);
     const int found = current.step();
     if (found != SQLITE_ROW && found != SQLITE_DONE)
@@ -170,30 +190,22 @@ Status ChangeJournal::undoOne(const Row& before, const std::string& kind, std::i
     const bool exists = found == SQLITE_ROW;
     const bool changedSince = exists ? current.columnInt(0) != afterRevision : kind == "C";
     current.reset();
-    const std::string key = textOf(before[static_cast<std::size_t>(m_spec.fieldIndex(m_keyField))]);
     if (changedSince && !force) {
-        outcome.changedSince.push_back(key);
+        outcome.changedSince.push_back(
+            textOf(before[static_cast<std::size_t>(m_spec.fieldIndex(m_keyField))]));
         return {};
     }
-    std::string sql;
-    if (kind == "A") {
-        if (!exists) return {};
-        sql = "DELETE FROM " + table + " WHERE _pos = ?1";
-    } else if (exists) {
-        std::string sets;
-        for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
-            sets += quoted(m_spec.fields[i].name) + " = ?" + std::to_string(i + 2) + ", ";
-        sql = "UPDATE " + table + " SET " + sets + "_rev = _rev + 1 WHERE _pos = ?1";
-    } else {
-        sql = "INSERT INTO " + table + " (_pos, " + fieldList(m_spec) + ") VALUES (?1, " +
-              parameters(m_spec.fields.size(), 2) + ")";
-    }
-    Statement write(m_file.handle(), sql);
+    if (kind == "A" && !exists) return {};
+    Statement& write = kind == "A" ? statements.remove
+                       : exists    ? statements.update
+                                   : statements.insert;
+    write.reset();
     write.bindInt(1, position);
     if (kind != "A")
         for (std::size_t i = 0; i < before.size(); ++i)
             write.bind(static_cast<int>(i) + 2, before[i]);
     const int rc = write.step();
+    write.reset();
     if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
     ++(kind == "A" ? outcome.removed : outcome.restored);
     return {};

@@ -41,10 +41,12 @@ public:
     Status forget(std::int64_t run);
 
 private:
+    struct UndoStatements;
     std::string journalName() const;
     Status createJournal();
-    Status undoOne(const Row& before, const std::string& kind, std::int64_t position,
-                   std::int64_t afterRevision, bool force, UndoOutcome& outcome);
+    Status undoOne(UndoStatements& statements, const Row& before, const std::string& kind,
+                   std::int64_t position, std::int64_t afterRevision, bool force,
+                   UndoOutcome& outcome);
 
     DataFile& m_file;
     const TableSpec& m_spec;

@@ -56,7 +56,7 @@ Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out)
 }
 
 Status DataFile::configure(OpenMode mode) {
-    sqlite3_busy_timeout(m_db, kDefaultWaitMs);
+    waitOften(kDefaultWaitMs);
     // Rollback journal, never WAL: WAL needs shared memory that network shares lack.
     const char* pragmas = "PRAGMA journal_mode=DELETE; PRAGMA recursive_triggers=OFF;"
                           "PRAGMA secure_delete=OFF; PRAGMA cache_size=-32768;";
@@ -65,9 +65,9 @@ Status DataFile::configure(OpenMode mode) {
     if (!readable) return readable;
     if (mode == OpenMode::Exclusive) {
         execute(m_db, "PRAGMA locking_mode=EXCLUSIVE");
-        sqlite3_busy_timeout(m_db, 0);
+        waitOften(0);
         Status locked = execute(m_db, "BEGIN EXCLUSIVE; COMMIT;");
-        sqlite3_busy_timeout(m_db, kDefaultWaitMs);
+        waitOften(kDefaultWaitMs);
         if (!locked) return makeStatus(kAccessDenied, m_path + " is in use by another station");
     }
     return {};
@@ -189,6 +189,7 @@ void DataFile::setQuickScan(bool on) {
 
 void DataFile::useBulkCache() {
     execute(m_db, "PRAGMA cache_size=-98304");
+    m_bulk = true;
 }
 
 std::int64_t DataFile::changeCounter() {
@@ -211,11 +212,28 @@ Status DataFile::begin(int waitMs) {
         ++m_depth;
         return {};
     }
-    sqlite3_busy_timeout(m_db, waitMs);
+    waitOften(waitMs);
     Status status = execute(m_db, "BEGIN IMMEDIATE");
-    sqlite3_busy_timeout(m_db, kDefaultWaitMs);
+    waitOften(kDefaultWaitMs);
     if (status) m_depth = 1;
     return status;
+}
+
+// SQLite's own busy timeout sleeps longer and longer between tries (up to 100 ms), so
+// a station waiting for the file misses the short gaps between another station's
+// transactions and can wait out its whole limit. Trying every few milliseconds finds
+// the gap.
+void DataFile::waitOften(int waitMs) {
+    m_waitLimitMs = waitMs;
+    sqlite3_busy_handler(
+        m_db,
+        [](void* self, int tries) -> int {
+            constexpr int kPauseMs = 2;
+            if (tries * kPauseMs >= static_cast<DataFile*>(self)->m_waitLimitMs) return 0;
+            sqlite3_sleep(kPauseMs);
+            return 1;
+        },
+        this);
 }
 
 Status DataFile::commit() {
@@ -225,6 +243,8 @@ Status DataFile::commit() {
     if (!status) {
         execute(m_db, "ROLLBACK");
     }
+    // A bulk job commits again at once: a short pause lets waiting stations in first.
+    if (m_bulk) sqlite3_sleep(kBulkPauseMs);
     return status;
 }
 

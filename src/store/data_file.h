@@ -87,7 +87,9 @@ public:
     // file is mapped into memory and read without copying. Off again after.
     void setQuickScan(bool on);
     // Bulk jobs (imports) keep far more pages in memory, so that a batch that
-    // touches pages all over a large file writes each of them once.
+    // touches pages all over a large file writes each of them once; and they pause
+    // briefly after each commit, so that other stations get the file between their
+    // transactions.
     void useBulkCache();
 
     // A number that changes whenever another connection or process commits a change
@@ -101,10 +103,14 @@ private:
     DataFile(std::string path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
     static Status connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out);
     Status configure(OpenMode mode);
+    void waitOften(int waitMs);
 
     std::string m_path;
     sqlite3* m_db = nullptr;
     int m_depth = 0;
+    int m_waitLimitMs = kDefaultWaitMs;
+    bool m_bulk = false;
+    static constexpr int kBulkPauseMs = 8;
 };
 
 // A write transaction over several data files (an order header and its lines,
