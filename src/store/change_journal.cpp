@@ -54,7 +54,8 @@ Status ChangeJournal::createJournal() {
             "NOT NULL DEFAULT 0, " +
             fieldList(m_spec) + "); CREATE UNIQUE INDEX IF NOT EXISTS " +
             quoted(journalName() + "_run") + " ON " + journal + " (RUN, " + quoted(m_keyField) +
-            ")");
+            "); CREATE INDEX IF NOT EXISTS " + quoted(journalName() + "_position") + " ON " +
+            journal + " (RUN, POS)");
 }
 
 Status ChangeJournal::start(std::int64_t run) {
@@ -111,14 +112,12 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
                            UndoOutcome& outcome) {
     if (!m_file.hasTable(journalName())) return {};
     const std::string journal = quoted(journalName());
-    const std::string key = quoted(m_keyField);
-    // Page by key, so that records left as they are do not come back.
-    Statement page(m_file.handle(), "SELECT KIND, POS, AFTER_REV, " + fieldList(m_spec) + " FROM " +
-                                        journal + " WHERE RUN = ?1 AND " + key + " > ?2 ORDER BY " +
-                                        key + " LIMIT " + std::to_string(kPage));
-    Statement done(m_file.handle(),
-                   "DELETE FROM " + journal + " WHERE RUN = ?1 AND " + key + " = ?2");
-    const int keyColumn = m_spec.fieldIndex(m_keyField);
+    // Page by position, so that the table is walked in its own order and records left
+    // as they are do not come back.
+    Statement page(m_file.handle(),
+                   "SELECT rowid, KIND, POS, AFTER_REV, " + fieldList(m_spec) + " FROM " + journal +
+                       " WHERE RUN = ?1 AND POS > ?2 ORDER BY POS LIMIT " + std::to_string(kPage));
+    Statement done(m_file.handle(), "DELETE FROM " + journal + " WHERE rowid = ?1");
     const std::string table = quoted(m_spec.name);
     std::string sets;
     for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
@@ -132,49 +131,49 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
                                        ") VALUES (?1, " + parameters(m_spec.fields.size(), 2) +
                                        ")")};
     m_file.useBulkCache();
-    Value last = std::string();
+    // One transaction until the time budget is spent, across pages of the journal.
+    if (Status begun = m_file.begin(); !begun) return begun;
+    auto started = std::chrono::steady_clock::now();
+    const auto fail = [this](Status status) {
+        m_file.rollback();
+        return status;
+    };
+    std::int64_t last = 0;
     for (;;) {
-        std::vector<std::tuple<std::string, std::int64_t, std::int64_t, Row>> rows;
+        std::vector<std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, Row>> rows;
         page.reset();
         page.bindInt(1, run);
-        page.bind(2, last);
+        page.bindInt(2, last);
         int rc;
         while ((rc = page.step()) == SQLITE_ROW) {
             Row before;
             for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
-                before.push_back(page.column(static_cast<int>(i) + 3, m_spec.fields[i].type));
-            rows.emplace_back(page.columnText(0), page.columnInt(1), page.columnInt(2),
-                              std::move(before));
+                before.push_back(page.column(static_cast<int>(i) + 4, m_spec.fields[i].type));
+            rows.emplace_back(page.columnInt(0), page.columnText(1), page.columnInt(2),
+                              page.columnInt(3), std::move(before));
         }
         page.reset();
-        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
-        if (rows.empty()) return {};
-        if (Status begun = m_file.begin(); !begun) return begun;
-        auto started = std::chrono::steady_clock::now();
-        for (const auto& [kind, position, afterRevision, before] : rows) {
+        if (rc != SQLITE_DONE) return fail(detail::sqliteStatus(m_file.handle(), rc));
+        if (rows.empty()) return m_file.commit();
+        for (const auto& [entry, kind, position, afterRevision, before] : rows) {
             const std::size_t left = outcome.changedSince.size();
             Status status =
                 undoOne(statements, before, kind, position, afterRevision, force, outcome);
             if (status && outcome.changedSince.size() == left) {
                 done.reset();
-                done.bindInt(1, run);
-                done.bind(2, before[static_cast<std::size_t>(keyColumn)]);
+                done.bindInt(1, entry);
                 if (const int removed = done.step(); removed != SQLITE_DONE)
                     status = detail::sqliteStatus(m_file.handle(), removed);
                 done.reset();
             }
-            if (!status) {
-                m_file.rollback();
-                return status;
-            }
+            if (!status) return fail(status);
             if (std::chrono::steady_clock::now() - started >= budget) {
                 if (Status committed = m_file.commit(); !committed) return committed;
                 if (Status begun = m_file.begin(); !begun) return begun;
                 started = std::chrono::steady_clock::now();
             }
         }
-        if (Status committed = m_file.commit(); !committed) return committed;
-        last = std::get<3>(rows.back())[static_cast<std::size_t>(keyColumn)];
+        last = std::get<2>(rows.back());
     }
 }
 
