@@ -40,8 +40,11 @@ bool FlatReader::fill() {
     m_buffer.erase(0, m_pos);
     m_pos = 0;
     const std::size_t had = m_buffer.size();
-    m_buffer.resize(had + kChunk);
-    m_in.read(m_buffer.data() + had, static_cast<std::streamsize>(kChunk));
+    // A small list needs no megabyte of buffer (the file may grow while read: the
+    // loop reads on until the end).
+    const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, m_size + 1));
+    m_buffer.resize(had + chunk);
+    m_in.read(m_buffer.data() + had, static_cast<std::streamsize>(chunk));
     m_buffer.resize(had + static_cast<std::size_t>(m_in.gcount()));
     if (!m_in) m_eof = true;
     return m_buffer.size() > had;
