@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -252,8 +253,9 @@ private slots:
         QCOMPARE(scroll->value(), scroll->maximum());
         QTest::keyClick(window->list(), Qt::Key_Home);
         QCOMPARE(scroll->value(), scroll->minimum());
-        // Once the key is sampled, a drag to the middle shows a part from the middle.
-        QTest::qWait(200);
+        // Once the key is sampled (its worker thread is gone), a drag to the middle shows a
+        // part from the middle.
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QThread*>() == nullptr, 20000);
         scroll->setSliderDown(true);
         scroll->setSliderPosition(scroll->maximum() / 2);
         scroll->setSliderDown(false);
