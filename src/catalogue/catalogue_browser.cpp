@@ -10,7 +10,10 @@ namespace core {
 namespace {
 
 constexpr std::size_t kSearchWidth[4] = {20, 30, 5, 10};
-constexpr const char* kKeyNames[4] = {"K_CODE", "K_DESC", "K_GROUP", "K_SPARE"};
+const OrderKey kOrderKeys[4] = {{"K_CODE", "CODE", &CatRecord::CODE},
+                                {"K_DESC", "DESC", &CatRecord::DESC},
+                                {"K_GROUP", "CLASS_CODE", &CatRecord::CLASS_CODE},
+                                {"K_SPARE", "SPARE", &CatRecord::SPARE}};
 
 std::string shownCode(const std::string& used, const std::string& own) {
     if (!used.empty()) return used;
@@ -29,6 +32,10 @@ int compareIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 } // namespace
 
+const OrderKey& orderKey(SortOrder order) {
+    return kOrderKeys[static_cast<std::size_t>(order)];
+}
+
 int compareKeyValues(SortOrder order, const std::string& a, const std::string& b) {
     return order == SortOrder::Description ? compareIgnoringAsciiCase(a, b) : a.compare(b);
 }
@@ -37,7 +44,7 @@ CatalogueBrowser::CatalogueBrowser(const std::string& path, int pageSize)
     : m_file(m_context, path), m_calculator(m_file), m_pageSize(std::max(1, pageSize)) {}
 
 int CatalogueBrowser::keyOf(SortOrder order) const {
-    return m_file.CAT.key(kKeyNames[static_cast<int>(order)]);
+    return m_file.CAT.key(orderKey(order).key);
 }
 
 const CatalogueRow* CatalogueBrowser::current() const {
@@ -265,25 +272,13 @@ void CatalogueBrowser::setOrder(SortOrder order) {
 }
 
 std::string CatalogueBrowser::keyValue(const CatRecord& part) const {
-    switch (m_order) {
-    case SortOrder::Code:
-        return part.CODE;
-    case SortOrder::Description:
-        return part.DESC;
-    case SortOrder::Group:
-        return part.CLASS_CODE;
-    case SortOrder::SubGroup:
-        break;
-    }
-    return part.SPARE;
+    return part.*orderKey(m_order).member;
 }
 
 std::optional<CatalogueRow> CatalogueBrowser::firstFrom(const std::string& value) {
     auto& cat = m_file.CAT;
     cat.clear();
-    std::string* field[] = {&cat.record.CODE, &cat.record.DESC, &cat.record.CLASS_CODE,
-                            &cat.record.SPARE};
-    *field[static_cast<std::size_t>(m_order)] = value;
+    cat.record.*orderKey(m_order).member = value;
     cat.setKeyAt(keyOf(m_order));
     auto rows = readRows(true, 1);
     if (rows.empty()) return std::nullopt;

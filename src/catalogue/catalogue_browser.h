@@ -18,6 +18,14 @@ namespace core {
 enum class SortOrder { Code = 0, Description = 1, Group = 2, SubGroup = 3 };
 enum class ShowMode { All, Tagged, Untagged };
 
+// The key of a sort order and the field it sorts by.
+struct OrderKey {
+    const char* key;   // "K_CODE"
+    const char* field; // "CODE"
+    std::string CatRecord::*member;
+};
+const OrderKey& orderKey(SortOrder order);
+
 // Compares two key values as the order's key does: the description key ignores the
 // case of ASCII letters, the others compare bytes.
 int compareKeyValues(SortOrder order, const std::string& a, const std::string& b);

@@ -15,14 +15,12 @@ KeySamples KeySamples::take(const std::string& path, SortOrder order, std::size_
     if (!store::DataFile::open(path, store::OpenMode::Shared, file)) return samples;
     const store::TableSpec& spec = catLayout().spec();
     store::Table table(file, spec);
-    const char* fields[] = {"CODE", "DESC", "CLASS_CODE", "SPARE"};
-    const char* keys[] = {"K_CODE", "K_DESC", "K_GROUP", "K_SPARE"};
-    const auto index = static_cast<std::size_t>(order);
+    const OrderKey& key = orderKey(order);
     std::size_t step = 1, seen = 0;
     std::string last;
     auto& values = samples.m_values;
     const store::Status status = table.forEachValue(
-        spec.keyIndex(keys[index]), spec.fieldIndex(fields[index]), [&](const store::Value& v) {
+        spec.keyIndex(key.key), spec.fieldIndex(key.field), [&](const store::Value& v) {
             last = std::get<std::string>(v);
             if (seen++ % step != 0) return;
             values.push_back(last);

@@ -1,12 +1,12 @@
 #include "cli/demo_command.h"
 
 #include "catalogue/demo_catalogue.h"
+#include "cli/number_argument.h"
 #include "frame/startup.h"
 #include "pricefile/option_flags.h"
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 
-#include <charconv>
 #include <filesystem>
 #include <ostream>
 
@@ -21,10 +21,7 @@ int DemoCommand::run(const std::vector<std::string>& args, Streams streams) {
     std::string path;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--parts" && i + 1 < args.size()) {
-            const std::string& text = args[++i];
-            const auto read = std::from_chars(text.data(), text.data() + text.size(), parts);
-            if (read.ec != std::errc() || read.ptr != text.data() + text.size() || parts < 1 ||
-                parts > kMostParts) {
+            if (!readNumber(args[++i], parts, std::size_t{1}, kMostParts)) {
                 streams.err << "--parts wants a number of parts from 1 to " << kMostParts << '\n';
                 return kRefused;
             }

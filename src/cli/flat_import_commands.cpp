@@ -1,5 +1,6 @@
 #include "cli/flat_import_commands.h"
 
+#include "cli/number_argument.h"
 #include "cli/price_file_argument.h"
 #include "import/flat_analysis.h"
 #include "import/import_preview.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <ostream>
@@ -19,16 +19,9 @@
 namespace cli {
 namespace {
 
-// A whole number within [low, high]; anything else (a sign, a suffix, too large) is refused.
 bool readInt(const std::string& text, int& value, int low = 0,
              int high = std::numeric_limits<int>::max()) {
-    int read = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || read < low ||
-        read > high)
-        return false;
-    value = read;
-    return true;
+    return readNumber(text, value, low, high);
 }
 
 // Positions and lengths of a field lie within the longest record read.
@@ -100,13 +93,7 @@ bool readMapping(const std::string& text, import::ImportMap& map, std::ostream& 
 
 // A tax rate: a plain number of per cent from 0 to 100.
 bool readRate(const std::string& text, double& rate) {
-    double read = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(read) || read < 0 || read > 100)
-        return false;
-    rate = read;
-    return true;
+    return readNumber(text, rate, 0.0, 100.0);
 }
 
 // The source file checked before anything is read from it: a folder or binary data is
@@ -115,23 +102,13 @@ bool readRate(const std::string& text, double& rate) {
 int checkSource(const std::string& path, bool eolGiven, import::EndOfRecord& end,
                 std::ostream& err) {
     const import::SourceSample sample = import::sampleSource(path);
-    if (sample.folder) {
-        err << path << " is a folder, not a price list\n";
-        return kRefused;
-    }
-    if (!sample.readable) {
-        err << "cannot read " << path << '\n';
-        return kError;
-    }
-    if (sample.binary) {
-        err << path << " holds binary data, not a text price list; nothing was read\n";
-        return kRefused;
+    if (const std::string problem = import::sourceProblem(sample, path); !problem.empty()) {
+        err << problem << "; nothing was read\n";
+        return sample.readable || sample.folder ? kRefused : kError;
     }
     if (sample.end && !eolGiven) end = *sample.end;
-    if (sample.end && *sample.end != end)
-        err << "warning: the records of " << path << " end with "
-            << import::endOfRecordName(*sample.end) << ", not " << import::endOfRecordName(end)
-            << '\n';
+    if (const std::string warning = import::endOfRecordWarning(sample, path, end); !warning.empty())
+        err << "warning: " << warning << '\n';
     return kDone;
 }
 

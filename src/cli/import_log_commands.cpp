@@ -1,10 +1,11 @@
 #include "cli/import_log_commands.h"
 
+#include "cli/number_argument.h"
 #include "cli/price_file_argument.h"
 #include "import/import_log.h"
 #include "pricefile/price_file.h"
 
-#include <charconv>
+#include <cstdint>
 #include <ostream>
 
 namespace cli {
@@ -31,16 +32,11 @@ int UndoImportCommand::run(const std::vector<std::string>& args, Streams streams
     std::int32_t id = 0;
     bool force = false;
     for (const auto& arg : args) {
-        std::int32_t number = 0;
-        const auto read = std::from_chars(arg.data(), arg.data() + arg.size(), number);
-        const bool isNumber = read.ec == std::errc() && read.ptr == arg.data() + arg.size();
         if (arg == "--force")
             force = true;
         else if (path.empty() && arg.rfind("--", 0) != 0)
             path = arg;
-        else if (isNumber && number >= 1 && id == 0)
-            id = number;
-        else {
+        else if (id != 0 || !readNumber(arg, id, 1, INT32_MAX)) {
             streams.err << "usage: pricedex-cli " << usage() << '\n';
             return kRefused;
         }

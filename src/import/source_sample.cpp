@@ -47,6 +47,20 @@ SourceSample sampleSource(const std::string& path) {
     return sample;
 }
 
+std::string sourceProblem(const SourceSample& sample, const std::string& path) {
+    if (sample.folder) return path + " is a folder, not a price list";
+    if (!sample.readable) return "cannot read " + path;
+    if (sample.binary) return path + " holds binary data, not a text price list";
+    return {};
+}
+
+std::string endOfRecordWarning(const SourceSample& sample, const std::string& path,
+                               EndOfRecord chosen) {
+    if (!sample.end || *sample.end == chosen) return {};
+    return "The records of " + path + " end with " + endOfRecordName(*sample.end) + ", not " +
+           endOfRecordName(chosen);
+}
+
 const char* endOfRecordName(EndOfRecord end) {
     switch (end) {
     case EndOfRecord::CrLf:

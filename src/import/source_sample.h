@@ -19,6 +19,14 @@ struct SourceSample {
 
 SourceSample sampleSource(const std::string& path);
 
+// Why the file at `path` cannot be imported ("PATH is a folder, not a price list"),
+// or "" when it is a readable text list.
+std::string sourceProblem(const SourceSample& sample, const std::string& path);
+// "The records of PATH end with LF, not CR-LF" when `chosen` is not the record end
+// the file uses; "" otherwise.
+std::string endOfRecordWarning(const SourceSample& sample, const std::string& path,
+                               EndOfRecord chosen);
+
 // "CR-LF", "CR", "LF" for messages.
 const char* endOfRecordName(EndOfRecord end);
 

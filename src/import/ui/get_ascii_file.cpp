@@ -124,28 +124,19 @@ void GetAsciiFile::proposeEndOfRecord() {
 }
 
 bool GetAsciiFile::sourceIsAList() {
-    const QString path = m_source->text().trimmed();
-    const import::SourceSample sample = import::sampleSource(path.toStdString());
-    std::string problem;
-    if (sample.folder)
-        problem = " is a folder, not a price list.";
-    else if (!sample.readable)
-        problem = " cannot be read.";
-    else if (sample.binary)
-        problem = " holds binary data, not a text price list.";
-    if (!problem.empty()) {
-        runtime::showMessage({"FILE ERROR", path.toStdString() + problem, runtime::Ok});
+    const std::string path = m_source->text().trimmed().toStdString();
+    const import::SourceSample sample = import::sampleSource(path);
+    if (const std::string problem = import::sourceProblem(sample, path); !problem.empty()) {
+        runtime::showMessage({"FILE ERROR", problem + ".", runtime::Ok});
         return false;
     }
     const import::EndOfRecord chosen = choice().analysis.end;
-    if (!sample.end || *sample.end == chosen) return true;
-    return runtime::showMessage({"End of Record Marker",
-                                 "The records of " + path.toStdString() + " end with " +
-                                     import::endOfRecordName(*sample.end) + ", not " +
-                                     import::endOfRecordName(chosen) + ".\nRead it with " +
-                                     import::endOfRecordName(chosen) + " all the same?",
-                                 runtime::Yes | runtime::No, runtime::No,
-                                 runtime::Icon::Question}) == runtime::Yes;
+    const std::string warning = import::endOfRecordWarning(sample, path, chosen);
+    return warning.empty() ||
+           runtime::showMessage(
+               {"End of Record Marker",
+                warning + ".\nRead it with " + import::endOfRecordName(chosen) + " all the same?",
+                runtime::Yes | runtime::No, runtime::No, runtime::Icon::Question}) == runtime::Yes;
 }
 
 void GetAsciiFile::choosePriceFile() {
