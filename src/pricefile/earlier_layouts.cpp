@@ -9,10 +9,12 @@ namespace {
 using store::FieldSpec;
 using store::FieldType;
 
-// The current declaration of a table with fields replaced, removed or kept.
+// The current declaration of a table with fields replaced, removed or kept; earlier
+// files stored every table in position order.
 store::TableSpec derived(const store::TableSpec& current, const std::vector<FieldSpec>& fields) {
     store::TableSpec spec = current;
     spec.fields = fields;
+    spec.clusterKey.clear();
     return spec;
 }
 
@@ -30,6 +32,11 @@ store::TableSpec codeTable(const store::TableSpec& current) {
 }
 
 } // namespace
+
+const store::TableSpec& positionOrderCatSpec() {
+    static const store::TableSpec spec = derived(catLayout().spec(), catLayout().spec().fields);
+    return spec;
+}
 
 const store::TableSpec& earlierCatSpec() {
     static const store::TableSpec spec = [] {

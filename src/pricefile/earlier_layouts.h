@@ -9,6 +9,8 @@ namespace core {
 // Catalogue: no sells 2-6, no bin or quantity on hand, a 4-character class code;
 // code tables with 2-character codes; settings with five column names.
 const store::TableSpec& earlierCatSpec();
+// Catalogue of the current fields, stored in position order rather than by code.
+const store::TableSpec& positionOrderCatSpec();
 const store::TableSpec& earlierDisSpec();
 const store::TableSpec& earlierTaxSpec();
 const store::TableSpec& earlierMkuSpec();

@@ -33,7 +33,8 @@ const store::Layout<CatRecord>& catLayout() {
                                    .key("K_CODE", {"CODE"}, Unique, "CAT:K_Code")
                                    .key("K_DESC", {"DESC"}, NoCase)
                                    .key("K_GROUP", {"CLASS_CODE"})
-                                   .key("K_SPARE", {"SPARE"});
+                                   .key("K_SPARE", {"SPARE"})
+                                   .clusteredBy("K_CODE");
     return layout;
 }
 

@@ -30,6 +30,11 @@ Sources settingsSources() {
             {"VF10", {"VF5", std::nullopt}}};
 }
 
+bool isEarlierCatDeclaration(const std::string& declared) {
+    return declared == earlierCatSpec().signature() ||
+           declared == positionOrderCatSpec().signature();
+}
+
 int percentOf(std::int64_t done, std::int64_t total) {
     return total == 0 ? 100 : static_cast<int>(std::min<std::int64_t>(100, done * 100 / total));
 }
@@ -43,7 +48,7 @@ std::string oldCopyPath(const std::string& path) {
 bool hasEarlierLayout(const std::string& path) {
     std::shared_ptr<store::DataFile> file;
     if (!store::DataFile::open(path, store::OpenMode::Shared, file)) return false;
-    return file->storedDeclaration("CAT_FILE") == earlierCatSpec().signature();
+    return isEarlierCatDeclaration(file->storedDeclaration("CAT_FILE"));
 }
 
 PriceFileProblem checkPriceFile(const std::string& path, std::string& why) {
@@ -64,7 +69,7 @@ PriceFileProblem checkPriceFile(const std::string& path, std::string& why) {
     }
     const std::string declared = file->storedDeclaration(catLayout().spec().name);
     if (!file->isStoreFile() ||
-        (declared != catLayout().spec().signature() && declared != earlierCatSpec().signature())) {
+        (declared != catLayout().spec().signature() && !isEarlierCatDeclaration(declared))) {
         why = path + " is not a price file; it was left as it is";
         return PriceFileProblem::NotAPriceFile;
     }
@@ -87,6 +92,7 @@ store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& p
         return status;
     const TableStep steps[] = {
         {earlierCatSpec(), catLayout().spec(), "Upgrading Data Files - Please Wait...", {}},
+        {positionOrderCatSpec(), catLayout().spec(), "Upgrading Data Files - Please Wait...", {}},
         {earlierDisSpec(), disLayout().spec(), "Upgrading Discounts", {}},
         {earlierMkuSpec(), mkuLayout().spec(), "Upgrading Markup Rates", {}},
         {earlierSetSpec(), setLayout().spec(), "Upgrading Settings", settingsSources()},

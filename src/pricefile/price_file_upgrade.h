@@ -11,7 +11,8 @@ namespace core {
 // Discounts") and the percentage done; returning false stops the upgrade.
 using UpgradeProgress = std::function<bool(const std::string& caption, int percent)>;
 
-// True when the price file at `path` was written in the earlier layout.
+// True when the price file at `path` was written in an earlier layout: the earlier
+// version's, or the current fields stored in position order.
 bool hasEarlierLayout(const std::string& path);
 
 // What stands against using an existing file as a price file.

@@ -97,9 +97,9 @@ Status DataFile::checkTable(const TableSpec& spec) {
         return makeStatus(kLayoutDiffers, spec.name);
     detail::Statement index(m_db,
                             "SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?");
-    for (const auto& key : spec.keys) {
+    for (const KeySpec* key : detail::indexedKeys(spec)) {
         index.reset();
-        index.bind(1, detail::indexName(spec, key));
+        index.bind(1, detail::indexName(spec, *key));
         index.step();
         if (index.columnInt(0) == 0) return makeStatus(kKeysNeedRebuilding, spec.name);
     }
@@ -111,8 +111,8 @@ Status DataFile::createTable(const TableSpec& spec) {
     Status status = execute(m_db, detail::layoutTableSql());
     for (const auto& sql : detail::createTableSql(spec))
         if (status) status = execute(m_db, sql);
-    for (const auto& key : spec.keys)
-        if (status) status = execute(m_db, detail::createIndexSql(spec, key));
+    for (const KeySpec* key : detail::indexedKeys(spec))
+        if (status) status = execute(m_db, detail::createIndexSql(spec, *key));
     if (status) {
         detail::Statement insert(m_db, std::string("INSERT OR REPLACE INTO ") +
                                            detail::kLayoutTable +
@@ -129,13 +129,13 @@ Status DataFile::createTable(const TableSpec& spec) {
 }
 
 Status DataFile::buildKeys(const TableSpec& spec) {
-    for (const auto& key : spec.keys) {
-        const std::string sql = detail::createIndexSql(spec, key);
-        const std::string ifMissing = "CREATE " + std::string(key.unique ? "UNIQUE " : "") +
+    for (const KeySpec* key : detail::indexedKeys(spec)) {
+        const std::string sql = detail::createIndexSql(spec, *key);
+        const std::string ifMissing = "CREATE " + std::string(key->unique ? "UNIQUE " : "") +
                                       "INDEX IF NOT EXISTS" + sql.substr(sql.find(" INDEX ") + 6);
         if (Status status = execute(m_db, ifMissing); !status) {
             if (status.code == kDuplicateKey)
-                status.keyName = spec.qualifiedKeyName(spec.keyIndex(key.name));
+                status.keyName = spec.qualifiedKeyName(spec.keyIndex(key->name));
             return status;
         }
     }
@@ -143,9 +143,9 @@ Status DataFile::buildKeys(const TableSpec& spec) {
 }
 
 Status DataFile::dropKeys(const TableSpec& spec) {
-    for (const auto& key : spec.keys)
+    for (const KeySpec* key : detail::indexedKeys(spec))
         if (Status status =
-                execute(m_db, "DROP INDEX IF EXISTS " + quoted(detail::indexName(spec, key)));
+                execute(m_db, "DROP INDEX IF EXISTS " + quoted(detail::indexName(spec, *key)));
             !status)
             return status;
     return {};

@@ -62,6 +62,12 @@ public:
         return *this;
     }
 
+    // Stores the records in the order of `keyName`, a unique key of one field.
+    Layout& clusteredBy(std::string keyName) {
+        m_spec.clusterKey = std::move(keyName);
+        return *this;
+    }
+
     const TableSpec& spec() const { return m_spec; }
 
     void toRow(const T& record, Row& row) const {

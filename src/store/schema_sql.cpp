@@ -35,6 +35,7 @@ std::string layoutTableSql() {
 }
 
 std::vector<std::string> createTableSql(const TableSpec& spec) {
+    const KeySpec* cluster = clusterKeyOf(spec);
     std::string sql = "CREATE TABLE " + quoted(spec.name) + " (";
     for (const auto& field : spec.fields) {
         sql += quoted(field.name) + " " + columnType(field.type);
@@ -42,20 +43,55 @@ std::vector<std::string> createTableSql(const TableSpec& spec) {
             sql += " COLLATE NOCASE";
         sql += ", ";
     }
-    sql += quoted(kPositionColumn) + " INTEGER PRIMARY KEY, " + quoted(kRevisionColumn) +
-           " INTEGER NOT NULL DEFAULT 0)";
+    const std::string revision = quoted(kRevisionColumn) + " INTEGER NOT NULL DEFAULT 0";
     const std::string table = quoted(spec.name);
-    const std::string trigger = "CREATE TRIGGER " + quoted(spec.name + "_revision") +
-                                " AFTER UPDATE ON " + table +
-                                " FOR EACH ROW WHEN NEW._rev = OLD._rev" + " BEGIN UPDATE " +
-                                table + " SET _rev = OLD._rev + 1" + " WHERE _pos = NEW._pos; END";
-    return {sql, trigger};
+    std::vector<std::string> statements;
+    if (cluster) {
+        const std::string code = quoted(cluster->parts.front().field);
+        statements.push_back(sql + quoted(kPositionColumn) + " INTEGER, " + revision +
+                             ", PRIMARY KEY (" + code + ")) WITHOUT ROWID");
+        statements.push_back("CREATE UNIQUE INDEX " + quoted(positionIndexName(spec)) + " ON " +
+                             table + " (" + quoted(kPositionColumn) + ")");
+        // A record added by an outside tool gets its position as a row id would.
+        statements.push_back("CREATE TRIGGER " + quoted(spec.name + "_position") +
+                             " AFTER INSERT ON " + table +
+                             " FOR EACH ROW WHEN NEW._pos IS NULL BEGIN UPDATE " + table +
+                             " SET _pos = (SELECT coalesce(max(_pos), 0) + 1 FROM " + table +
+                             "), _rev = _rev + 1 WHERE " + code + " = NEW." + code + "; END");
+    } else {
+        statements.push_back(sql + quoted(kPositionColumn) + " INTEGER PRIMARY KEY, " + revision +
+                             ")");
+    }
+    statements.push_back("CREATE TRIGGER " + quoted(spec.name + "_revision") + " AFTER UPDATE ON " +
+                         table + " FOR EACH ROW WHEN NEW._rev = OLD._rev" + " BEGIN UPDATE " +
+                         table + " SET _rev = OLD._rev + 1" + " WHERE _pos = NEW._pos; END");
+    return statements;
+}
+
+const KeySpec* clusterKeyOf(const TableSpec& spec) {
+    for (const auto& key : spec.keys)
+        if (spec.isClusterKey(key)) return &key;
+    return nullptr;
+}
+
+std::string positionIndexName(const TableSpec& spec) {
+    return spec.name + "_" + kPositionColumn;
+}
+
+std::vector<const KeySpec*> indexedKeys(const TableSpec& spec) {
+    std::vector<const KeySpec*> keys;
+    for (const auto& key : spec.keys)
+        if (!spec.isClusterKey(key)) keys.push_back(&key);
+    return keys;
 }
 
 std::string indexName(const TableSpec& spec, const KeySpec& key) {
     return spec.name + "_" + key.name;
 }
 
+// In a clustered table an index ends with the cluster key, not the position, so a
+// key of duplicates names the position itself: scans in key then position order
+// walk the index.
 std::string createIndexSql(const TableSpec& spec, const KeySpec& key) {
     std::string sql = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX " +
                       quoted(indexName(spec, key)) + " ON " + quoted(spec.name) + " (";
@@ -63,6 +99,7 @@ std::string createIndexSql(const TableSpec& spec, const KeySpec& key) {
         if (i) sql += ", ";
         sql += quoted(key.parts[i].field) + (key.parts[i].descending ? " DESC" : "");
     }
+    if (!spec.clusterKey.empty() && !key.unique) sql += ", " + quoted(kPositionColumn);
     return sql + ")";
 }
 

@@ -17,8 +17,14 @@ inline constexpr const char* kRevisionColumn = "_rev";
 inline constexpr const char* kLayoutTable = "_layout";
 
 std::string layoutTableSql();
-// CREATE TABLE and the revision trigger for `spec`, without its keys.
+// CREATE TABLE, the position's index of a clustered table and the revision trigger
+// for `spec`, without its keys.
 std::vector<std::string> createTableSql(const TableSpec& spec);
+// The key the records are stored by, or null.
+const KeySpec* clusterKeyOf(const TableSpec& spec);
+std::string positionIndexName(const TableSpec& spec);
+// The keys that have an index of their own: all but the cluster key.
+std::vector<const KeySpec*> indexedKeys(const TableSpec& spec);
 std::string indexName(const TableSpec& spec, const KeySpec& key);
 std::string createIndexSql(const TableSpec& spec, const KeySpec& key);
 // "col1","col2",... of the declared fields.

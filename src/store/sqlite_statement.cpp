@@ -90,6 +90,17 @@ Value Statement::column(int index, FieldType type) const {
     }
 }
 
+Value Statement::columnAsStored(int index) const {
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return columnInt(index);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, index);
+    default:
+        return columnText(index);
+    }
+}
+
 std::int64_t Statement::columnInt(int index) const {
     return sqlite3_column_int64(m_stmt, index);
 }

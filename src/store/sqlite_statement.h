@@ -36,6 +36,8 @@ public:
     void clearBindings();
 
     Value column(int index, FieldType type) const;
+    // The column as SQLite holds it (integer, real, else text).
+    Value columnAsStored(int index) const;
     std::int64_t columnInt(int index) const;
     std::string columnText(int index) const;
 

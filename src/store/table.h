@@ -92,6 +92,8 @@ private:
     Status read(bool forward);
     Status readSingle(detail::Statement& query);
     Status endHold(Status status);
+    // Inserts the buffer as a new record; the key a duplicate breaks is named.
+    Status insertRecord();
     void forgetPrefetch();
 
     std::shared_ptr<DataFile> m_file;

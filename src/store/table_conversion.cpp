@@ -96,36 +96,52 @@ Status DataFile::convertTable(const TableSpec& spec,
                                         columns, constants);
         expressions += ", ";
     }
+    // A clustered table is filled in the order of its key, so its pages come out full.
+    std::string order = "_pos";
+    if (const KeySpec* key = detail::clusterKeyOf(spec)) {
+        order = quoted(key->parts.front().field);
+        if (Status status = execute(m_db, "CREATE INDEX " + quoted(earlier + "_order") + " ON " +
+                                              quoted(earlier) + " (" + order + ")");
+            !status)
+            return fail(status);
+    }
+    auto batch = [&](bool first) {
+        return " FROM " + quoted(earlier) + (first ? "" : " WHERE " + order + " > ?1") +
+               " ORDER BY " + order + " LIMIT " + std::to_string(kConversionBatch);
+    };
     const std::string insert = "INSERT INTO " + quoted(spec.name) + " (" + detail::fieldList(spec) +
-                               ", _pos) SELECT " + expressions + "_pos FROM " + quoted(earlier) +
-                               " WHERE _pos > ?1 ORDER BY _pos LIMIT " +
-                               std::to_string(kConversionBatch);
-    detail::Statement copy(m_db, insert);
-    if (!copy.valid()) return fail(detail::sqliteStatus(m_db, copy.prepareResult()));
-    detail::Statement count(m_db,
-                            "SELECT count(*), coalesce(max(_pos), 0) FROM " + quoted(earlier));
+                               ", _pos) SELECT " + expressions + "_pos";
+    detail::Statement copy[2] = {{m_db, insert + batch(false)}, {m_db, insert + batch(true)}};
+    detail::Statement last[2] = {{m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" +
+                                            batch(false) + ")"},
+                                 {m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" +
+                                            batch(true) + ")"}};
+    for (auto& statement : copy)
+        if (!statement.valid()) return fail(detail::sqliteStatus(m_db, statement.prepareResult()));
+    detail::Statement count(m_db, "SELECT count(*) FROM " + quoted(earlier));
     count.step();
     const std::int64_t total = count.columnInt(0);
-    const std::int64_t lastPosition = count.columnInt(1);
     count.reset();
-    detail::Statement reached(m_db,
-                              "SELECT coalesce(max(_pos), 0), count(*) FROM " + quoted(spec.name));
-    std::int64_t from = 0;
-    while (from < lastPosition) {
-        copy.reset();
-        copy.bindInt(1, from);
+    std::int64_t done = 0;
+    Value anchor;
+    for (bool first = true; done < total; first = false) {
+        detail::Statement& step = copy[first];
+        step.reset();
+        if (!first) step.bind(1, anchor);
         for (std::size_t i = 0; i < constants.size(); ++i)
-            copy.bind(static_cast<int>(i + 2), constants[i]);
-        if (const int rc = copy.step(); rc != SQLITE_DONE)
-            return fail(detail::sqliteStatus(m_db, rc));
-        reached.reset();
+            step.bind(static_cast<int>(i + 2), constants[i]);
+        if (const int rc = step.step(); rc != SQLITE_DONE) return fail(detail::sqliteStatus(m_db, rc));
+        step.reset();
+        const int copied = sqlite3_changes(m_db);
+        if (copied == 0) break;
+        done += copied;
+        detail::Statement& reached = last[first];
+        if (!first) reached.bind(1, anchor);
         reached.step();
-        from = reached.columnInt(0);
-        if (progress && !progress(reached.columnInt(1), total))
-            return fail(makeStatus(kFileSystemError, "stopped"));
+        anchor = reached.columnAsStored(0);
+        reached.reset();
+        if (progress && !progress(done, total)) return fail(makeStatus(kFileSystemError, "stopped"));
     }
-    copy.reset();
-    reached.reset();
     if (Status status = execute(m_db, "DROP TABLE " + quoted(earlier)); !status)
         return fail(status);
     if (Status status = buildKeys(spec); !status) return fail(status);

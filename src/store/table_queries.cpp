@@ -90,15 +90,26 @@ std::string getByPositionSql(const TableSpec& spec) {
     return selectList(spec) + " WHERE _pos = ?1";
 }
 
-std::string insertSql(const TableSpec& spec) {
+namespace {
+
+// What an insert or upsert returns: the record's position and revision (0 when it
+// was added, above 0 when an existing record was updated).
+constexpr const char* kReturning = " RETURNING _pos, _rev";
+
+// A clustered table has no row id to hand out, so a new record takes the position
+// after the highest, as a row id would.
+std::string insertValuesSql(const TableSpec& spec) {
     std::string values;
     for (std::size_t i = 0; i < spec.fields.size(); ++i)
         values += (i ? ", " : "") + param(i + 1);
-    return "INSERT INTO " + quoted(spec.name) + " (" + fieldList(spec) + ") VALUES (" + values +
-           ")";
+    std::string columns = fieldList(spec);
+    if (!spec.clusterKey.empty()) {
+        columns += ", _pos";
+        values += ", (SELECT coalesce(max(_pos), 0) + 1 FROM " + quoted(spec.name) + ")";
+    }
+    return "INSERT INTO " + quoted(spec.name) + " (" + columns + ") VALUES (" + values + ")";
 }
 
-namespace {
 std::string keyTarget(const TableSpec& spec, int keyIndex) {
     std::string target;
     for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
@@ -107,14 +118,18 @@ std::string keyTarget(const TableSpec& spec, int keyIndex) {
 }
 } // namespace
 
+std::string insertSql(const TableSpec& spec) {
+    return insertValuesSql(spec) + kReturning;
+}
+
 std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain) {
     std::string sets;
     for (const std::size_t i : plain) {
         const std::string column = quoted(spec.fields[i].name);
         sets += column + " = excluded." + column + ", ";
     }
-    return insertSql(spec) + " ON CONFLICT (" + keyTarget(spec, keyIndex) + ") DO UPDATE SET " +
-           sets + "_rev = _rev + 1";
+    return insertValuesSql(spec) + " ON CONFLICT (" + keyTarget(spec, keyIndex) + ") DO UPDATE SET " +
+           sets + "_rev = _rev + 1" + kReturning;
 }
 
 std::string changedFieldsUpdateSql(const TableSpec& spec, int keyIndex,

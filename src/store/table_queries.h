@@ -18,12 +18,14 @@ std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor a
 // SELECT of the first record whose key fields equal ?1..?n.
 std::string getByKeySql(const TableSpec& spec, int keyIndex);
 std::string getByPositionSql(const TableSpec& spec);
+// INSERT of every field, returning the new position and revision.
 std::string insertSql(const TableSpec& spec);
 // UPDATE of every field by position ?(n+1), optionally only at revision ?(n+2);
 // returns the new revision.
 std::string updateSql(const TableSpec& spec, bool watched);
 // INSERT of every field that, when unique key `keyIndex` already holds the
-// value, updates only the `plain` fields of that record.
+// value, updates only the `plain` fields of that record; returns the record's
+// position and revision, which is 0 only when the record was added.
 std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain);
 // UPDATE of `fields` of the record whose unique key `keyIndex` holds the bound
 // value, only when one of them differs (parameters numbered by field).

@@ -32,6 +32,7 @@ std::string TableSpec::signature() const {
             text += (part.descending ? "-" : "+") + part.field;
         text += ")";
     }
+    if (!clusterKey.empty()) text += "|clustered:" + clusterKey;
     return text;
 }
 

@@ -39,11 +39,16 @@ struct TableSpec {
     std::string prefix; // "CAT"
     std::vector<FieldSpec> fields;
     std::vector<KeySpec> keys;
+    // A unique key of one field by which the records are stored (empty: in order of
+    // position). Writes that walk this key in order then touch each page about once;
+    // the key needs no index of its own.
+    std::string clusterKey;
 
     int fieldIndex(const std::string& fieldName) const; // -1 when absent
     int keyIndex(const std::string& keyName) const;     // -1 when absent
     // The key's name as messages show it: its label, else "CAT:K_CODE".
     std::string qualifiedKeyName(int keyIndex) const;
+    bool isClusterKey(const KeySpec& key) const { return key.name == clusterKey; }
     // A canonical text of the declaration, stored in the file to detect layout changes.
     std::string signature() const;
     // Bytes of one fixed-width record in the original layout (memos not counted):

@@ -37,23 +37,35 @@ void bindRecord(const TableSpec& spec, Row& record, Statement& statement) {
     }
 }
 
+// Steps an insert or upsert that returns the record's position and revision.
+int stepReturning(Statement& statement, std::int64_t& position, std::int64_t& revision) {
+    int rc = statement.step();
+    if (rc == SQLITE_ROW) {
+        position = statement.columnInt(0);
+        revision = statement.columnInt(1);
+        rc = statement.step();
+    }
+    statement.reset();
+    return rc;
+}
+
 } // namespace
 
 Status Table::add() {
+    Status status = insertRecord();
+    if (status) forgetPrefetch();
+    return status;
+}
+
+Status Table::insertRecord() {
     Statement& insert = m_statements->get(m_file->handle(), m_statements->insert);
     bindRecord(m_spec, m_record, insert);
-    const int rc = insert.step();
-    insert.reset();
-    if (rc != SQLITE_DONE) {
-        Status status = detail::sqliteStatus(m_file->handle(), rc);
-        if (status.code == kDuplicateKey)
-            status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
-        return status;
-    }
-    m_position = sqlite3_last_insert_rowid(m_file->handle());
-    m_revision = 0;
-    forgetPrefetch();
-    return {};
+    const int rc = stepReturning(insert, m_position, m_revision);
+    if (rc == SQLITE_DONE) return {};
+    Status status = detail::sqliteStatus(m_file->handle(), rc);
+    if (status.code == kDuplicateKey)
+        status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
+    return status;
 }
 
 Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added) {
@@ -71,20 +83,15 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
                 ? nullptr
                 : &m_statements->get(db, detail::changedFieldsUpdateSql(m_spec, keyIndex, keyed));
     }
-    // An insert sets the last row id; the update branch leaves it at 0.
-    sqlite3_set_last_insert_rowid(db, 0);
     bindRecord(m_spec, m_record, *m_upsert);
-    const int rc = m_upsert->step();
-    m_upsert->reset();
+    const int rc = stepReturning(*m_upsert, m_position, m_revision);
     forgetPrefetch();
     if (rc != SQLITE_DONE) {
         Status status = detail::sqliteStatus(db, rc);
         if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, sqlite3_errmsg(db));
         return status;
     }
-    m_position = sqlite3_last_insert_rowid(db);
-    m_revision = 0;
-    added = m_position != 0;
+    added = m_revision == 0;
     if (added || !m_keyedUpdate) return {};
     for (std::size_t i = 0; i < m_record.size(); ++i)
         m_keyedUpdate->bind(static_cast<int>(i + 1), m_record[i]);
@@ -170,13 +177,7 @@ Status Table::dropKeys() {
 }
 
 Status Table::append() {
-    Statement& insert = m_statements->get(m_file->handle(), m_statements->insert);
-    bindRecord(m_spec, m_record, insert);
-    const int rc = insert.step();
-    insert.reset();
-    if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file->handle(), rc);
-    m_position = sqlite3_last_insert_rowid(m_file->handle());
-    return {};
+    return insertRecord();
 }
 
 Status Table::buildKeys() {

@@ -4,6 +4,7 @@
 #include "frame/startup.h"
 #include "linked/link_table.h"
 #include "pricefile/earlier_layouts.h"
+#include "pricefile/price_file.h"
 #include "pricefile/price_file_upgrade.h"
 #include "pricefile/table_names.h"
 #include "pricing/price_calculator.h"
@@ -11,6 +12,7 @@
 #include "support/temp_dir.h"
 
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -95,6 +97,40 @@ TEST(PriceFileUpgrade, ConversionStoppedHalfWayLeavesTheFileAsItWasAndTheOldCopy
                  runtime::ProgramEnd);
     EXPECT_TRUE(upgradePriceFile(path, {}).ok());
     EXPECT_FALSE(hasEarlierLayout(path));
+}
+
+TEST(PriceFileUpgrade, PartsKeptInPositionOrderAreStoredByCodeKeepingTheirPositions) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("ROWS.TPS");
+    std::map<std::string, store::Position> positions;
+    {
+        TableContext context;
+        PriceFile file(context, path);
+        for (const char* code : {"M-2", "A-1", "Z-9", "B-7"}) {
+            file.CAT.clear();
+            file.CAT.record.CODE = code;
+            file.CAT.record.NOTES = std::string("note of ") + code;
+            ASSERT_TRUE(file.CAT.add().ok());
+            positions[code] = file.CAT.position();
+        }
+    }
+    {
+        std::shared_ptr<store::DataFile> file;
+        ASSERT_TRUE(store::DataFile::open(path, store::OpenMode::Shared, file).ok());
+        ASSERT_TRUE(file->convertTable(positionOrderCatSpec(), {}, {}).ok());
+    }
+    std::string why;
+    EXPECT_EQ(checkPriceFile(path, why), PriceFileProblem::None) << why;
+    ASSERT_TRUE(hasEarlierLayout(path));
+    ASSERT_TRUE(upgradePriceFile(path, {}).ok());
+    EXPECT_FALSE(hasEarlierLayout(path));
+    TableContext context;
+    PriceFile file(context, path);
+    for (const auto& [code, position] : positions) {
+        ASSERT_TRUE(file.CAT.reget(position).ok()) << code;
+        EXPECT_EQ(file.CAT.record.CODE, code);
+        EXPECT_EQ(file.CAT.record.NOTES, "note of " + code);
+    }
 }
 
 TEST(SystemFileUpgrade, ControlLinkAndOrderFilesOfTheEarlierVersionConvertAtStart) {

@@ -17,11 +17,12 @@ std::vector<std::string> readAll(Table& table, bool forward = true) {
     return codes;
 }
 
-class TableTest : public ::testing::Test {
+// Every behaviour holds for a table in position order and one stored by its code.
+class TableTest : public ::testing::TestWithParam<bool> {
 protected:
     TempDir dir;
-    std::shared_ptr<store::DataFile> file = createItemFile(dir.file("ITEMS.TPS"));
-    Table table{file, itemSpec()};
+    std::shared_ptr<store::DataFile> file = createItemFile(dir.file("ITEMS.TPS"), GetParam());
+    Table table{file, itemSpec(GetParam())};
 
     void addSample() {
         ASSERT_TRUE(addItem(table, "C3", "bolt", 5).ok());
@@ -32,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(TableTest, ReadsInKeyOrderBothWaysWithDuplicatesAndDescendingParts) {
+TEST_P(TableTest, ReadsInKeyOrderBothWaysWithDuplicatesAndDescendingParts) {
     addSample();
     table.setKey(kByCode);
     EXPECT_EQ(readAll(table), (std::vector<std::string>{"A1", "B2", "C3", "D4", "E5"}));
@@ -50,7 +51,7 @@ TEST_F(TableTest, ReadsInKeyOrderBothWaysWithDuplicatesAndDescendingParts) {
     EXPECT_EQ(readAll(table), (std::vector<std::string>{"C3", "A1", "B2", "D4", "E5"}));
 }
 
-TEST_F(TableTest, SetAtValueThenNextAndPreviousTurnAround) {
+TEST_P(TableTest, SetAtValueThenNextAndPreviousTurnAround) {
     addSample();
     table.clear();
     table.record()[kCode] = std::string("B");
@@ -75,7 +76,7 @@ TEST_F(TableTest, SetAtValueThenNextAndPreviousTurnAround) {
     EXPECT_EQ(codeOf(table), "E5");
 }
 
-TEST_F(TableTest, UniqueKeyRefusesSecondAddWithItsName) {
+TEST_P(TableTest, UniqueKeyRefusesSecondAddWithItsName) {
     ASSERT_TRUE(addItem(table, "A1", "Nut", 1).ok());
     const store::Status status = addItem(table, "A1", "Other", 2);
     EXPECT_EQ(status.code, store::kDuplicateKey);
@@ -83,7 +84,7 @@ TEST_F(TableTest, UniqueKeyRefusesSecondAddWithItsName) {
     EXPECT_EQ(table.records(), 1);
 }
 
-TEST_F(TableTest, GetByKeyAndRereadByPositionAfterOtherAdds) {
+TEST_P(TableTest, GetByKeyAndRereadByPositionAfterOtherAdds) {
     addSample();
     table.clear();
     table.record()[kCode] = std::string("D4");
@@ -103,7 +104,7 @@ TEST_F(TableTest, GetByKeyAndRereadByPositionAfterOtherAdds) {
     EXPECT_EQ(table.reget(saved).code, store::kRecordNotFound);
 }
 
-TEST_F(TableTest, TextIsTrimmedAndCutToWidthInCharacters) {
+TEST_P(TableTest, TextIsTrimmedAndCutToWidthInCharacters) {
     ASSERT_TRUE(addItem(table, "ÄÖÜ1234567890", "  padded   ", 1).ok());
     table.setKey(kByCode);
     ASSERT_TRUE(table.next().ok());
@@ -111,7 +112,7 @@ TEST_F(TableTest, TextIsTrimmedAndCutToWidthInCharacters) {
     EXPECT_EQ(std::get<std::string>(table.record()[kName]), "  padded");
 }
 
-TEST_F(TableTest, LongScanCrossesPageBoundariesWithoutLosingRecords) {
+TEST_P(TableTest, LongScanCrossesPageBoundariesWithoutLosingRecords) {
     ASSERT_TRUE(file->begin().ok());
     for (int i = 0; i < 3000; ++i) {
         char code[8];
@@ -125,9 +126,9 @@ TEST_F(TableTest, LongScanCrossesPageBoundariesWithoutLosingRecords) {
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
 }
 
-TEST_F(TableTest, AppendWithoutKeysThenBuild) {
+TEST_P(TableTest, AppendWithoutKeysThenBuild) {
     ASSERT_TRUE(table.dropKeys().ok());
-    EXPECT_EQ(file->checkTable(itemSpec()).code, store::kKeysNeedRebuilding);
+    EXPECT_EQ(file->checkTable(itemSpec(GetParam())).code, store::kKeysNeedRebuilding);
     ASSERT_TRUE(file->begin().ok());
     for (const char* code : {"Z", "M", "A"}) {
         table.clear();
@@ -136,22 +137,24 @@ TEST_F(TableTest, AppendWithoutKeysThenBuild) {
     }
     ASSERT_TRUE(file->commit().ok());
     ASSERT_TRUE(table.buildKeys().ok());
-    EXPECT_TRUE(file->checkTable(itemSpec()).ok());
+    EXPECT_TRUE(file->checkTable(itemSpec(GetParam())).ok());
     table.setKey(kByCode);
     EXPECT_EQ(readAll(table), (std::vector<std::string>{"A", "M", "Z"}));
-    // A duplicate appended without key upkeep makes the build fail on the unique key.
+    // A duplicate appended without key upkeep makes the build fail on the unique key;
+    // the key a table is stored by is always kept, so there the append itself fails.
     ASSERT_TRUE(table.dropKeys().ok());
     table.clear();
     table.record()[kCode] = std::string("A");
-    ASSERT_TRUE(table.append().ok());
-    const store::Status build = table.buildKeys();
+    const store::Status appended = table.append();
+    const store::Status build = GetParam() ? appended : table.buildKeys();
+    EXPECT_TRUE(GetParam() || appended.ok());
     EXPECT_EQ(build.code, store::kDuplicateKey);
     EXPECT_EQ(build.keyName, "ITM:K_CODE");
 }
 
 } // namespace
 
-TEST_F(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
+TEST_P(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
     addSample();
     bool added = false;
     table.clear();
@@ -175,23 +178,67 @@ TEST_F(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
 
 namespace {
 
-TEST_F(TableTest, ATableDroppedByAnotherProgramIsAnErrorNotACrashAndComesBack) {
+TEST_P(TableTest, ATableDroppedByAnotherProgramIsAnErrorNotACrashAndComesBack) {
     addSample();
     table.setKey(kByCode);
     ASSERT_TRUE(table.next().ok());
     const std::string path = dir.file("ITEMS.TPS");
     ASSERT_EQ(
-        std::system(("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec().name + "\"").c_str()), 0);
+        std::system(("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec(GetParam()).name + "\"").c_str()), 0);
     table.setKey(kByCode);
     const store::Status gone = table.next();
     EXPECT_FALSE(gone.ok());
     EXPECT_NE(gone.code, store::kNoMoreRecords);
     EXPECT_FALSE(table.reget(1).ok());
-    ASSERT_TRUE(file->createTable(itemSpec()).ok());
+    ASSERT_TRUE(file->createTable(itemSpec(GetParam())).ok());
     ASSERT_TRUE(addItem(table, "Z9", "again", 1).ok());
     table.setKey(kByCode);
     ASSERT_TRUE(table.next().ok());
     EXPECT_EQ(codeOf(table), "Z9");
 }
+
+TEST_P(TableTest, PositionsAreHandedOutAsRowIdsAndSurviveAChangeOfLayout) {
+    addSample();
+    EXPECT_EQ(table.position(), 5);
+    table.record()[kCode] = std::string("B2");
+    ASSERT_TRUE(table.get(kByCode).ok());
+    EXPECT_EQ(table.position(), 3);
+    ASSERT_TRUE(table.erase().ok());
+    table.clear();
+    table.record()[kCode] = std::string("F6");
+    bool added = false;
+    ASSERT_TRUE(table.addOrUpdate(kByCode, {kQty}, added).ok());
+    EXPECT_TRUE(added);
+    EXPECT_EQ(table.position(), 6);
+    // A record inserted by another tool, without a position, gets the next one.
+    const std::string path = dir.file("ITEMS.TPS");
+    ASSERT_EQ(std::system(("sqlite3 '" + path +
+                           "' \"INSERT INTO ITEM_FILE (CODE, NAME) VALUES ('G7', 'shell')\"")
+                              .c_str()),
+              0);
+    table.setKey(kByNameQtyDown);
+    const std::vector<std::string> byName = readAll(table);
+
+    const store::TableSpec& other = itemSpec(!GetParam());
+    ASSERT_TRUE(file->convertTable(other, {}, {}).ok());
+    EXPECT_TRUE(file->checkTable(other).ok());
+    Table converted(file, other);
+    const std::vector<std::pair<std::string, store::Position>> expected = {
+        {"A1", 2}, {"C3", 1}, {"D4", 4}, {"E5", 5}, {"F6", 6}, {"G7", 7}};
+    for (const auto& [code, position] : expected) {
+        ASSERT_TRUE(converted.reget(position).ok()) << code;
+        EXPECT_EQ(codeOf(converted), code);
+    }
+    EXPECT_EQ(converted.reget(3).code, store::kRecordNotFound);
+    converted.setKey(kByNameQtyDown);
+    EXPECT_EQ(readAll(converted), byName);
+    ASSERT_TRUE(addItem(converted, "H8", "new", 1).ok());
+    EXPECT_EQ(converted.position(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TableTest, ::testing::Values(false, true),
+                         [](const auto& layout) {
+                             return layout.param ? "StoredByCode" : "InPositionOrder";
+                         });
 
 } // namespace

@@ -5,7 +5,7 @@
 namespace testsupport {
 using store::FieldType;
 
-const store::TableSpec& itemSpec() {
+const store::TableSpec& itemSpec(bool clustered) {
     static const store::TableSpec spec = [] {
         store::TableSpec s;
         s.name = "ITEM_FILE";
@@ -19,13 +19,18 @@ const store::TableSpec& itemSpec() {
                   {"K_NAMEQTY", {{"NAME", false}, {"QTY", true}}, false, true, {}}};
         return s;
     }();
-    return spec;
+    static const store::TableSpec clusteredSpec = [] {
+        store::TableSpec s = spec;
+        s.clusterKey = "K_CODE";
+        return s;
+    }();
+    return clustered ? clusteredSpec : spec;
 }
 
-std::shared_ptr<store::DataFile> createItemFile(const std::string& path) {
+std::shared_ptr<store::DataFile> createItemFile(const std::string& path, bool clustered) {
     std::shared_ptr<store::DataFile> file;
     EXPECT_TRUE(store::DataFile::create(path, file).ok());
-    EXPECT_TRUE(file->createTable(itemSpec()).ok());
+    EXPECT_TRUE(file->createTable(itemSpec(clustered)).ok());
     return file;
 }
 
