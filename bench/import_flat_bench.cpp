@@ -6,6 +6,7 @@
 // price file with the same page cache.
 #include "bench_clock.h"
 #include "catalogue/demo_catalogue.h"
+#include "pricefile/earlier_layouts.h"
 #include "pricefile/price_file_tables.h"
 #include "store/data_file.h"
 #include "store/schema_sql.h"
@@ -84,9 +85,10 @@ void writeCsv(const std::string& path, const std::vector<ListLine>& lines) {
     }
 }
 
-// The parts table's schema and keys without the store's bookkeeping columns.
+// The parts table's schema and keys without the store's bookkeeping columns, in
+// position order as it was stored before, so that the figure compares with earlier runs.
 void writeReferenceScript(const std::string& path, const std::string& csv) {
-    const store::TableSpec& spec = core::catLayout().spec();
+    const store::TableSpec& spec = core::positionOrderCatSpec();
     std::string table = store::detail::createTableSql(spec)[0];
     table = table.substr(0, table.find(", \"_pos\"")) + ")";
     std::ofstream out(path);
@@ -100,7 +102,7 @@ void writeReferenceScript(const std::string& path, const std::string& csv) {
 // SELECT ... ON CONFLICT(CODE) DO UPDATE of the fields the import maps.
 void writeUpsertScript(const std::string& path, const std::string& csv) {
     const store::TableSpec& spec = core::catLayout().spec();
-    std::string table = store::detail::createTableSql(spec)[0];
+    std::string table = store::detail::createTableSql(core::positionOrderCatSpec())[0];
     table = table.substr(0, table.find(", \"_pos\"")) + ")";
     table.replace(table.find("\"CAT_FILE\""), 10, "temp.list");
     std::string columns, updates;

@@ -14,6 +14,8 @@ namespace import {
 namespace {
 
 constexpr long long kProgressEvery = 1000;
+// Of the bar, the share of reading the source; writing the sorted records takes the rest.
+constexpr double kReadingShare = 30;
 
 } // namespace
 
@@ -39,19 +41,29 @@ ImportOutcome runImport(const std::string& priceFile, RecordSource& source, cons
         outcome.status = writer.add(buildRecord(fields, plan, options));
         ++processed;
         if (processed % kProgressEvery == 0 && progress &&
-            !progress({processed, static_cast<int>(source.fraction() * 100)})) {
+            !progress({processed, static_cast<int>(source.fraction() * kReadingShare)})) {
             outcome.cancelled = true;
             break;
         }
     }
-    if (outcome.status) outcome.status = writer.flush();
+    // A cancel while reading still writes the records read before it, as a record-by-
+    // record import would have; a cancel while writing stops at the next commit.
+    const bool cancelledReading = outcome.cancelled;
+    if (outcome.status)
+        outcome.status = writer.flush([&](std::int64_t written, std::int64_t queued) {
+            const double share =
+                queued ? static_cast<double>(written) / static_cast<double>(queued) : 1;
+            return !progress || cancelledReading ||
+                   progress({processed,
+                             static_cast<int>(kReadingShare + share * (100 - kReadingShare))});
+        });
+    outcome.cancelled = outcome.cancelled || writer.stopped();
     outcome.counts = writer.counts();
     outcome.counts.read = processed;
     const char* state = !outcome.status ? "failed" : outcome.cancelled ? "cancelled" : "completed";
     const store::Status logged =
         log.close(state, outcome.counts, processed, keptChangeSets(core::appPaths().programIni));
     if (outcome.status) outcome.status = logged;
-    if (progress && outcome.status && !outcome.cancelled) progress({processed, 100});
     return outcome;
 }
 

@@ -15,40 +15,32 @@ ImportWriter::ImportWriter(core::OpenedTable<core::CatRecord>& cat, const Import
     for (int number = 1; number <= kDestinationCount; ++number)
         if (replaced.test(static_cast<std::size_t>(number)))
             m_replacedFields.push_back(static_cast<std::size_t>(number - 1));
-    m_batch.reserve(kBatchSize);
     cat.table().file().useBulkCache();
 }
 
 store::Status ImportWriter::add(core::CatRecord built) {
-    m_batch.push_back(std::move(built));
-    return m_batch.size() >= kBatchSize ? flush() : store::Status{};
-}
-
-store::Status ImportWriter::flush() {
-    if (m_batch.empty()) return {};
-    // The order, not the records, is sorted: they are large. Stable: of two lines
-    // with one code, the later one is written last, as read.
-    std::vector<std::uint32_t> order(m_batch.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return m_batch[a].CODE < m_batch[b].CODE;
-    });
-    store::Status status = writeInTransactions(order);
-    m_batch.clear();
-    return status;
+    return m_sorted.add(std::move(built));
 }
 
 // Commits whenever the time budget is spent, so that another station never waits
 // long for the file; a failed write rolls back its transaction and stops.
-store::Status ImportWriter::writeInTransactions(const std::vector<std::uint32_t>& order) {
+store::Status ImportWriter::flush(const WriteProgress& progress) {
+    if (store::Status sorted = m_sorted.finish(); !sorted) return sorted;
     store::DataFile& file = m_cat.table().file();
     if (store::Status begun = file.begin(); !begun) return begun;
     auto started = std::chrono::steady_clock::now();
     ImportCounts pending;
-    for (const std::uint32_t index : order) {
-        store::Status status = write(m_batch[index], pending);
+    std::int64_t written = 0;
+    core::CatRecord record;
+    while (m_sorted.next(record)) {
+        store::Status status = write(record, pending);
+        ++written;
         if (status && std::chrono::steady_clock::now() - started >= kTransactionBudget) {
             status = commit(pending);
+            if (status && progress && !progress(written, m_sorted.size())) {
+                m_stopped = true;
+                return {};
+            }
             if (status) status = file.begin();
             if (!status) return status;
             started = std::chrono::steady_clock::now();
@@ -58,7 +50,13 @@ store::Status ImportWriter::writeInTransactions(const std::vector<std::uint32_t>
             return status;
         }
     }
-    return commit(pending);
+    if (!m_sorted.status()) {
+        file.rollback();
+        return m_sorted.status();
+    }
+    store::Status status = commit(pending);
+    if (status && progress) progress(written, m_sorted.size());
+    return status;
 }
 
 store::Status ImportWriter::commit(ImportCounts& pending) {

@@ -45,8 +45,19 @@ std::string ChangeJournal::journalName() const {
     return "_journal_" + m_spec.name;
 }
 
+// The column an undo walks the journal by: the table's own order.
+std::string ChangeJournal::walkColumn() const {
+    const KeySpec* cluster = detail::clusterKeyOf(m_spec);
+    return cluster ? quoted(cluster->parts.front().field) : "POS";
+}
+
 Status ChangeJournal::createJournal() {
     const std::string journal = quoted(journalName());
+    const std::string byPosition = quoted(journalName() + "_position");
+    const std::string walkIndex =
+        walkColumn() == "POS" ? "CREATE INDEX IF NOT EXISTS " + byPosition + " ON " + journal +
+                                    " (RUN, POS)"
+                              : "DROP INDEX IF EXISTS " + byPosition;
     return detail::execute(
         m_file.handle(),
         "CREATE TABLE IF NOT EXISTS " + journal +
@@ -54,8 +65,7 @@ Status ChangeJournal::createJournal() {
             "NOT NULL DEFAULT 0, " +
             fieldList(m_spec) + "); CREATE UNIQUE INDEX IF NOT EXISTS " +
             quoted(journalName() + "_run") + " ON " + journal + " (RUN, " + quoted(m_keyField) +
-            "); CREATE INDEX IF NOT EXISTS " + quoted(journalName() + "_position") + " ON " +
-            journal + " (RUN, POS)");
+            "); " + walkIndex);
 }
 
 Status ChangeJournal::start(std::int64_t run) {
@@ -112,11 +122,17 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
                            UndoOutcome& outcome) {
     if (!m_file.hasTable(journalName())) return {};
     const std::string journal = quoted(journalName());
-    // Page by position, so that the table is walked in its own order and records left
-    // as they are do not come back.
-    Statement page(m_file.handle(),
-                   "SELECT rowid, KIND, POS, AFTER_REV, " + fieldList(m_spec) + " FROM " + journal +
-                       " WHERE RUN = ?1 AND POS > ?2 ORDER BY POS LIMIT " + std::to_string(kPage));
+    // Page in the table's own order, so that its pages are walked once and records
+    // left as they are do not come back.
+    const std::string walk = walkColumn();
+    Statement first(m_file.handle(), "SELECT rowid, KIND, POS, AFTER_REV, " + walk + ", " +
+                                         fieldList(m_spec) + " FROM " + journal +
+                                         " WHERE RUN = ?1 ORDER BY " + walk + " LIMIT " +
+                                         std::to_string(kPage));
+    Statement after(m_file.handle(), "SELECT rowid, KIND, POS, AFTER_REV, " + walk + ", " +
+                                         fieldList(m_spec) + " FROM " + journal +
+                                         " WHERE RUN = ?1 AND " + walk + " > ?2 ORDER BY " + walk +
+                                         " LIMIT " + std::to_string(kPage));
     Statement done(m_file.handle(), "DELETE FROM " + journal + " WHERE rowid = ?1");
     const std::string table = quoted(m_spec.name);
     std::string sets;
@@ -138,17 +154,19 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
         m_file.rollback();
         return status;
     };
-    std::int64_t last = 0;
-    for (;;) {
+    Value last;
+    for (bool firstPage = true;; firstPage = false) {
         std::vector<std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, Row>> rows;
+        Statement& page = firstPage ? first : after;
         page.reset();
         page.bindInt(1, run);
-        page.bindInt(2, last);
+        if (!firstPage) page.bind(2, last);
         int rc;
         while ((rc = page.step()) == SQLITE_ROW) {
             Row before;
             for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
-                before.push_back(page.column(static_cast<int>(i) + 4, m_spec.fields[i].type));
+                before.push_back(page.column(static_cast<int>(i) + 5, m_spec.fields[i].type));
+            last = page.columnAsStored(4);
             rows.emplace_back(page.columnInt(0), page.columnText(1), page.columnInt(2),
                               page.columnInt(3), std::move(before));
         }
@@ -173,7 +191,6 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
                 started = std::chrono::steady_clock::now();
             }
         }
-        last = std::get<2>(rows.back());
     }
 }
 

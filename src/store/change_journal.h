@@ -43,6 +43,7 @@ public:
 private:
     struct UndoStatements;
     std::string journalName() const;
+    std::string walkColumn() const;
     Status createJournal();
     Status undoOne(UndoStatements& statements, const Row& before, const std::string& kind,
                    std::int64_t position, std::int64_t afterRevision, bool force,
