@@ -127,7 +127,8 @@ store::Status ImportLog::rewrite(std::int32_t id,
 }
 
 store::Status ImportLog::undo(std::int32_t id, bool force, ImpLogRecord& undone,
-                              store::ChangeJournal::UndoOutcome& outcome) {
+                              store::ChangeJournal::UndoOutcome& outcome,
+                              const store::ChangeJournal::UndoProgress& progress) {
     const auto all = entries();
     const auto chosen = std::find_if(all.begin(), all.end(), [id](const ImpLogRecord& entry) {
         return id ? entry.ID == id : entry.STATE != "undone";
@@ -139,8 +140,8 @@ store::Status ImportLog::undo(std::int32_t id, bool force, ImpLogRecord& undone,
         return store::makeStatus(store::kRecordNotFound, "the changes of import " +
                                                              std::to_string(undone.ID) +
                                                              " are no longer kept");
-    store::Status status = m_journal.undo(undone.ID, force, kUndoBudget, outcome);
-    if (!status || !outcome.changedSince.empty()) return status;
+    store::Status status = m_journal.undo(undone.ID, force, kUndoBudget, outcome, progress);
+    if (!status || !outcome.changedSince.empty() || outcome.stopped) return status;
     undone.STATE = "undone";
     return rewrite(undone.ID, [](ImpLogRecord& stored) { stored.STATE = "undone"; });
 }

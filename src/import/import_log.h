@@ -44,9 +44,11 @@ public:
     std::vector<ImpLogRecord> entries();
     // Closes the entry of an import that did not finish, keeping what it wrote.
     store::Status markFailed(std::int32_t id);
-    // Puts back what import `id` changed (the newest not undone when 0).
+    // Puts back what import `id` changed (the newest not undone when 0); a stopped
+    // undo leaves the rest for a later one.
     store::Status undo(std::int32_t id, bool force, ImpLogRecord& undone,
-                       store::ChangeJournal::UndoOutcome& outcome);
+                       store::ChangeJournal::UndoOutcome& outcome,
+                       const store::ChangeJournal::UndoProgress& progress = {});
 
 private:
     store::Status rewrite(std::int32_t id, const std::function<void(ImpLogRecord&)>& change);

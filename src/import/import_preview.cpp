@@ -82,7 +82,7 @@ void warn(const ImportMap& map, long long records, PriceStatistics& statistics,
 
 store::Status previewImport(const std::string& priceFile, RecordSource& source,
                             const ImportMap& map, const ImportOptions& options,
-                            ImportPreview& preview) {
+                            ImportPreview& preview, const ProgressCallback& progress) {
     core::TableContext context;
     core::OpenedTable<core::CatRecord> cat(context, core::setPriceFileNames(priceFile).CAT,
                                            core::catLayout());
@@ -96,6 +96,11 @@ store::Status previewImport(const std::string& priceFile, RecordSource& source,
            source.next(fields)) {
         if (std::exchange(first, false) && options.skipFirst) continue;
         ++preview.counts.read;
+        if (progress && preview.counts.read % kProgressEvery == 0 &&
+            !progress({preview.counts.read, static_cast<int>(source.fraction() * 100)})) {
+            preview.cancelled = true;
+            return {};
+        }
         const core::CatRecord built = buildRecord(fields, plan, options);
         for (int number = kFirstPrice; number <= kLastPrice; ++number)
             statistics.zero[static_cast<std::size_t>(number)] += priceIn(built, number) == 0;

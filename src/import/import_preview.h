@@ -24,14 +24,17 @@ struct ImportPreview {
     std::vector<PriceChange> largest;
     // Signs of a wrong map or a misread column.
     std::vector<std::string> warnings;
+    // The progress stopped the reading before the end: the counts are partial.
+    bool cancelled = false;
 };
 
 inline constexpr std::size_t kLargestChangesShown = 20;
 
 // Reads the whole source as the import would and compares each record with the
-// part it would replace; the price file is only read.
+// part it would replace; the price file is only read. `progress` is told now and then
+// how far the reading is; false stops it.
 store::Status previewImport(const std::string& priceFile, RecordSource& source,
                             const ImportMap& map, const ImportOptions& options,
-                            ImportPreview& preview);
+                            ImportPreview& preview, const ProgressCallback& progress = {});
 
 } // namespace import

@@ -13,7 +13,6 @@
 namespace import {
 namespace {
 
-constexpr long long kProgressEvery = 1000;
 // Of the bar, the share of reading the source; writing the sorted records takes the rest.
 constexpr double kReadingShare = 30;
 

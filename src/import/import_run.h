@@ -27,6 +27,9 @@ struct ImportProgress {
     int percent = 0;
 };
 
+// Records read between two reports of the progress.
+inline constexpr long long kProgressEvery = 1000;
+
 // Called now and then with the progress; returning false cancels the run after
 // the records already processed, which stay written.
 using ProgressCallback = std::function<bool(const ImportProgress&)>;

@@ -119,8 +119,10 @@ Status ChangeJournal::forget(std::int64_t run) {
 }
 
 Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::milliseconds budget,
-                           UndoOutcome& outcome) {
+                           UndoOutcome& outcome, const UndoProgress& progress) {
     if (!m_file.hasTable(journalName())) return {};
+    const std::int64_t total = records(run);
+    std::int64_t walked = 0;
     const std::string journal = quoted(journalName());
     // Page in the table's own order, so that its pages are walked once and records
     // left as they are do not come back.
@@ -185,8 +187,13 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
                 done.reset();
             }
             if (!status) return fail(status);
+            ++walked;
             if (std::chrono::steady_clock::now() - started >= budget) {
                 if (Status committed = m_file.commit(); !committed) return committed;
+                if (progress && !progress(walked, total)) {
+                    outcome.stopped = true;
+                    return {};
+                }
                 if (Status begun = m_file.begin(); !begun) return begun;
                 started = std::chrono::steady_clock::now();
             }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,16 @@ public:
         std::int64_t removed = 0;  // records the run added, deleted
         // Records changed or deleted since the run by someone else, left as they are.
         std::vector<std::string> changedSince;
+        // The progress stopped the undo; what was put back stays put back.
+        bool stopped = false;
     };
+    // Told after each commit how many of the journal's records are done; false stops.
+    using UndoProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
     // Puts back what `run` did, in transactions that end when `budget` is spent. A
     // record changed since is left and listed, unless `force`. What was put back
     // leaves the journal; what was left stays for a later, forced undo.
     Status undo(std::int64_t run, bool force, std::chrono::milliseconds budget,
-                UndoOutcome& outcome);
+                UndoOutcome& outcome, const UndoProgress& progress = {});
     // Records of `run` in the journal.
     std::int64_t records(std::int64_t run);
     // Drops what the journal holds of `run` (an import too old to undo).

@@ -25,9 +25,10 @@ struct SharedProgress {
 
 class ProgressWindow : public QDialog {
 public:
-    ProgressWindow(SharedProgress& shared, QWidget* parent) : QDialog(parent), m_shared(shared) {
+    ProgressWindow(SharedProgress& shared, const ProgressTexts& texts, QWidget* parent)
+        : QDialog(parent), m_shared(shared), m_counted(texts.counted) {
         setObjectName("ImportProgress");
-        setWindowTitle("Importing Records");
+        setWindowTitle(texts.title);
         auto* layout = new QVBoxLayout(this);
         m_bar = new QProgressBar;
         m_bar->setRange(0, 100);
@@ -53,12 +54,13 @@ protected:
 private:
     void refresh() {
         m_bar->setValue(m_shared.percent);
-        m_processed->setText(QString("Records processed: %1").arg(m_shared.processed.load(), 12));
+        m_processed->setText(QString("%1: %2").arg(m_counted).arg(m_shared.processed.load(), 12));
         m_percent->setText(QString("%1% Completed").arg(m_shared.percent.load()));
         if (m_shared.finished) accept();
     }
 
     SharedProgress& m_shared;
+    QString m_counted;
     QProgressBar* m_bar;
     QLabel* m_processed;
     QLabel* m_percent;
@@ -66,24 +68,34 @@ private:
 
 } // namespace
 
+void runWithProgress(const ProgressTexts& texts,
+                     const std::function<void(const import::ProgressCallback&)>& job,
+                     QWidget* parent) {
+    SharedProgress shared;
+    std::thread worker([&] {
+        job([&shared](const import::ImportProgress& progress) {
+            shared.processed = progress.processed;
+            shared.percent = progress.percent;
+            return !shared.cancel;
+        });
+        shared.finished = true;
+    });
+    ProgressWindow window(shared, texts, parent);
+    if (!shared.finished) window.exec();
+    worker.join();
+}
+
 auto runImportWithProgress(const QString& priceFile, std::unique_ptr<import::RecordSource> source,
                            const import::ImportMap& map, const import::ImportOptions& options,
                            QWidget* parent) -> import::ImportOutcome {
-    SharedProgress shared;
     import::ImportOutcome outcome;
     const std::string path = priceFile.toStdString();
-    std::thread worker([&] {
-        outcome = import::runImport(path, *source, map, options,
-                                    [&shared](const import::ImportProgress& progress) {
-                                        shared.processed = progress.processed;
-                                        shared.percent = progress.percent;
-                                        return !shared.cancel;
-                                    });
-        shared.finished = true;
-    });
-    ProgressWindow window(shared, parent);
-    if (!shared.finished) window.exec();
-    worker.join();
+    runWithProgress(
+        {"Importing Records", "Records processed"},
+        [&](const import::ProgressCallback& progress) {
+            outcome = import::runImport(path, *source, map, options, progress);
+        },
+        parent);
     return outcome;
 }
 

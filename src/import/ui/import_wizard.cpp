@@ -419,14 +419,20 @@ void ImportWizard::showPreview() {
     const auto chosen = chosenOptions();
     if (!chosen) return;
     import::ImportPreview preview;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const store::Status read = import::previewImport(
-        m_setup.priceFile.toStdString(), *m_setup.openSource(*chosen), m_map, *chosen, preview);
-    QApplication::restoreOverrideCursor();
+    store::Status read;
+    const auto source = m_setup.openSource(*chosen);
+    runWithProgress(
+        {"Import Preview", "Records read"},
+        [&](const import::ProgressCallback& progress) {
+            read = import::previewImport(m_setup.priceFile.toStdString(), *source, m_map, *chosen,
+                                         preview, progress);
+        },
+        this);
     if (!read) {
         runtime::showMessage({"Import Preview", "Error: " + read.text, runtime::Ok});
         return;
     }
+    if (preview.cancelled) return;
     if (ImportPreviewWindow(preview, this).exec() == QDialog::Accepted) startImport();
 }
 

@@ -4,6 +4,8 @@
 #include "forms/ui/window_geometry.h"
 #include "frame/ui/main_app_frame.h"
 #include "import/import_log.h"
+#include "import/import_run.h"
+#include "import/ui/import_progress.h"
 #include "pricefile/price_file.h"
 #include "runtime/messages.h"
 
@@ -100,30 +102,57 @@ void UndoImportWindow::undoHighlighted() {
     reload();
 }
 
+namespace {
+
+// Undoes import `id` on a worker thread, over its own connection, with the progress
+// window; a cancel stops after the parts already put back.
+store::Status undoWithProgress(const QString& priceFile, int id, bool force,
+                               import::ImpLogRecord& undone,
+                               store::ChangeJournal::UndoOutcome& outcome, QWidget* parent) {
+    store::Status status;
+    runWithProgress(
+        {"Undo Import", "Parts put back"},
+        [&](const import::ProgressCallback& progress) {
+            core::TableContext context;
+            core::PriceFile file(context, priceFile.toStdString());
+            import::ImportLog log(context, file.CAT);
+            status = log.undo(id, force, undone, outcome,
+                              [&progress](std::int64_t done, std::int64_t total) {
+                                  return progress(import::ImportProgress{
+                                      done, static_cast<int>(total ? done * 100 / total : 100)});
+                              });
+        },
+        parent);
+    return status;
+}
+
+} // namespace
+
 bool undoImportAsking(const QString& priceFile, int id, QWidget* parent) {
-    core::TableContext context;
-    core::PriceFile file(context, priceFile.toStdString());
-    import::ImportLog log(context, file.CAT);
     import::ImpLogRecord undone;
     store::ChangeJournal::UndoOutcome outcome;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    store::Status status = log.undo(id, false, undone, outcome);
-    QApplication::restoreOverrideCursor();
-    if (status && !outcome.changedSince.empty() &&
+    store::Status status = undoWithProgress(priceFile, id, false, undone, outcome, parent);
+    if (status && !outcome.stopped && !outcome.changedSince.empty() &&
         runtime::showMessage(
             {"Undo Import",
              std::to_string(outcome.changedSince.size()) +
                  " parts were changed after the import:" + partList(outcome.changedSince) +
                  "\n\nPut them back as they were before the import as well?",
              runtime::Yes | runtime::No, runtime::No, runtime::Icon::Question}) == runtime::Yes) {
-        outcome.changedSince.clear();
-        status = log.undo(id, true, undone, outcome);
+        outcome = {};
+        status = undoWithProgress(priceFile, id, true, undone, outcome, parent);
     }
     refreshCatalogues(parent);
     if (!status) {
         runtime::showMessage({"Undo Import", "Error: " + status.text, runtime::Ok});
         return false;
     }
+    if (outcome.stopped)
+        runtime::showMessage({"Undo Import",
+                              "The undo was cancelled after " +
+                                  std::to_string(outcome.restored + outcome.removed) +
+                                  " parts; undo the import again to finish it.",
+                              runtime::Ok});
     return undone.STATE == "undone";
 }
 

@@ -289,7 +289,7 @@ private slots:
         const auto before = parts();
         QString summary;
         int changes = -1;
-        onNextModal([&](QDialog* preview) {
+        onModal("ImportPreview", [&](QDialog* preview) {
             summary = preview->findChild<QLabel*>("summary")->text();
             changes = preview->findChild<QTableWidget*>("changes")->rowCount();
             preview->reject();
