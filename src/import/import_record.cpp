@@ -75,6 +75,18 @@ core::CatRecord buildRecord(const std::vector<std::string>& sourceTexts, const I
     return part;
 }
 
+FieldSet emptyDestinations(const std::vector<std::string>& sourceTexts, const ImportPlan& plan) {
+    FieldSet empty;
+    const std::size_t last = std::min(sourceTexts.size() + 1, plan.destinationOf.size());
+    for (std::size_t source = 1; source < plan.destinationOf.size(); ++source)
+        if (const int number = plan.destinationOf[source];
+            number != 0 && (source >= last || sourceTexts[source - 1].empty()))
+            empty.set(static_cast<std::size_t>(number));
+    for (const auto& override : plan.overrides)
+        empty.reset(static_cast<std::size_t>(override.first));
+    return empty;
+}
+
 FieldSet replacedDestinations(const ImportPlan& plan, const ImportOptions& options) {
     FieldSet replaced;
     if (options.keepUnmapped) {

@@ -23,6 +23,9 @@ struct ImportOptions {
     bool oemToAnsi = false;
     int maxRecords = 0; // 0 = all
     bool skipFirst = false;
+    // A mapped source field whose text is empty leaves its destination as it is on an
+    // existing part (delimited files and workbooks, where an empty cell means "no value").
+    bool emptyLeavesField = false;
 };
 
 // The map turned into what each record needs: the destination of each source
@@ -38,6 +41,9 @@ struct ImportPlan {
 // One source record built into a part record (steps up to the lookup of its code).
 core::CatRecord buildRecord(const std::vector<std::string>& sourceTexts, const ImportPlan& plan,
                             const ImportOptions& options);
+
+// The mapped destinations whose source text is empty and that no override fills.
+FieldSet emptyDestinations(const std::vector<std::string>& sourceTexts, const ImportPlan& plan);
 
 // The destinations written over a part that exists already: those imported (and
 // the codes filled from the group) when unimported fields are kept, else all;

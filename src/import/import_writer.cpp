@@ -6,20 +6,28 @@
 #include <numeric>
 
 namespace import {
+namespace {
+
+// Destination n is field n-1 of the parts record.
+std::vector<std::size_t> fieldsOf(const FieldSet& destinations) {
+    std::vector<std::size_t> fields;
+    for (std::size_t number = 1; number <= kDestinationCount; ++number)
+        if (destinations.test(number)) fields.push_back(number - 1);
+    return fields;
+}
+
+} // namespace
 
 ImportWriter::ImportWriter(core::OpenedTable<core::CatRecord>& cat, const ImportPlan& plan,
                            const ImportOptions& options)
     : m_cat(cat), m_codeKey(cat.key("K_CODE")) {
-    // Destination n is field n-1 of the parts record.
-    const FieldSet replaced = replacedDestinations(plan, options);
-    for (int number = 1; number <= kDestinationCount; ++number)
-        if (replaced.test(static_cast<std::size_t>(number)))
-            m_replacedFields.push_back(static_cast<std::size_t>(number - 1));
+    m_replaced = replacedDestinations(plan, options);
+    m_replacedFields = fieldsOf(m_replaced);
     cat.table().file().useBulkCache();
 }
 
-store::Status ImportWriter::add(core::CatRecord built) {
-    return m_sorted.add(std::move(built));
+store::Status ImportWriter::add(core::CatRecord built, const FieldSet& untouched) {
+    return m_sorted.add(std::move(built), static_cast<std::uint32_t>(untouched.to_ulong()));
 }
 
 // Commits whenever the time budget is spent, so that another station never waits
@@ -32,8 +40,9 @@ store::Status ImportWriter::flush(const WriteProgress& progress) {
     ImportCounts pending;
     std::int64_t written = 0;
     core::CatRecord record;
-    while (m_sorted.next(record)) {
-        store::Status status = write(record, pending);
+    std::uint32_t untouched = 0;
+    while (m_sorted.next(record, untouched)) {
+        store::Status status = write(record, untouched, pending);
         ++written;
         if (status && std::chrono::steady_clock::now() - started >= kTransactionBudget) {
             status = commit(pending);
@@ -75,14 +84,17 @@ store::Status ImportWriter::commit(ImportCounts& pending) {
     return status;
 }
 
-store::Status ImportWriter::write(core::CatRecord& built, ImportCounts& pending) {
+store::Status ImportWriter::write(core::CatRecord& built, std::uint32_t untouched,
+                                  ImportCounts& pending) {
     if (built.CODE.empty()) {
         ++pending.skipped;
         return {};
     }
     m_cat.record = std::move(built);
     bool added = false;
-    const store::Status status = m_cat.addOrUpdate(m_codeKey, m_replacedFields, added);
+    if (untouched != 0) m_someFields = fieldsOf(m_replaced & ~FieldSet(untouched));
+    const store::Status status =
+        m_cat.addOrUpdate(m_codeKey, untouched ? m_someFields : m_replacedFields, added);
     if (status) ++(added ? pending.added : pending.replaced);
     return status;
 }

@@ -28,8 +28,9 @@ public:
     ImportWriter(core::OpenedTable<core::CatRecord>& cat, const ImportPlan& plan,
                  const ImportOptions& options);
 
-    // Queues a record (a full sort run goes to a work file).
-    store::Status add(core::CatRecord built);
+    // Queues a record (a full sort run goes to a work file); an existing part keeps
+    // the destinations in `untouched`.
+    store::Status add(core::CatRecord built, const FieldSet& untouched = {});
     // Told after each commit how many of the queued records are written; false stops
     // the writing there (what was committed stays).
     using WriteProgress = std::function<bool(std::int64_t written, std::int64_t queued)>;
@@ -48,13 +49,15 @@ public:
     static constexpr std::chrono::milliseconds kTransactionBudget{500};
 
 private:
-    store::Status write(core::CatRecord& built, ImportCounts& pending);
+    store::Status write(core::CatRecord& built, std::uint32_t untouched, ImportCounts& pending);
     // Commits the open transaction; its counts then join those of the file.
     store::Status commit(ImportCounts& pending);
 
     core::OpenedTable<core::CatRecord>& m_cat;
     int m_codeKey;
+    FieldSet m_replaced;
     std::vector<std::size_t> m_replacedFields;
+    std::vector<std::size_t> m_someFields; // for a record that leaves fields alone
     SortedRecords m_sorted;
     ImportCounts m_counts;
     bool m_stopped = false;

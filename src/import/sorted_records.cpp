@@ -70,6 +70,7 @@ struct SortedRecords::SpilledRun {
     std::FILE* file = nullptr;
     std::int64_t left = 0;
     core::CatRecord current;
+    std::uint32_t mark = 0;
     store::Row row;
 
     ~SpilledRun() {
@@ -83,8 +84,9 @@ SortedRecords::SortedRecords(std::size_t runSize) : m_runSize(std::max<std::size
 
 SortedRecords::~SortedRecords() = default;
 
-store::Status SortedRecords::add(core::CatRecord record) {
+store::Status SortedRecords::add(core::CatRecord record, std::uint32_t mark) {
     m_memory.push_back(std::move(record));
+    m_marks.push_back(mark);
     ++m_size;
     return m_memory.size() >= m_runSize ? spill() : store::Status{};
 }
@@ -107,6 +109,7 @@ store::Status SortedRecords::spill() {
     store::Row row;
     for (const std::uint32_t index : sortedOrder()) {
         core::catLayout().toRow(m_memory[index], row);
+        if (!writeValue(run->file, std::int64_t{m_marks[index]})) return writeFailure();
         for (const auto& value : row)
             if (!writeValue(run->file, value)) return writeFailure();
     }
@@ -115,12 +118,17 @@ store::Status SortedRecords::spill() {
     run->left = static_cast<std::int64_t>(m_memory.size());
     m_spilled.push_back(std::move(run));
     m_memory.clear();
+    m_marks.clear();
     return {};
 }
 
 core::CatRecord& SortedRecords::head(std::size_t run) {
     return run < m_spilled.size() ? m_spilled[run]->current
                                   : m_memory[m_memoryOrder[m_memoryNext]];
+}
+
+std::uint32_t SortedRecords::headMark(std::size_t run) const {
+    return run < m_spilled.size() ? m_spilled[run]->mark : m_marks[m_memoryOrder[m_memoryNext]];
 }
 
 // The heap's order: the run whose record comes later is lower; of equal codes, the
@@ -138,8 +146,11 @@ bool SortedRecords::advance(std::size_t run) {
     SpilledRun& spilled = *m_spilled[run];
     if (spilled.left == 0) return false;
     spilled.row.resize(core::catLayout().spec().fields.size());
+    store::Value mark;
+    const bool marked = readValue(spilled.file, mark) && std::holds_alternative<std::int64_t>(mark);
+    if (marked) spilled.mark = static_cast<std::uint32_t>(std::get<std::int64_t>(mark));
     for (auto& value : spilled.row)
-        if (!readValue(spilled.file, value)) {
+        if (!marked || !readValue(spilled.file, value)) {
             m_status = store::makeStatus(store::kFileSystemError,
                                          "the sort's work file cannot be read back");
             return false;
@@ -161,11 +172,12 @@ store::Status SortedRecords::finish() {
     return {};
 }
 
-bool SortedRecords::next(core::CatRecord& record) {
+bool SortedRecords::next(core::CatRecord& record, std::uint32_t& mark) {
     if (m_heap.empty() || !m_status) return false;
     std::pop_heap(m_heap.begin(), m_heap.end(), later());
     const std::size_t run = m_heap.back();
     record = std::move(head(run));
+    mark = headMark(run);
     if (advance(run))
         std::push_heap(m_heap.begin(), m_heap.end(), later());
     else

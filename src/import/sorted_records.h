@@ -20,13 +20,14 @@ public:
     SortedRecords(const SortedRecords&) = delete;
     SortedRecords& operator=(const SortedRecords&) = delete;
 
-    // Adds a record; a full run is sorted and spilled (a failed write is returned).
-    store::Status add(core::CatRecord record);
+    // Adds a record with a mark that travels with it (the fields it leaves alone); a
+    // full run is sorted and spilled (a failed write is returned).
+    store::Status add(core::CatRecord record, std::uint32_t mark = 0);
     // Ends the adding: sorts the last run and readies the merge.
     store::Status finish();
     // The next record in code order; false at the end or when a spilled run cannot be
     // read back (then status() says why).
-    bool next(core::CatRecord& record);
+    bool next(core::CatRecord& record, std::uint32_t& mark);
     const store::Status& status() const { return m_status; }
     std::int64_t size() const { return m_size; }
 
@@ -39,10 +40,12 @@ private:
     store::Status spill();
     bool advance(std::size_t run);
     core::CatRecord& head(std::size_t run);
+    std::uint32_t headMark(std::size_t run) const;
     auto later();
 
     std::size_t m_runSize;
     std::vector<core::CatRecord> m_memory; // the run being filled, later the last run
+    std::vector<std::uint32_t> m_marks;    // of m_memory
     std::vector<std::uint32_t> m_memoryOrder;
     std::size_t m_memoryNext = 0;
     std::vector<std::unique_ptr<SpilledRun>> m_spilled;

@@ -29,21 +29,23 @@ TEST(SortedRecords, MergesSpilledRunsInCodeOrderKeepingTheLaterLineOfACodeLater)
     }
     import::SortedRecords sorted(1000);
     for (const auto& line : lines)
-        ASSERT_TRUE(sorted.add(line).ok());
+        ASSERT_TRUE(sorted.add(line, static_cast<std::uint32_t>(line.MIN_ORDER)).ok());
     ASSERT_TRUE(sorted.finish().ok());
     EXPECT_EQ(sorted.size(), 3500);
 
     std::stable_sort(lines.begin(), lines.end(),
                      [](const auto& a, const auto& b) { return a.CODE < b.CODE; });
     core::CatRecord record;
+    std::uint32_t mark = 0;
     std::size_t read = 0;
-    while (sorted.next(record)) {
+    while (sorted.next(record, mark)) {
         ASSERT_LT(read, lines.size());
         const core::CatRecord& expected = lines[read++];
         ASSERT_EQ(record.CODE, expected.CODE);
         ASSERT_EQ(record.DESC, expected.DESC);
         EXPECT_EQ(record.LIST, expected.LIST);
         EXPECT_EQ(record.MIN_ORDER, expected.MIN_ORDER);
+        EXPECT_EQ(mark, static_cast<std::uint32_t>(expected.MIN_ORDER));
         EXPECT_EQ(record.ON_HAND, expected.ON_HAND);
         EXPECT_EQ(record.NOTES, expected.NOTES);
     }
@@ -55,14 +57,15 @@ TEST(SortedRecords, NothingAddedReadsNothingAndOneRunStaysInMemory) {
     import::SortedRecords empty(10);
     ASSERT_TRUE(empty.finish().ok());
     core::CatRecord record;
-    EXPECT_FALSE(empty.next(record));
+    std::uint32_t mark = 0;
+    EXPECT_FALSE(empty.next(record, mark));
 
     import::SortedRecords small(10);
     for (const char* code : {"B", "A", "C"})
         ASSERT_TRUE(small.add(part(code, 1)).ok());
     ASSERT_TRUE(small.finish().ok());
     std::string codes;
-    while (small.next(record))
+    while (small.next(record, mark))
         codes += record.CODE;
     EXPECT_EQ(codes, "ABC");
 }
