@@ -18,6 +18,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<DemoCommand>());
     commands.push_back(std::make_unique<AnalyseFlatCommand>());
     commands.push_back(std::make_unique<ImportFlatCommand>());
+    commands.push_back(std::make_unique<ImportCsvCommand>());
+    commands.push_back(std::make_unique<ImportExcelCommand>());
     commands.push_back(std::make_unique<ImportsCommand>());
     commands.push_back(std::make_unique<UndoImportCommand>());
     return commands;

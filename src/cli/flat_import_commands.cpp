@@ -2,6 +2,9 @@
 
 #include "cli/number_argument.h"
 #include "cli/price_file_argument.h"
+#include "import/csv_detect.h"
+#include "import/csv_source.h"
+#include "import/excel_source.h"
 #include "import/flat_analysis.h"
 #include "import/import_preview.h"
 #include "import/import_run.h"
@@ -112,8 +115,13 @@ int checkSource(const std::string& path, bool eolGiven, import::EndOfRecord& end
     return kDone;
 }
 
+enum class SourceKind { Flat, Csv, Excel };
+
 struct FlatImportRequest {
+    SourceKind kind = SourceKind::Flat;
     std::string source, priceFile, fieldList, mapping;
+    std::string separator = "auto";
+    bool noQuotes = false;
     int layout = 0, savedMap = 0;
     std::vector<std::string> overrides;
     import::EndOfRecord end = import::EndOfRecord::CrLf;
@@ -165,6 +173,9 @@ int printPreview(const import::ImportPreview& preview, Streams streams) {
 }
 
 bool parseValue(const std::string& arg, const std::string& value, FlatImportRequest& request) {
+    const bool flat = request.kind == SourceKind::Flat;
+    if ((arg == "--fields" || arg == "--layout" || arg == "--eol") && !flat) return false;
+    if (arg == "--separator" && request.kind != SourceKind::Csv) return false;
     if (arg == "--into")
         request.priceFile = value;
     else if (arg == "--fields")
@@ -173,6 +184,11 @@ bool parseValue(const std::string& arg, const std::string& value, FlatImportRequ
         request.mapping = value;
     else if (arg == "--override")
         request.overrides.push_back(value);
+    else if (arg == "--separator") {
+        request.separator = value;
+        return value == "comma" || value == "tab" || value == "semicolon" || value == "pipe" ||
+               value == "auto";
+    }
     else if (arg == "--layout")
         return readInt(value, request.layout, 1);
     else if (arg == "--saved-map")
@@ -197,6 +213,14 @@ bool parse(const std::vector<std::string>& args, FlatImportRequest& request) {
             request.dryRun = true;
             continue;
         }
+        if (args[i] == "--skip-first" && request.kind != SourceKind::Flat) {
+            request.options.skipFirst = true;
+            continue;
+        }
+        if (args[i] == "--no-quotes" && request.kind == SourceKind::Csv) {
+            request.noQuotes = true;
+            continue;
+        }
         if (args[i].rfind("--", 0) == 0) {
             if (i + 1 >= args.size() || !parseValue(args[i], args[i + 1], request)) return false;
             ++i;
@@ -205,14 +229,17 @@ bool parse(const std::vector<std::string>& args, FlatImportRequest& request) {
         else
             return false;
     }
-    const bool oneFieldSource = request.fieldList.empty() != (request.layout == 0);
+    const bool oneFieldSource = request.kind != SourceKind::Flat ||
+                                request.fieldList.empty() != (request.layout == 0);
     const bool oneMapping = request.mapping.empty() != (request.savedMap == 0);
     return !request.source.empty() && !request.priceFile.empty() && oneFieldSource && oneMapping;
 }
 
 // The source fields and the map the request names; false after telling why.
 int buildMap(const FlatImportRequest& request, import::ImportMap& map, std::ostream& err) {
-    if (request.layout != 0) {
+    if (request.kind != SourceKind::Flat) {
+        // The fields the file's first record (or row) offers.
+    } else if (request.layout != 0) {
         if (!import::loadFlatLayout(request.layout, map.sources)) {
             err << "no saved flat layout " << request.layout << '\n';
             return kRefused;
@@ -293,40 +320,109 @@ std::string ImportFlatCommand::usage() const {
            "[--group-to-discount] [--blank-unmapped] [--max N] [--oem] [--dry-run]";
 }
 
-int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams) {
-    FlatImportRequest request;
-    if (!parse(args, request)) {
-        streams.err << "usage: pricedex-cli " << usage() << '\n';
+namespace {
+
+import::CsvFormat csvFormat(const FlatImportRequest& request) {
+    import::CsvFormat format = import::detectCsvFormat(request.source).format;
+    const std::pair<const char*, char> separators[] = {
+        {"comma", ','}, {"tab", '\t'}, {"semicolon", ';'}, {"pipe", '|'}};
+    for (const auto& [name, character] : separators)
+        if (request.separator == name) format.separator = character;
+    if (request.noQuotes) format.quoted = false;
+    format.oem = request.options.oemToAnsi;
+    return format;
+}
+
+// A delimited file or a workbook: refused when it cannot be read (or, for a delimited
+// file, is no text); its source fields are those of its first record.
+int readSourceFields(const FlatImportRequest& request, import::ImportMap& map,
+                     std::unique_ptr<import::Workbook>& workbook, std::ostream& err) {
+    const import::SourceSample sample = import::sampleSource(request.source);
+    std::string problem = import::sourceProblem(sample, request.source);
+    if (request.kind == SourceKind::Excel && sample.readable && !sample.folder) problem.clear();
+    if (!problem.empty()) {
+        err << problem << "; nothing was read\n";
+        return sample.readable || sample.folder ? kRefused : kError;
+    }
+    if (request.kind == SourceKind::Csv) {
+        map.sources = import::csvSourceFields(request.source, csvFormat(request));
+    } else {
+        std::string error;
+        workbook = import::openWorkbook(request.source, error);
+        if (!workbook) {
+            err << error << "; nothing was read\n";
+            return kRefused;
+        }
+        map.sources = import::excelSourceFields(*workbook, request.options.skipFirst);
+    }
+    if (map.sources.empty()) {
+        err << request.source << " holds no record; nothing was read\n";
         return kRefused;
     }
+    return kDone;
+}
+
+std::unique_ptr<import::RecordSource> openSource(const FlatImportRequest& request,
+                                                 const import::ImportMap& map,
+                                                 std::unique_ptr<import::Workbook> workbook) {
+    switch (request.kind) {
+    case SourceKind::Csv:
+        return std::make_unique<import::CsvSource>(request.source, csvFormat(request));
+    case SourceKind::Excel:
+        return std::make_unique<import::ExcelSource>(std::move(workbook), request.source,
+                                                     map.mappedSources());
+    case SourceKind::Flat:
+        break;
+    }
+    return std::make_unique<import::FlatSource>(request.source, request.end,
+                                                request.options.oemToAnsi, map.sources);
+}
+
+int runImportCommand(FlatImportRequest& request, Streams streams) {
     import::ImportMap map;
+    std::unique_ptr<import::Workbook> workbook;
+    if (request.kind != SourceKind::Flat) {
+        request.options.emptyLeavesField = true;
+        if (const int refused = readSourceFields(request, map, workbook, streams.err);
+            refused != kDone)
+            return refused;
+    }
     if (const int refused = buildMap(request, map, streams.err); refused != kDone) return refused;
-    if (const int refused = checkSource(request.source, request.eolGiven, request.end, streams.err);
-        refused != kDone)
-        return refused;
+    if (request.kind == SourceKind::Flat)
+        if (const int refused =
+                checkSource(request.source, request.eolGiven, request.end, streams.err);
+            refused != kDone)
+            return refused;
     if (const int unusable = request.dryRun
                                  ? checkPriceFileUnchanged(request.priceFile, streams.err)
                                  : usePriceFileArgument(request.priceFile, streams.err);
         unusable != kDone)
         return unusable;
-    import::FlatSource source(request.source, request.end, request.options.oemToAnsi, map.sources);
-    if (!source.isOpen()) {
+    if (request.kind == SourceKind::Flat && !import::FlatReader(request.source, request.end,
+                                                                false)
+                                                 .isOpen()) {
         streams.err << "cannot read " << request.source << '\n';
         return kError;
     }
+    const auto source = openSource(request, map, std::move(workbook));
     if (request.dryRun) {
         import::ImportPreview preview;
         if (const store::Status read =
-                import::previewImport(request.priceFile, source, map, request.options, preview);
+                import::previewImport(request.priceFile, *source, map, request.options, preview);
             !read) {
             streams.err << "reading " << request.priceFile << ": " << read.text << '\n';
             return kError;
         }
         return printPreview(preview, streams);
     }
-    const auto outcome = import::runImport(request.priceFile, source, map, request.options, {});
+    const auto outcome = import::runImport(request.priceFile, *source, map, request.options, {});
     // The counts are what the price file holds now, also after a failed write.
     printCounts(streams.out, outcome.counts);
+    if (const auto* excel = dynamic_cast<const import::ExcelSource*>(source.get());
+        excel && excel->formulasWithoutValue() > 0)
+        streams.err << "warning: " << excel->formulasWithoutValue()
+                    << " mapped cells hold a formula whose value the workbook does not store; "
+                       "they were read as empty\n";
     if (!outcome.status) {
         streams.err << "writing " << request.priceFile << ": " << outcome.status.text
                     << "; the import stopped\n";
@@ -334,6 +430,47 @@ int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams
     }
     import::recordImportDate(core::appPaths().programIni, request.priceFile);
     return kDone;
+}
+
+int parseAndRun(SourceKind kind, const std::vector<std::string>& args, const std::string& usage,
+                Streams streams) {
+    FlatImportRequest request;
+    request.kind = kind;
+    if (!parse(args, request)) {
+        streams.err << "usage: pricedex-cli " << usage << '\n';
+        return kRefused;
+    }
+    return runImportCommand(request, streams);
+}
+
+// The options every import command shares, after its own.
+constexpr const char* kSharedOptions =
+    "(--map DEST=SOURCE,... | --saved-map ID) [--override DEST=TEXT]... [--implied-decimals] "
+    "[--strip-zeros] [--remove-spaces] [--keep-descriptions] [--cost-includes-tax RATE] "
+    "[--group-to-markup] [--group-to-discount] [--blank-unmapped] [--max N] [--oem] [--dry-run]";
+
+} // namespace
+
+int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams) {
+    return parseAndRun(SourceKind::Flat, args, usage(), streams);
+}
+
+std::string ImportCsvCommand::usage() const {
+    return std::string("import-csv FILE --into PRICEFILE ") +
+           "[--separator comma|tab|semicolon|pipe|auto] [--no-quotes] [--skip-first] " +
+           kSharedOptions;
+}
+
+int ImportCsvCommand::run(const std::vector<std::string>& args, Streams streams) {
+    return parseAndRun(SourceKind::Csv, args, usage(), streams);
+}
+
+std::string ImportExcelCommand::usage() const {
+    return std::string("import-excel FILE --into PRICEFILE [--skip-first] ") + kSharedOptions;
+}
+
+int ImportExcelCommand::run(const std::vector<std::string>& args, Streams streams) {
+    return parseAndRun(SourceKind::Excel, args, usage(), streams);
 }
 
 } // namespace cli

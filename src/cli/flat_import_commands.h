@@ -24,4 +24,20 @@ public:
     int run(const std::vector<std::string>& args, Streams streams) override;
 };
 
+// import-csv FILE --into PRICEFILE ...: a delimited price list, by the same rules.
+class ImportCsvCommand : public Command {
+public:
+    std::string name() const override { return "import-csv"; }
+    std::string usage() const override;
+    int run(const std::vector<std::string>& args, Streams streams) override;
+};
+
+// import-excel FILE --into PRICEFILE ...: every sheet of an .xls or .xlsx workbook.
+class ImportExcelCommand : public Command {
+public:
+    std::string name() const override { return "import-excel"; }
+    std::string usage() const override;
+    int run(const std::vector<std::string>& args, Streams streams) override;
+};
+
 } // namespace cli

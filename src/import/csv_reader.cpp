@@ -109,8 +109,8 @@ bool CsvReader::next(std::vector<std::string>& fields) {
     }
 }
 
-std::size_t offeredFieldCount(const std::vector<std::string>& fields, std::size_t limit) {
-    std::size_t count = std::min(fields.size(), limit);
+std::size_t offeredFieldCount(const std::vector<std::string>& fields) {
+    std::size_t count = std::min(fields.size(), kOfferedSourceFields);
     while (count > 0 && fields[count - 1].empty())
         --count;
     return count;

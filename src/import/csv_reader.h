@@ -55,8 +55,11 @@ private:
     std::uint64_t m_start = 0; // past a byte order mark
 };
 
+// Source fields beyond these are not offered for mapping.
+inline constexpr std::size_t kOfferedSourceFields = 150;
+
 // The source fields a record offers for mapping: 1 up to the last non-empty one of
-// the first `limit`.
-std::size_t offeredFieldCount(const std::vector<std::string>& fields, std::size_t limit = 150);
+// the first kOfferedSourceFields.
+std::size_t offeredFieldCount(const std::vector<std::string>& fields);
 
 } // namespace import

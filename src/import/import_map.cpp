@@ -70,6 +70,13 @@ bool ImportMap::anyMapped() const {
                        [](const DestinationField& row) { return row.DESTFSEQ != 0; });
 }
 
+std::vector<int> ImportMap::mappedSources() const {
+    std::vector<int> mapped;
+    for (const auto& destination : destinations)
+        if (destination.DESTFSEQ != 0) mapped.push_back(destination.DESTFSEQ);
+    return mapped;
+}
+
 std::vector<int> ImportMap::dropStaleLinks(const std::vector<SourceField>& previous) {
     std::vector<int> dropped;
     for (auto& destination : destinations) {

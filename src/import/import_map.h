@@ -59,6 +59,8 @@ public:
     std::vector<int> dropStaleLinks(const std::vector<SourceField>& previous);
     // At least one destination has a source mapped (overrides alone do not count).
     bool anyMapped() const;
+    // The source numbers mapped onto a destination.
+    std::vector<int> mappedSources() const;
 };
 
 } // namespace import

@@ -1,0 +1,97 @@
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using testsupport::runCommand;
+
+namespace {
+
+class ImportCsvCommandTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::string cli = testsupport::cliProgram();
+    std::string priceFile = dir.file("SUPPLIER.TPS");
+
+    void SetUp() override {
+        ASSERT_EQ(runCommand(cli + " create '" + priceFile + "'"), 0);
+        ASSERT_EQ(runCommand("sqlite3 '" + priceFile +
+                             "' \"INSERT INTO CAT_FILE (CODE, DESC, COST, BIN, NOTES) VALUES "
+                             "('AB-2', 'Old rotor', 80, 'A31', 'dealer note')\""),
+                  0);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir.file(name), std::ios::binary) << text;
+    }
+    int run(const std::string& args, std::string* out = nullptr) {
+        return runCommand(
+            "cd '" + dir.path().string() + "' && " + cli + " " + args + " 2>/dev/null", out);
+    }
+    std::string query(const std::string& sql) {
+        std::string out;
+        runCommand("sqlite3 -separator '|' '" + priceFile + "' \"" + sql + "\"", &out);
+        return out;
+    }
+};
+
+TEST_F(ImportCsvCommandTest, QuotedFieldsLongNotesHeaderAndEmptyFieldsAsAFileHoldsThem) {
+    const std::string note(300, 'n');
+    write("list.csv", "Code,Description,Cost,Notes\r\n"
+                      "AB-1,\"Brake \"\"pad\"\", front\",12.5,\"line one\nline two\"\r\n"
+                      "AB-2,Rotor,," +
+                          note + "\r\n\r\n");
+    std::string out;
+    ASSERT_EQ(run("import-csv list.csv --into SUPPLIER.TPS --skip-first "
+                  "--map Code=1,Desc=2,Cost=3,Notes=4",
+                  &out),
+              0);
+    // The column names are not counted; the blank line is no record.
+    EXPECT_EQ(out, "read 2 added 1 replaced 1 skipped 0\n");
+    EXPECT_EQ(query("SELECT CODE, DESC, COST, BIN FROM CAT_FILE ORDER BY CODE"),
+              "AB-1|Brake \"pad\", front|12.5|\n"
+              "AB-2|Rotor|80.0|A31\n");
+    EXPECT_EQ(query("SELECT NOTES FROM CAT_FILE WHERE CODE = 'AB-1'"), "line one\nline two\n");
+    EXPECT_EQ(query("SELECT length(NOTES) FROM CAT_FILE WHERE CODE = 'AB-2'"), "300\n");
+}
+
+TEST_F(ImportCsvCommandTest, SeparatorsAndQuotesAsChosenOrDetected) {
+    write("tab.txt", "T-1\tTab part\t3.5\nT-2\tSecond\t4\n");
+    write("pipe.txt", "P-1|\"Pipe, part\"|7\n");
+    write("quotes.csv", "Q-1;\"ABC Ltd\";1\n");
+    std::string out;
+    ASSERT_EQ(run("import-csv tab.txt --into SUPPLIER.TPS --map Code=1,Desc=2,Cost=3", &out), 0);
+    ASSERT_EQ(run("import-csv pipe.txt --into SUPPLIER.TPS --separator pipe "
+                  "--map Code=1,Desc=2,Cost=3"),
+              0);
+    ASSERT_EQ(run("import-csv quotes.csv --into SUPPLIER.TPS --separator semicolon --no-quotes "
+                  "--map Code=1,Desc=2"),
+              0);
+    EXPECT_EQ(query("SELECT CODE, DESC, COST FROM CAT_FILE WHERE CODE <> 'AB-2' ORDER BY CODE"),
+              "P-1|Pipe, part|7.0\n"
+              "Q-1|\"ABC Ltd\"|0.0\n"
+              "T-1|Tab part|3.5\n"
+              "T-2|Second|4.0\n");
+}
+
+TEST_F(ImportCsvCommandTest, RefusalsChangeNothing) {
+    write("list.csv", "X-1,One\n");
+    std::filesystem::create_directory(dir.file("folder.csv"));
+    std::ofstream(dir.file("binary.csv"), std::ios::binary) << std::string("\0\1\2\3\0\0\0", 7);
+    write("empty.csv", "");
+    const std::string before = query("SELECT * FROM CAT_FILE");
+    EXPECT_EQ(run("import-csv list.csv --into SUPPLIER.TPS --map Code=3"), 1);
+    EXPECT_EQ(run("import-csv folder.csv --into SUPPLIER.TPS --map Code=1"), 1);
+    EXPECT_EQ(run("import-csv binary.csv --into SUPPLIER.TPS --map Code=1"), 1);
+    EXPECT_EQ(run("import-csv empty.csv --into SUPPLIER.TPS --map Code=1"), 1);
+    EXPECT_EQ(run("import-csv missing.csv --into SUPPLIER.TPS --map Code=1"), 2);
+    EXPECT_EQ(run("import-csv list.csv --into SUPPLIER.TPS --separator colon --map Code=1"), 1);
+    EXPECT_EQ(run("import-csv list.csv --into SUPPLIER.TPS --fields 1:5 --map Code=1"), 1);
+    std::string out;
+    ASSERT_EQ(run("import-csv list.csv --into SUPPLIER.TPS --map Code=1,Desc=2 --dry-run", &out),
+              0);
+    EXPECT_NE(out.find("dry run: read 1 added 1 replaced 0 skipped 0"), std::string::npos) << out;
+    EXPECT_EQ(query("SELECT * FROM CAT_FILE"), before);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "support/temp_dir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using testsupport::runCommand;
+
+namespace {
+
+// Two sheets: the first with column names, a missing row, a formula, and a row with
+// nothing in the mapped columns that ends the sheet; the second from its first row.
+constexpr const char* kWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet>
+<table:table table:name="First">
+<table:table-row><table:table-cell office:value-type="string"><text:p>Code</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>Description</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>Cost</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>XL-1</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>Sheet one part</text:p></table:table-cell>
+ <table:table-cell office:value-type="float" office:value="12.5"><text:p>12.5</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell/></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>XL-2</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>Formula cost</text:p></table:table-cell>
+ <table:table-cell table:formula="of:=[.C2]*2" office:value-type="float" office:value="25"><text:p>25</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell table:number-columns-repeated="4"/>
+ <table:table-cell office:value-type="string"><text:p>remark</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>XL-9</text:p></table:table-cell></table:table-row>
+</table:table>
+<table:table table:name="Second">
+<table:table-row><table:table-cell office:value-type="string"><text:p>XL-3</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>Sheet two part</text:p></table:table-cell>
+ <table:table-cell office:value-type="float" office:value="7"><text:p>7</text:p></table:table-cell></table:table-row>
+</table:table>
+</office:spreadsheet></office:body></office:document>
+)";
+
+class ImportExcelCommandTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::string cli = testsupport::cliProgram();
+
+    int run(const std::string& args, std::string* out = nullptr) {
+        return runCommand(
+            "cd '" + dir.path().string() + "' && " + cli + " " + args + " 2>/dev/null", out);
+    }
+    std::string query(const std::string& file, const std::string& sql) {
+        std::string out;
+        runCommand("sqlite3 -separator '|' '" + dir.file(file) + "' \"" + sql + "\"", &out);
+        return out;
+    }
+    // The workbook written by LibreOffice in `format` (xls, xlsx), with a profile of
+    // the test's own so that parallel runs do not share one.
+    void convert(const std::string& format) {
+        std::ofstream(dir.file("book.fods")) << kWorkbook;
+        ASSERT_EQ(runCommand("cd '" + dir.path().string() +
+                             "' && soffice -env:UserInstallation=file://" + dir.file("profile") +
+                             " --headless --convert-to " + format + " book.fods >/dev/null 2>&1"),
+                  0);
+    }
+};
+
+TEST_F(ImportExcelCommandTest, EverySheetInTurnByTheRowRulesFromXlsAndXlsx) {
+    for (const std::string format : {"xls", "xlsx"}) {
+        SCOPED_TRACE(format);
+        convert(format);
+        const std::string priceFile = format + ".TPS";
+        ASSERT_EQ(run("create " + priceFile), 0);
+        std::string out;
+        ASSERT_EQ(run("import-excel book." + format + " --into " + priceFile +
+                          " --skip-first --map Code=1,Desc=2,Cost=3",
+                      &out),
+                  0);
+        EXPECT_EQ(out, "read 3 added 3 replaced 0 skipped 0\n");
+        const std::string formula = format == "xlsx" ? "25.0" : "0.0";
+        EXPECT_EQ(query(priceFile, "SELECT CODE, DESC, COST FROM CAT_FILE ORDER BY CODE"),
+                  "XL-1|Sheet one part|12.5\n"
+                  "XL-2|Formula cost|" + formula + "\n"
+                  "XL-3|Sheet two part|7.0\n");
+    }
+}
+
+TEST_F(ImportExcelCommandTest, AFileThatIsNoWorkbookIsRefused) {
+    ASSERT_EQ(run("create P.TPS"), 0);
+    std::ofstream(dir.file("list.xls")) << "Code,Desc\nA,B\n";
+    EXPECT_EQ(run("import-excel list.xls --into P.TPS --map Code=1"), 1);
+    EXPECT_EQ(run("import-excel none.xlsx --into P.TPS --map Code=1"), 2);
+    EXPECT_EQ(query("P.TPS", "SELECT count(*) FROM CAT_FILE"), "0\n");
+}
+
+} // namespace
