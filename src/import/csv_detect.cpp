@@ -53,15 +53,19 @@ bool isNumber(const std::string& text) {
     return end && *end == '\0';
 }
 
-// A column whose later records are mostly numbers while the first record's is a text.
+// A column whose later records, where filled, are mostly numbers while the first
+// record's is a text.
 bool firstRecordNamesColumns(const std::vector<std::vector<std::string>>& records) {
     if (records.size() < 2) return false;
     const auto& first = records.front();
     for (std::size_t column = 0; column < first.size(); ++column) {
-        std::size_t numbers = 0;
-        for (std::size_t i = 1; i < records.size(); ++i)
-            numbers += column < records[i].size() && isNumber(records[i][column]);
-        if (numbers * 2 > records.size() - 1 && !first[column].empty() && !isNumber(first[column]))
+        std::size_t numbers = 0, filled = 0;
+        for (std::size_t i = 1; i < records.size(); ++i) {
+            if (column >= records[i].size() || records[i][column].empty()) continue;
+            ++filled;
+            numbers += isNumber(records[i][column]);
+        }
+        if (numbers * 2 > filled && !first[column].empty() && !isNumber(first[column]))
             return true;
     }
     return false;

@@ -9,6 +9,7 @@
 #include "import/ui/flat_analysis_window.h"
 #include "import/ui/get_ascii_file.h"
 #include "import/ui/import_wizard.h"
+#include "import/ui/spreadsheet_pages.h"
 #include "import/ui/undo_import_window.h"
 #include "pricefile/price_file.h"
 #include "pricefile/ui/upgrade_progress_window.h"
@@ -82,9 +83,45 @@ void runFlatImport(QWidget* frame) {
     }
 }
 
+namespace {
+
+// The delimited-file and workbook wizards import into the current price file.
+void runSpreadsheetImport(QWidget* frame, const QString& title, const QString& mapType,
+                          SourcePage* page) {
+    std::unique_ptr<SourcePage> owned(page);
+    auto* main = qobject_cast<coreui::MainAppFrame*>(frame);
+    const coreui::CatalogueWindow* open = main ? main->catalogue() : nullptr;
+    if (!open) {
+        runtime::showMessage({title.toStdString(),
+                              "Open the price file to import into first.", runtime::Ok,
+                              runtime::Ok, runtime::Icon::Information});
+        return;
+    }
+    const QString priceFile = open->priceFilePath();
+    if (!coreui::upgradePriceFileIfNeeded(frame, priceFile)) return;
+    import::ImportMap map;
+    WizardSetup setup{title, QString(), priceFile, mapType, false, {}, owned.release()};
+    setup.openSource = [page, &map](const import::ImportOptions& options) {
+        return page->open(options, map);
+    };
+    ImportWizard wizard(std::move(setup), map, frame);
+    wizard.exec();
+    if (wizard.end() == WizardEnd::Imported && main) main->refreshCatalogues();
+}
+
+} // namespace
+
 void registerImportProcedures() {
-    coreui::ProcedureRegistry::instance().add(
-        "GetAsciiFile", [](QWidget* frame, const QString&) { runFlatImport(frame); });
+    auto& registry = coreui::ProcedureRegistry::instance();
+    registry.add("GetAsciiFile", [](QWidget* frame, const QString&) { runFlatImport(frame); });
+    registry.add("ImportCSV", [](QWidget* frame, const QString&) {
+        runSpreadsheetImport(frame, "Data Import Options for comma-delimited ASCII files", "CSV",
+                             new CsvSourcePage);
+    });
+    registry.add("ImportExcel", [](QWidget* frame, const QString&) {
+        runSpreadsheetImport(frame, "Data Import Options for Excel files", "EXCEL",
+                             new ExcelSourcePage);
+    });
     registerUndoImportProcedures();
 }
 

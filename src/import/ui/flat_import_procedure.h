@@ -9,7 +9,8 @@ namespace importui {
 // field positions as they are, without a new selection or analysis.
 void runFlatImport(QWidget* frame);
 
-// Registers "GetAsciiFile".
+// Registers "GetAsciiFile" and the delimited-file and workbook wizards ("ImportCSV",
+// "ImportExcel").
 void registerImportProcedures();
 
 } // namespace importui

@@ -8,6 +8,7 @@
 #include "import/saved_maps.h"
 #include "import/ui/import_preview_window.h"
 #include "import/ui/import_progress.h"
+#include "import/ui/source_page.h"
 #include "import/ui/mapping_lists.h"
 #include "import/ui/saved_map_browse.h"
 #include "import/ui/text_prompt.h"
@@ -110,7 +111,8 @@ ImportWizard::ImportWizard(WizardSetup setup, import::ImportMap& map, QWidget* p
       m_controls(std::make_unique<Controls>()) {
     setObjectName("ImportWizard");
     setWindowTitle(m_setup.title);
-    m_controls->stored = import::readImpexOptions(impexIni().toStdString(), import::Wizard::Flat);
+    m_controls->stored = import::readImpexOptions(impexIni().toStdString(), wizardKind());
+    if (m_setup.page) m_setup.page->restore(m_controls->stored);
     auto& c = *m_controls;
     c.tabs = new QTabWidget;
     c.tabs->setObjectName("steps");
@@ -155,6 +157,16 @@ ImportWizard::ImportWizard(WizardSetup setup, import::ImportMap& map, QWidget* p
 
 ImportWizard::~ImportWizard() = default;
 
+import::Wizard ImportWizard::wizardKind() const {
+    if (m_setup.mapType == "CSV") return import::Wizard::Csv;
+    if (m_setup.mapType == "EXCEL") return import::Wizard::Excel;
+    return import::Wizard::Flat;
+}
+
+QString ImportWizard::sourceFile() const {
+    return m_setup.page ? m_setup.page->file() : m_setup.sourceFile;
+}
+
 QTableWidget* ImportWizard::sourceList() const {
     return m_controls->sources;
 }
@@ -167,6 +179,7 @@ QWidget* ImportWizard::sourceOptionsStep() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     form->addRow(stepTitle("Source File Options"));
+    if (m_setup.page) form->addRow(m_setup.page);
     c.oem = box("oemToAnsi", "Convert OEM to ANSI characters", c.stored.oemToAnsi);
     c.noImpliedDecimals =
         box("noImpliedDecimals", " DO NOT Assume Prices have 2  Decimal Places", true);
@@ -265,8 +278,39 @@ QWidget* ImportWizard::mappingStep() {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
+    if (m_setup.page) {
+        auto* first = new QPushButton("&First");
+        first->setObjectName("firstRecord");
+        first->setToolTip("Read in First Record from import file - for test purposes");
+        auto* next = new QPushButton("Ne&xt");
+        next->setObjectName("nextRecord");
+        next->setToolTip("Read next record");
+        connect(first, &QPushButton::clicked, this, [this] { showRecord(0); });
+        connect(next, &QPushButton::clicked, this, [this, first] {
+            if (m_record < 0) {
+                QApplication::beep();
+                first->setFocus();
+                return;
+            }
+            showRecord(m_record + 1);
+        });
+        buttons->insertWidget(0, new QLabel("1.  Press FIRST to read in 1st record"));
+        int at = 1;
+        for (auto* button : {first, next}) {
+            button->setAutoDefault(false);
+            buttons->insertWidget(at++, button);
+        }
+    }
     buttons->addStretch();
     layout->addLayout(buttons);
+    showSources();
+    return page;
+}
+
+void ImportWizard::showSources() {
+    auto& c = *m_controls;
+    const int highlighted = c.sources->currentRow();
+    c.sources->setRowCount(0);
     for (const auto& field : m_map.sources) {
         const int row = c.sources->rowCount();
         c.sources->insertRow(row);
@@ -274,7 +318,28 @@ QWidget* ImportWizard::mappingStep() {
         c.sources->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(field.DESC)));
     }
     c.sources->resizeColumnToContents(0);
-    return page;
+    if (highlighted >= 0 && highlighted < c.sources->rowCount()) c.sources->selectRow(highlighted);
+}
+
+// "&First" and "&Next": the source fields of record `index`; past the end a beep.
+void ImportWizard::showRecord(int index) {
+    SourcePage& page = *m_setup.page;
+    if (page.file().isEmpty()) {
+        QApplication::beep();
+        m_controls->tabs->setCurrentIndex(0);
+        page.fileControl()->setFocus();
+        return;
+    }
+    std::vector<import::SourceField> fields;
+    if (!page.readRecord(index, fields)) {
+        QApplication::beep();
+        return;
+    }
+    m_record = index;
+    m_map.sources = std::move(fields);
+    showSources();
+    showDestinations();
+    m_controls->sources->setFocus();
 }
 
 QWidget* ImportWizard::priceStep() {
@@ -362,7 +427,7 @@ void ImportWizard::saveMap() {
     if (!description || description->trimmed().isEmpty()) return;
     const import::SavedMapHeader header{
         QFileInfo(m_setup.priceFile).fileName().toUpper().toStdString(),
-        QFileInfo(m_setup.sourceFile).fileName().toUpper().toStdString(),
+        QFileInfo(sourceFile()).fileName().toUpper().toStdString(),
         m_setup.mapType.toStdString(), description->toStdString()};
     store::Status status;
     if (import::saveImportMap(m_map, header, numberingRetry("ImpLayt", "map"), status) == 0 &&
@@ -402,6 +467,7 @@ auto ImportWizard::chosenOptions() -> std::optional<import::ImportOptions> {
     options.groupToMarkup = c.groupToMarkup->isChecked();
     options.groupToDiscount = c.groupToDiscount->isChecked();
     options.keepUnmapped = c.keepUnmapped->isChecked();
+    if (m_setup.page) m_setup.page->apply(options);
     return options;
 }
 
@@ -441,8 +507,14 @@ void ImportWizard::startImport() {
     const auto chosen = chosenOptions();
     if (!chosen) return;
     const import::ImportOptions& options = *chosen;
+    auto source = m_setup.openSource(options);
+    if (!source) {
+        runtime::showMessage({"Error opening file!",
+                              "Error opening: " + sourceFile().toStdString(), runtime::Ok});
+        return;
+    }
     const auto outcome =
-        runImportWithProgress(m_setup.priceFile, m_setup.openSource(options), m_map, options, this);
+        runImportWithProgress(m_setup.priceFile, std::move(source), m_map, options, this);
     if (!outcome.status)
         runtime::showMessage({"Import Error", "Error: " + outcome.status.text, runtime::Ok});
     else // stamped only once the import has written what it read
@@ -463,7 +535,8 @@ void ImportWizard::done(int result) {
             stored.duplicateAction = i + 1;
     stored.storeDuplicates = c.storeDuplicates->isChecked();
     stored.duplicatesFile = c.duplicatesFile->text().toStdString();
-    import::writeImpexOptions(impexIni().toStdString(), import::Wizard::Flat, stored);
+    if (m_setup.page) m_setup.page->store(stored);
+    import::writeImpexOptions(impexIni().toStdString(), wizardKind(), stored);
     import::storeWorkTables(core::appPaths().workingDir, m_map);
     coreui::WindowGeometry::store(this, "ImportWizard");
     QDialog::done(result);

@@ -8,6 +8,7 @@
 class QTableWidget;
 
 namespace import {
+enum class Wizard;
 class ImportMap;
 class RecordSource;
 struct ImportOptions;
@@ -16,6 +17,7 @@ struct ImportOptions;
 namespace importui {
 
 class DestinationList;
+class SourcePage;
 
 // How the wizard ended.
 enum class WizardEnd { Imported, Cancelled, GoBack };
@@ -29,6 +31,9 @@ struct WizardSetup {
     QString mapType;    // "ASCII", "CSV", "EXCEL"
     bool canGoBack = false;
     std::function<std::unique_ptr<import::RecordSource>(const import::ImportOptions&)> openSource;
+    // The kind's own part of step 1 (delimited files, workbooks); the wizard shows it,
+    // with "&First" and "&Next" on step 3, and owns it. Null for flat files.
+    SourcePage* page = nullptr;
 };
 
 // The four-step import wizard: source options, duplicate checking, the mapping
@@ -53,6 +58,10 @@ private:
     QWidget* mappingStep();
     QWidget* priceStep();
     void move(int step);
+    void showSources();
+    void showRecord(int index);
+    import::Wizard wizardKind() const;
+    QString sourceFile() const;
     void startImport();
     // What the import would do, read without writing; "Start Import" there imports.
     void showPreview();
@@ -70,6 +79,7 @@ private:
     import::ImportMap& m_map;
     std::unique_ptr<Controls> m_controls;
     WizardEnd m_end = WizardEnd::Cancelled;
+    int m_record = -1; // the record on view after "&First", -1 before
 };
 
 } // namespace importui

@@ -13,10 +13,13 @@
 #include "import/ui/import_wizard.h"
 #include "import/ui/mapping_lists.h"
 #include "import/ui/saved_map_browse.h"
+#include "import/ui/spreadsheet_pages.h"
 #include "runtime/messages.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -342,6 +345,62 @@ private slots:
         QCOMPARE(selection.choice().priceFile,
                  QString::fromStdString(m_dir.path().string() + "/DATA/STIHL.TPS"));
         QVERIFY(!selection.isVisible());
+    }
+
+    // The delimited-file wizard: Detect fills the separator and the column names from a
+    // semicolon file, "&Next" before "&First" beeps, "&First"/"&Next" show the records'
+    // fields, and the import skips the names and leaves an empty field's value alone.
+    void delimitedWizardDetectsReadsRecordsAndImports() {
+        runtime::ScriptedPresenter presenter;
+        const std::string csv = m_dir.file("semi.csv");
+        std::ofstream(csv, std::ios::binary) << "Code;Description;Cost\n"
+                                             << "SC-1;\"Seal; rear\";12.5\n"
+                                             << "BR-100;Brake pads;\n";
+        {
+            core::TableContext context;
+            core::PriceFile file(context, m_priceFile.toStdString());
+            file.CAT.clear();
+            file.CAT.record.CODE = "BR-100";
+            file.CAT.record.COST = 40;
+            file.CAT.add();
+        }
+        import::ImportMap map;
+        auto* page = new importui::CsvSourcePage;
+        importui::WizardSetup csvSetup{"Data Import Options for comma-delimited ASCII files",
+                                       QString(), m_priceFile, "CSV", false, {}, page};
+        csvSetup.openSource = [page, &map](const import::ImportOptions& options) {
+            return page->open(options, map);
+        };
+        importui::ImportWizard wizard(std::move(csvSetup), map);
+        wizard.show();
+        page->findChild<QLineEdit*>("sourceFile")->setText(QString::fromStdString(csv));
+        QTest::mouseClick(page->findChild<QPushButton*>("detect"), Qt::LeftButton);
+        QCOMPARE(page->findChild<QComboBox*>("separator")->currentText(), QString("SEMICOLON"));
+        QVERIFY(page->findChild<QCheckBox*>("skipFirst")->isChecked());
+        QVERIFY(page->findChild<QCheckBox*>("quoted")->isChecked());
+        wizard.findChild<QTabWidget*>("steps")->setCurrentIndex(2);
+        auto* next = wizard.findChild<QPushButton*>("nextRecord");
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(wizard.sourceList()->rowCount(), 0);
+        QTest::mouseClick(wizard.findChild<QPushButton*>("firstRecord"), Qt::LeftButton);
+        QCOMPARE(wizard.sourceList()->item(1, 1)->text(), QString("Description"));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(wizard.sourceList()->item(1, 1)->text(), QString("Seal; rear"));
+        map.map(1, 1);
+        map.map(2, 2);
+        map.map(3, 10); // Cost
+        QTest::mouseClick(wizard.findChild<QPushButton*>("startImport"), Qt::LeftButton);
+        core::TableContext context;
+        core::PriceFile file(context, m_priceFile.toStdString());
+        file.CAT.record.CODE = "SC-1";
+        QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+        QCOMPARE(QString::fromStdString(file.CAT.record.DESC), QString("Seal; rear"));
+        QCOMPARE(file.CAT.record.COST, 12.5);
+        file.CAT.record.CODE = "BR-100";
+        QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+        QCOMPARE(file.CAT.record.COST, 40.0);
+        file.CAT.record.CODE = "Code";
+        QVERIFY(!file.CAT.get(file.CAT.key("K_CODE")).ok());
     }
 
     void importTargetKeepsAPickedPathAndRefusesSystemFiles() {
