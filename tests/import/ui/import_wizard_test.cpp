@@ -355,14 +355,14 @@ private slots:
         const std::string csv = m_dir.file("semi.csv");
         std::ofstream(csv, std::ios::binary) << "Code;Description;Cost\n"
                                              << "SC-1;\"Seal; rear\";12.5\n"
-                                             << "BR-100;Brake pads;\n";
+                                             << "EM-1;Empty cost;\n";
         {
             core::TableContext context;
             core::PriceFile file(context, m_priceFile.toStdString());
             file.CAT.clear();
-            file.CAT.record.CODE = "BR-100";
+            file.CAT.record.CODE = "EM-1";
             file.CAT.record.COST = 40;
-            file.CAT.add();
+            QVERIFY(file.CAT.add().ok());
         }
         import::ImportMap map;
         auto* page = new importui::CsvSourcePage;
@@ -396,7 +396,7 @@ private slots:
         QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
         QCOMPARE(QString::fromStdString(file.CAT.record.DESC), QString("Seal; rear"));
         QCOMPARE(file.CAT.record.COST, 12.5);
-        file.CAT.record.CODE = "BR-100";
+        file.CAT.record.CODE = "EM-1";
         QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
         QCOMPARE(file.CAT.record.COST, 40.0);
         file.CAT.record.CODE = "Code";
