@@ -188,8 +188,7 @@ bool parseValue(const std::string& arg, const std::string& value, FlatImportRequ
         request.separator = value;
         return value == "comma" || value == "tab" || value == "semicolon" || value == "pipe" ||
                value == "auto";
-    }
-    else if (arg == "--layout")
+    } else if (arg == "--layout")
         return readInt(value, request.layout, 1);
     else if (arg == "--saved-map")
         return readInt(value, request.savedMap, 1);
@@ -229,8 +228,8 @@ bool parse(const std::vector<std::string>& args, FlatImportRequest& request) {
         else
             return false;
     }
-    const bool oneFieldSource = request.kind != SourceKind::Flat ||
-                                request.fieldList.empty() != (request.layout == 0);
+    const bool oneFieldSource =
+        request.kind != SourceKind::Flat || request.fieldList.empty() != (request.layout == 0);
     const bool oneMapping = request.mapping.empty() != (request.savedMap == 0);
     return !request.source.empty() && !request.priceFile.empty() && oneFieldSource && oneMapping;
 }
@@ -322,16 +321,16 @@ std::string ImportFlatCommand::usage() const {
 
 namespace {
 
-import::CsvFormat csvFormat(const FlatImportRequest& request) {
+import::CsvFormat csvFormat(const FlatImportRequest& request){
     import::CsvFormat format = import::detectCsvFormat(request.source).format;
-    const std::pair<const char*, char> separators[] = {
-        {"comma", ','}, {"tab", '\t'}, {"semicolon", ';'}, {"pipe", '|'}};
-    for (const auto& [name, character] : separators)
-        if (request.separator == name) format.separator = character;
-    if (request.noQuotes) format.quoted = false;
-    format.oem = request.options.oemToAnsi;
-    return format;
-}
+const std::pair<const char*, char> separators[] = {
+    {"comma", ','}, {"tab", '\t'}, {"semicolon", ';'}, {"pipe", '|'}};
+for (const auto& [name, character] : separators)
+    if (request.separator == name) format.separator = character;
+if (request.noQuotes) format.quoted = false;
+format.oem = request.options.oemToAnsi;
+return format;
+} // namespace
 
 // A delimited file or a workbook: refused when it cannot be read (or, for a delimited
 // file, is no text); its source fields are those of its first record.
@@ -398,9 +397,8 @@ int runImportCommand(FlatImportRequest& request, Streams streams) {
                                  : usePriceFileArgument(request.priceFile, streams.err);
         unusable != kDone)
         return unusable;
-    if (request.kind == SourceKind::Flat && !import::FlatReader(request.source, request.end,
-                                                                false)
-                                                 .isOpen()) {
+    if (request.kind == SourceKind::Flat &&
+        !import::FlatReader(request.source, request.end, false).isOpen()) {
         streams.err << "cannot read " << request.source << '\n';
         return kError;
     }
@@ -449,7 +447,7 @@ constexpr const char* kSharedOptions =
     "[--strip-zeros] [--remove-spaces] [--keep-descriptions] [--cost-includes-tax RATE] "
     "[--group-to-markup] [--group-to-discount] [--blank-unmapped] [--max N] [--oem] [--dry-run]";
 
-} // namespace
+} // namespace cli
 
 int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams) {
     return parseAndRun(SourceKind::Flat, args, usage(), streams);

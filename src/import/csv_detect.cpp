@@ -65,16 +65,15 @@ bool firstRecordNamesColumns(const std::vector<std::vector<std::string>>& record
             ++filled;
             numbers += isNumber(records[i][column]);
         }
-        if (numbers * 2 > filled && !first[column].empty() && !isNumber(first[column]))
-            return true;
+        if (numbers * 2 > filled && !first[column].empty() && !isNumber(first[column])) return true;
     }
     return false;
 }
 
 bool someFieldStartsWithAQuote(const std::string& sample, char separator) {
     for (std::size_t i = 0; i < sample.size(); ++i)
-        if (sample[i] == '"' &&
-            (i == 0 || sample[i - 1] == separator || sample[i - 1] == '\n' || sample[i - 1] == '\r'))
+        if (sample[i] == '"' && (i == 0 || sample[i - 1] == separator || sample[i - 1] == '\n' ||
+                                 sample[i - 1] == '\r'))
             return true;
     return false;
 }
@@ -91,8 +90,8 @@ CsvGuess detectCsvFormat(const std::string& path) {
     const std::string sample = sampleOf(path);
     guess.format.quoted = someFieldStartsWithAQuote(sample, guess.format.separator);
     guess.encoding = sample.rfind("\xEF\xBB\xBF", 0) == 0 ? "UTF-8 with BOM"
-                     : runtime::isValidUtf8(sample)         ? "UTF-8"
-                                                            : "Windows-1252";
+                     : runtime::isValidUtf8(sample)       ? "UTF-8"
+                                                          : "Windows-1252";
     guess.header = firstRecordNamesColumns(recordsOf(path, guess.format));
     return guess;
 }

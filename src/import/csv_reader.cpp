@@ -58,8 +58,8 @@ double CsvReader::fraction() const {
 
 void CsvReader::endField(std::string& bytes, std::vector<std::string>& fields) const {
     if (fields.size() < kFieldCount) {
-        std::string text = runtime::toUtf8(
-            bytes, m_format.oem ? runtime::Encoding::Cp437 : runtime::Encoding::Utf8);
+        std::string text = runtime::toUtf8(bytes, m_format.oem ? runtime::Encoding::Cp437
+                                                               : runtime::Encoding::Utf8);
         fields.push_back(runtime::fitText(text, kFieldLimit));
     }
     bytes.clear();

@@ -34,7 +34,8 @@ bool ExcelSource::next(std::vector<std::string>& fields) {
                           std::string());
             long long formulas = 0;
             for (auto& cell : m_cells) {
-                if (static_cast<std::size_t>(cell.column) >= fields.size() || !isMapped(cell.column))
+                if (static_cast<std::size_t>(cell.column) >= fields.size() ||
+                    !isMapped(cell.column))
                     continue;
                 formulas += cell.formulaWithoutValue;
                 content = content || !cell.text.empty();

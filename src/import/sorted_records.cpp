@@ -123,8 +123,7 @@ store::Status SortedRecords::spill() {
 }
 
 core::CatRecord& SortedRecords::head(std::size_t run) {
-    return run < m_spilled.size() ? m_spilled[run]->current
-                                  : m_memory[m_memoryOrder[m_memoryNext]];
+    return run < m_spilled.size() ? m_spilled[run]->current : m_memory[m_memoryOrder[m_memoryNext]];
 }
 
 std::uint32_t SortedRecords::headMark(std::size_t run) const {

@@ -92,7 +92,8 @@ std::vector<std::string> sharedStrings(const std::string& zip) {
         if (isEnd(part, "rPh")) phonetic = false;
         if (isStart(part, "t")) text = !phonetic && !strings.empty();
         if (isEnd(part, "t")) text = false;
-        if (text && part.xml().isCharacters()) strings.back() += part.xml().text().toString().toStdString();
+        if (text && part.xml().isCharacters())
+            strings.back() += part.xml().text().toString().toStdString();
     }
     return strings;
 }

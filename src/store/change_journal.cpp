@@ -55,9 +55,9 @@ Status ChangeJournal::createJournal() {
     const std::string journal = quoted(journalName());
     const std::string byPosition = quoted(journalName() + "_position");
     const std::string walkIndex =
-        walkColumn() == "POS" ? "CREATE INDEX IF NOT EXISTS " + byPosition + " ON " + journal +
-                                    " (RUN, POS)"
-                              : "DROP INDEX IF EXISTS " + byPosition;
+        walkColumn() == "POS"
+            ? "CREATE INDEX IF NOT EXISTS " + byPosition + " ON " + journal + " (RUN, POS)"
+            : "DROP INDEX IF EXISTS " + byPosition;
     return detail::execute(
         m_file.handle(),
         "CREATE TABLE IF NOT EXISTS " + journal +

@@ -112,10 +112,9 @@ Status DataFile::convertTable(const TableSpec& spec,
     const std::string insert = "INSERT INTO " + quoted(spec.name) + " (" + detail::fieldList(spec) +
                                ", _pos) SELECT " + expressions + "_pos";
     detail::Statement copy[2] = {{m_db, insert + batch(false)}, {m_db, insert + batch(true)}};
-    detail::Statement last[2] = {{m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" +
-                                            batch(false) + ")"},
-                                 {m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" +
-                                            batch(true) + ")"}};
+    detail::Statement last[2] = {
+        {m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" + batch(false) + ")"},
+        {m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" + batch(true) + ")"}};
     for (auto& statement : copy)
         if (!statement.valid()) return fail(detail::sqliteStatus(m_db, statement.prepareResult()));
     detail::Statement count(m_db, "SELECT count(*) FROM " + quoted(earlier));
@@ -130,7 +129,8 @@ Status DataFile::convertTable(const TableSpec& spec,
         if (!first) step.bind(1, anchor);
         for (std::size_t i = 0; i < constants.size(); ++i)
             step.bind(static_cast<int>(i + 2), constants[i]);
-        if (const int rc = step.step(); rc != SQLITE_DONE) return fail(detail::sqliteStatus(m_db, rc));
+        if (const int rc = step.step(); rc != SQLITE_DONE)
+            return fail(detail::sqliteStatus(m_db, rc));
         step.reset();
         const int copied = sqlite3_changes(m_db);
         if (copied == 0) break;
@@ -140,7 +140,8 @@ Status DataFile::convertTable(const TableSpec& spec,
         reached.step();
         anchor = reached.columnAsStored(0);
         reached.reset();
-        if (progress && !progress(done, total)) return fail(makeStatus(kFileSystemError, "stopped"));
+        if (progress && !progress(done, total))
+            return fail(makeStatus(kFileSystemError, "stopped"));
     }
     if (Status status = execute(m_db, "DROP TABLE " + quoted(earlier)); !status)
         return fail(status);

@@ -128,8 +128,8 @@ std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std
         const std::string column = quoted(spec.fields[i].name);
         sets += column + " = excluded." + column + ", ";
     }
-    return insertValuesSql(spec) + " ON CONFLICT (" + keyTarget(spec, keyIndex) + ") DO UPDATE SET " +
-           sets + "_rev = _rev + 1" + kReturning;
+    return insertValuesSql(spec) + " ON CONFLICT (" + keyTarget(spec, keyIndex) +
+           ") DO UPDATE SET " + sets + "_rev = _rev + 1" + kReturning;
 }
 
 std::string changedFieldsUpdateSql(const TableSpec& spec, int keyIndex,

@@ -79,8 +79,10 @@ TEST_F(ImportExcelCommandTest, EverySheetInTurnByTheRowRulesFromXlsAndXlsx) {
         const std::string formula = format == "xlsx" ? "25.0" : "0.0";
         EXPECT_EQ(query(priceFile, "SELECT CODE, DESC, COST FROM CAT_FILE ORDER BY CODE"),
                   "XL-1|Sheet one part|12.5\n"
-                  "XL-2|Formula cost|" + formula + "\n"
-                  "XL-3|Sheet two part|7.0\n");
+                  "XL-2|Formula cost|" +
+                      formula +
+                      "\n"
+                      "XL-3|Sheet two part|7.0\n");
     }
 }
 

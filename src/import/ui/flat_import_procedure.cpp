@@ -92,9 +92,8 @@ void runSpreadsheetImport(QWidget* frame, const QString& title, const QString& m
     auto* main = qobject_cast<coreui::MainAppFrame*>(frame);
     const coreui::CatalogueWindow* open = main ? main->catalogue() : nullptr;
     if (!open) {
-        runtime::showMessage({title.toStdString(),
-                              "Open the price file to import into first.", runtime::Ok,
-                              runtime::Ok, runtime::Icon::Information});
+        runtime::showMessage({title.toStdString(), "Open the price file to import into first.",
+                              runtime::Ok, runtime::Ok, runtime::Icon::Information});
         return;
     }
     const QString priceFile = open->priceFilePath();

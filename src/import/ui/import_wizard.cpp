@@ -8,9 +8,9 @@
 #include "import/saved_maps.h"
 #include "import/ui/import_preview_window.h"
 #include "import/ui/import_progress.h"
-#include "import/ui/source_page.h"
 #include "import/ui/mapping_lists.h"
 #include "import/ui/saved_map_browse.h"
+#include "import/ui/source_page.h"
 #include "import/ui/text_prompt.h"
 #include "import/work_tables.h"
 #include "pricefile/app_paths.h"
@@ -159,9 +159,9 @@ ImportWizard::~ImportWizard() = default;
 
 import::Wizard ImportWizard::wizardKind() const {
     if (m_setup.mapType == "CSV") return import::Wizard::Csv;
-    if (m_setup.mapType == "EXCEL") return import::Wizard::Excel;
-    return import::Wizard::Flat;
-}
+if (m_setup.mapType == "EXCEL") return import::Wizard::Excel;
+return import::Wizard::Flat;
+} // namespace importui
 
 QString ImportWizard::sourceFile() const {
     return m_setup.page ? m_setup.page->file() : m_setup.sourceFile;
@@ -427,8 +427,8 @@ void ImportWizard::saveMap() {
     if (!description || description->trimmed().isEmpty()) return;
     const import::SavedMapHeader header{
         QFileInfo(m_setup.priceFile).fileName().toUpper().toStdString(),
-        QFileInfo(sourceFile()).fileName().toUpper().toStdString(),
-        m_setup.mapType.toStdString(), description->toStdString()};
+        QFileInfo(sourceFile()).fileName().toUpper().toStdString(), m_setup.mapType.toStdString(),
+        description->toStdString()};
     store::Status status;
     if (import::saveImportMap(m_map, header, numberingRetry("ImpLayt", "map"), status) == 0 &&
         !status)
@@ -509,8 +509,8 @@ void ImportWizard::startImport() {
     const import::ImportOptions& options = *chosen;
     auto source = m_setup.openSource(options);
     if (!source) {
-        runtime::showMessage({"Error opening file!",
-                              "Error opening: " + sourceFile().toStdString(), runtime::Ok});
+        runtime::showMessage(
+            {"Error opening file!", "Error opening: " + sourceFile().toStdString(), runtime::Ok});
         return;
     }
     const auto outcome =

@@ -24,8 +24,8 @@ struct Separator {
     const char* name;
     char character;
 };
-constexpr Separator kSeparators[] = {{"COMMA", ','}, {"TAB", '\t'}, {"SEMICOLON", ';'},
-                                     {"PIPE", '|'}};
+constexpr Separator kSeparators[] = {
+    {"COMMA", ','}, {"TAB", '\t'}, {"SEMICOLON", ';'}, {"PIPE", '|'}};
 
 // The file name with "..." beside it, which opens "Choose a File" with `filters`.
 QLineEdit* fileRow(QFormLayout* form, const QString& label, const QString& filters,
@@ -50,8 +50,7 @@ QLineEdit* fileRow(QFormLayout* form, const QString& label, const QString& filte
 
 void cannotOpen(const QString& file, const std::string& why) {
     runtime::showMessage({"Error opening file!",
-                          "Error opening: " + file.toStdString() + "\nError: " + why,
-                          runtime::Ok});
+                          "Error opening: " + file.toStdString() + "\nError: " + why, runtime::Ok});
 }
 
 } // namespace
@@ -120,17 +119,15 @@ void CsvSourcePage::detect() {
         if (kSeparators[i].character == guess.format.separator) m_separator->setCurrentIndex(i);
     m_quoted->setChecked(guess.format.quoted);
     m_skipFirst->setChecked(guess.header);
-    m_detected->setText(QString("Detected: %1 separated, %2, %3")
-                            .arg(m_separator->currentText(),
-                                 QString::fromStdString(guess.encoding),
-                                 guess.header ? "column names in the first record"
-                                              : "no column names"));
+    m_detected->setText(
+        QString("Detected: %1 separated, %2, %3")
+            .arg(m_separator->currentText(), QString::fromStdString(guess.encoding),
+                 guess.header ? "column names in the first record" : "no column names"));
 }
 
-import::CsvFormat CsvSourcePage::format(bool oem) const {
-    return {kSeparators[std::max(0, m_separator->currentIndex())].character,
-            m_quoted->isChecked(), oem};
-}
+import::CsvFormat CsvSourcePage::format(bool oem) const {return {
+    kSeparators[std::max(0, m_separator->currentIndex())].character, m_quoted->isChecked(), oem};
+} // namespace importui
 
 bool CsvSourcePage::readRecord(int index, std::vector<import::SourceField>& fields) {
     import::CsvReader reader(m_file->text().toStdString(), format(false));
@@ -174,8 +171,9 @@ void CsvSourcePage::restore(const import::ImpexOptions& stored) {
 
 ExcelSourcePage::ExcelSourcePage(QWidget* parent) : SourcePage(parent) {
     auto* form = new QFormLayout(this);
-    m_file = fileRow(form, "Excel file to import:", "Excel (*.XLS *.xls *.XLSX *.xlsx);;All Files (*)",
-                     "Choose a file to import from", this);
+    m_file =
+        fileRow(form, "Excel file to import:", "Excel (*.XLS *.xls *.XLSX *.xlsx);;All Files (*)",
+                "Choose a file to import from", this);
     m_skipFirst = new QCheckBox("Skip first record");
     m_skipFirst->setObjectName("skipFirst");
     m_skipFirst->setToolTip("skip first import file record");

@@ -367,7 +367,12 @@ private slots:
         import::ImportMap map;
         auto* page = new importui::CsvSourcePage;
         importui::WizardSetup csvSetup{"Data Import Options for comma-delimited ASCII files",
-                                       QString(), m_priceFile, "CSV", false, {}, page};
+                                       QString(),
+                                       m_priceFile,
+                                       "CSV",
+                                       false,
+                                       {},
+                                       page};
         csvSetup.openSource = [page, &map](const import::ImportOptions& options) {
             return page->open(options, map);
         };
