@@ -1,4 +1,5 @@
 #include "import/workbook_formats.h"
+#include "import/xls_formulas.h"
 
 #include <freexl.h>
 
@@ -13,9 +14,12 @@ std::string isoDateText(const std::string& iso) {
 
 // An .xls workbook through FreeXL, which holds the whole workbook in memory (a BIFF
 // sheet has at most 65,536 rows). A row whose cells are all empty does not exist.
+// FreeXL reports a formula cell as empty, so the values the workbook stores for its
+// formulas are read from the file beside it.
 class XlsWorkbook : public Workbook {
 public:
-    explicit XlsWorkbook(const void* handle) : m_handle(handle) {
+    XlsWorkbook(const void* handle, FormulaCells formulas)
+        : m_handle(handle), m_formulas(std::move(formulas)) {
         unsigned int sheets = 0;
         if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK)
             m_sheets = static_cast<int>(sheets);
@@ -27,6 +31,7 @@ public:
     bool openSheet(int sheet) override {
         m_rows = m_next = 0;
         m_columns = 0;
+        m_sheet = sheet;
         return sheet >= 0 && sheet < m_sheets &&
                freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(sheet)) ==
                    FREEXL_OK &&
@@ -67,12 +72,23 @@ private:
             cell.text = isoDateText(value.value.text_value ? value.value.text_value : "");
             return true;
         default:
-            return false;
+            return formulaCell(row, column, cell);
         }
     }
 
+    bool formulaCell(unsigned int row, unsigned short column, WorkbookCell& cell) const {
+        const auto found =
+            m_formulas.find({m_sheet, static_cast<int>(row), static_cast<int>(column)});
+        if (found == m_formulas.end()) return false;
+        cell.text = found->second.text;
+        cell.formulaWithoutValue = !found->second.stored;
+        return !cell.text.empty() || cell.formulaWithoutValue;
+    }
+
     const void* m_handle;
+    FormulaCells m_formulas;
     int m_sheets = 0;
+    int m_sheet = 0;
     unsigned int m_rows = 0, m_next = 0;
     unsigned short m_columns = 0;
 };
@@ -86,7 +102,7 @@ std::unique_ptr<Workbook> openXlsWorkbook(const std::string& path, std::string& 
         error = "cannot read the workbook " + path + " (FreeXL error " + std::to_string(rc) + ")";
         return nullptr;
     }
-    return std::make_unique<XlsWorkbook>(handle);
+    return std::make_unique<XlsWorkbook>(handle, readXlsFormulas(path));
 }
 
 } // namespace import

@@ -226,7 +226,7 @@ private:
         cell.column = m_lastColumn;
         if (type == "inlineStr")
             cell.text = inlineText;
-        else if (value.empty())
+        else if (value.empty() || (formula && type == "e"))
             cell.formulaWithoutValue = formula;
         else if (type == "s") {
             const auto index = static_cast<std::size_t>(std::strtoul(value.c_str(), nullptr, 10));

@@ -5,6 +5,7 @@
 #include "store/table_spec.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace store {
@@ -103,9 +104,13 @@ private:
     std::int64_t m_revision = 0;
     bool m_watching = false;
     bool m_holding = false;
-    std::vector<std::size_t> m_upsertFields;
-    detail::Statement* m_upsert = nullptr;
-    detail::Statement* m_keyedUpdate = nullptr;
+    // The upsert and keyed update of each field list used, prepared once: a bulk job
+    // may switch lists from one record to the next.
+    struct UpsertStatements {
+        detail::Statement* upsert = nullptr;
+        detail::Statement* keyedUpdate = nullptr;
+    };
+    std::map<std::vector<std::size_t>, UpsertStatements> m_upserts;
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<Statements> m_statements;
 };

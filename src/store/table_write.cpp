@@ -72,19 +72,19 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
     sqlite3* db = m_file->handle();
     // Prepared once per field list: a bulk job calls this for every record, and
     // each statement is reset after its step and fully bound before the next.
-    if (!m_upsert || fields != m_upsertFields) {
-        m_upsertFields = fields;
+    UpsertStatements& statements = m_upserts[fields];
+    if (!statements.upsert) {
         std::vector<std::size_t> plain, keyed;
         for (const std::size_t field : fields)
             (keyCovers(m_spec, field) ? keyed : plain).push_back(field);
-        m_upsert = &m_statements->get(db, detail::upsertSql(m_spec, keyIndex, plain));
-        m_keyedUpdate =
+        statements.upsert = &m_statements->get(db, detail::upsertSql(m_spec, keyIndex, plain));
+        statements.keyedUpdate =
             keyed.empty()
                 ? nullptr
                 : &m_statements->get(db, detail::changedFieldsUpdateSql(m_spec, keyIndex, keyed));
     }
-    bindRecord(m_spec, m_record, *m_upsert);
-    const int rc = stepReturning(*m_upsert, m_position, m_revision);
+    bindRecord(m_spec, m_record, *statements.upsert);
+    const int rc = stepReturning(*statements.upsert, m_position, m_revision);
     forgetPrefetch();
     if (rc != SQLITE_DONE) {
         Status status = detail::sqliteStatus(db, rc);
@@ -92,11 +92,11 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
         return status;
     }
     added = m_revision == 0;
-    if (added || !m_keyedUpdate) return {};
+    if (added || !statements.keyedUpdate) return {};
     for (std::size_t i = 0; i < m_record.size(); ++i)
-        m_keyedUpdate->bind(static_cast<int>(i + 1), m_record[i]);
-    const int updated = m_keyedUpdate->step();
-    m_keyedUpdate->reset();
+        statements.keyedUpdate->bind(static_cast<int>(i + 1), m_record[i]);
+    const int updated = statements.keyedUpdate->step();
+    statements.keyedUpdate->reset();
     return updated == SQLITE_DONE ? Status{} : detail::sqliteStatus(db, updated);
 }
 

@@ -2,13 +2,15 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using testsupport::runCommand;
 
 namespace {
 
 // Two sheets: the first with column names, a missing row, a formula, and a row with
-// nothing in the mapped columns that ends the sheet; the second from its first row.
+// nothing in the mapped columns that ends the sheet; the second from its first row,
+// with a formula that has no value (a division by zero).
 constexpr const char* kWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
@@ -34,7 +36,7 @@ constexpr const char* kWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
 <table:table table:name="Second">
 <table:table-row><table:table-cell office:value-type="string"><text:p>XL-3</text:p></table:table-cell>
  <table:table-cell office:value-type="string"><text:p>Sheet two part</text:p></table:table-cell>
- <table:table-cell office:value-type="float" office:value="7"><text:p>7</text:p></table:table-cell></table:table-row>
+ <table:table-cell table:formula="of:=1/0"/></table:table-row>
 </table:table>
 </office:spreadsheet></office:body></office:document>
 )";
@@ -44,9 +46,12 @@ protected:
     testsupport::TempDir dir;
     std::string cli = testsupport::cliProgram();
 
+    // Runs a command in the test's folder (stderr dropped unless `args` sends it on).
     int run(const std::string& args, std::string* out = nullptr) {
-        return runCommand(
-            "cd '" + dir.path().string() + "' && " + cli + " " + args + " 2>/dev/null", out);
+        const bool keepsErrors = args.find("2>") != std::string::npos;
+        return runCommand("cd '" + dir.path().string() + "' && " + cli + " " + args +
+                              (keepsErrors ? "" : " 2>/dev/null"),
+                          out);
     }
     std::string query(const std::string& file, const std::string& sql) {
         std::string out;
@@ -72,17 +77,20 @@ TEST_F(ImportExcelCommandTest, EverySheetInTurnByTheRowRulesFromXlsAndXlsx) {
         ASSERT_EQ(run("create " + priceFile), 0);
         std::string out;
         ASSERT_EQ(run("import-excel book." + format + " --into " + priceFile +
-                          " --skip-first --map Code=1,Desc=2,Cost=3",
+                          " --skip-first --map Code=1,Desc=2,Cost=3 2>err.txt",
                       &out),
                   0);
         EXPECT_EQ(out, "read 3 added 3 replaced 0 skipped 0\n");
-        const std::string formula = format == "xlsx" ? "25.0" : "0.0";
+        // The formula's stored value, also where the reader itself reports none; a
+        // formula without a value (an error) leaves the cost blank and is counted.
         EXPECT_EQ(query(priceFile, "SELECT CODE, DESC, COST FROM CAT_FILE ORDER BY CODE"),
                   "XL-1|Sheet one part|12.5\n"
-                  "XL-2|Formula cost|" +
-                      formula +
-                      "\n"
-                      "XL-3|Sheet two part|7.0\n");
+                  "XL-2|Formula cost|25.0\n"
+                  "XL-3|Sheet two part|0.0\n");
+        std::ifstream err(dir.file("err.txt"));
+        const std::string warning(std::istreambuf_iterator<char>(err), {});
+        EXPECT_NE(warning.find("warning: 1 mapped cells hold a formula"), std::string::npos)
+            << warning;
     }
 }
 
