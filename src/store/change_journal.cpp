@@ -3,6 +3,8 @@
 #include "store/schema_sql.h"
 #include "store/sqlite_statement.h"
 
+#include <map>
+
 namespace store {
 using detail::quoted;
 using detail::Statement;
@@ -33,9 +35,11 @@ std::string textOf(const Value& value) {
 
 } // namespace
 
-// The statements an undo runs for each record, prepared once.
+// The statements an undo runs for each record, prepared once; an update names only
+// the fields that differ, so that keys whose fields did not change are not rewritten.
 struct ChangeJournal::UndoStatements {
-    Statement current, remove, update, insert;
+    Statement current, remove, insert;
+    std::map<std::vector<std::size_t>, Statement> updates;
 };
 
 ChangeJournal::ChangeJournal(DataFile& file, const TableSpec& spec, std::string keyField)
@@ -137,17 +141,14 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
                                          " LIMIT " + std::to_string(kPage));
     Statement done(m_file.handle(), "DELETE FROM " + journal + " WHERE rowid = ?1");
     const std::string table = quoted(m_spec.name);
-    std::string sets;
-    for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
-        sets += quoted(m_spec.fields[i].name) + " = ?" + std::to_string(i + 2) + ", ";
     UndoStatements statements{
-        Statement(m_file.handle(), "SELECT _rev FROM " + table + " WHERE _pos = ?1"),
-        Statement(m_file.handle(), "DELETE FROM " + table + " WHERE _pos = ?1"),
         Statement(m_file.handle(),
-                  "UPDATE " + table + " SET " + sets + "_rev = _rev + 1 WHERE _pos = ?1"),
+                  "SELECT _rev, " + fieldList(m_spec) + " FROM " + table + " WHERE _pos = ?1"),
+        Statement(m_file.handle(), "DELETE FROM " + table + " WHERE _pos = ?1"),
         Statement(m_file.handle(), "INSERT INTO " + table + " (_pos, " + fieldList(m_spec) +
                                        ") VALUES (?1, " + parameters(m_spec.fields.size(), 2) +
-                                       ")")};
+                                       ")"),
+        {}};
     m_file.useBulkCache();
     // One transaction until the time budget is spent, across pages of the journal.
     if (Status begun = m_file.begin(); !begun) return begun;
@@ -201,6 +202,19 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
     }
 }
 
+Statement& ChangeJournal::updateOf(UndoStatements& statements,
+                                   const std::vector<std::size_t>& fields) {
+    auto found = statements.updates.find(fields);
+    if (found != statements.updates.end()) return found->second;
+    std::string sets;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        sets += quoted(m_spec.fields[fields[i]].name) + " = ?" + std::to_string(i + 2) + ", ";
+    return statements.updates
+        .emplace(fields, Statement(m_file.handle(), "UPDATE " + quoted(m_spec.name) + " SET " +
+                                                        sets + "_rev = _rev + 1 WHERE _pos = ?1"))
+        .first->second;
+}
+
 Status ChangeJournal::undoOne(UndoStatements& statements, const Row& before,
                               const std::string& kind, std::int64_t position,
                               std::int64_t afterRevision, bool force, UndoOutcome& outcome) {
@@ -212,6 +226,11 @@ Status ChangeJournal::undoOne(UndoStatements& statements, const Row& before,
         return detail::sqliteStatus(m_file.handle(), found);
     const bool exists = found == SQLITE_ROW;
     const bool changedSince = exists ? current.columnInt(0) != afterRevision : kind == "C";
+    std::vector<std::size_t> differing;
+    if (exists && kind == "C")
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (current.column(static_cast<int>(i) + 1, m_spec.fields[i].type) != before[i])
+                differing.push_back(i);
     current.reset();
     if (changedSince && !force) {
         outcome.changedSince.push_back(
@@ -219,14 +238,21 @@ Status ChangeJournal::undoOne(UndoStatements& statements, const Row& before,
         return {};
     }
     if (kind == "A" && !exists) return {};
+    if (exists && kind == "C" && differing.empty()) {
+        ++outcome.restored;
+        return {};
+    }
     Statement& write = kind == "A" ? statements.remove
-                       : exists    ? statements.update
+                       : exists    ? updateOf(statements, differing)
                                    : statements.insert;
     write.reset();
     write.bindInt(1, position);
-    if (kind != "A")
+    if (kind == "C" && !exists)
         for (std::size_t i = 0; i < before.size(); ++i)
             write.bind(static_cast<int>(i) + 2, before[i]);
+    else if (kind == "C")
+        for (std::size_t i = 0; i < differing.size(); ++i)
+            write.bind(static_cast<int>(i) + 2, before[differing[i]]);
     const int rc = write.step();
     write.reset();
     if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace store {
+namespace detail {
+class Statement;
+}
 
 // What a run of changes (an import, say) did to one table, kept so that the run can
 // be undone: the record as it was before the run first changed it, and the key of
@@ -50,6 +53,7 @@ private:
     std::string journalName() const;
     std::string walkColumn() const;
     Status createJournal();
+    detail::Statement& updateOf(UndoStatements& statements, const std::vector<std::size_t>& fields);
     Status undoOne(UndoStatements& statements, const Row& before, const std::string& kind,
                    std::int64_t position, std::int64_t afterRevision, bool force,
                    UndoOutcome& outcome);

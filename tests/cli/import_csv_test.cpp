@@ -1,4 +1,4 @@
-#include "support/temp_dir.h"
+#include "command_test.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,30 +8,14 @@ using testsupport::runCommand;
 
 namespace {
 
-class ImportCsvCommandTest : public ::testing::Test {
+class ImportCsvCommandTest : public testsupport::CommandTest {
 protected:
-    testsupport::TempDir dir;
-    std::string cli = testsupport::cliProgram();
-    std::string priceFile = dir.file("SUPPLIER.TPS");
-
     void SetUp() override {
         ASSERT_EQ(runCommand(cli + " create '" + priceFile + "'"), 0);
         ASSERT_EQ(runCommand("sqlite3 '" + priceFile +
                              "' \"INSERT INTO CAT_FILE (CODE, DESC, COST, BIN, NOTES) VALUES "
                              "('AB-2', 'Old rotor', 80, 'A31', 'dealer note')\""),
                   0);
-    }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir.file(name), std::ios::binary) << text;
-    }
-    int run(const std::string& args, std::string* out = nullptr) {
-        return runCommand(
-            "cd '" + dir.path().string() + "' && " + cli + " " + args + " 2>/dev/null", out);
-    }
-    std::string query(const std::string& sql) {
-        std::string out;
-        runCommand("sqlite3 -separator '|' '" + priceFile + "' \"" + sql + "\"", &out);
-        return out;
     }
 };
 
@@ -59,11 +43,13 @@ TEST_F(ImportCsvCommandTest, SeparatorsAndQuotesAsChosenOrDetected) {
     write("tab.txt", "T-1\tTab part\t3.5\nT-2\tSecond\t4\n");
     write("pipe.txt", "P-1|\"Pipe, part\"|7\n");
     write("quotes.csv", "Q-1;\"ABC Ltd\";1\n");
+    write("ansi.csv", "W-1,Caf\xE9 \x80 part\n"); // Windows-1252, as older programs write
     std::string out;
     ASSERT_EQ(run("import-csv tab.txt --into SUPPLIER.TPS --map Code=1,Desc=2,Cost=3", &out), 0);
     ASSERT_EQ(run("import-csv pipe.txt --into SUPPLIER.TPS --separator pipe "
                   "--map Code=1,Desc=2,Cost=3"),
               0);
+    ASSERT_EQ(run("import-csv ansi.csv --into SUPPLIER.TPS --map Code=1,Desc=2"), 0);
     ASSERT_EQ(run("import-csv quotes.csv --into SUPPLIER.TPS --separator semicolon --no-quotes "
                   "--map Code=1,Desc=2"),
               0);
@@ -71,7 +57,8 @@ TEST_F(ImportCsvCommandTest, SeparatorsAndQuotesAsChosenOrDetected) {
               "P-1|Pipe, part|7.0\n"
               "Q-1|\"ABC Ltd\"|0.0\n"
               "T-1|Tab part|3.5\n"
-              "T-2|Second|4.0\n");
+              "T-2|Second|4.0\n"
+              "W-1|Caf\u00e9 \u20ac part|0.0\n");
 }
 
 TEST_F(ImportCsvCommandTest, RefusalsChangeNothing) {

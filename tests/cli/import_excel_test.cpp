@@ -1,4 +1,4 @@
-#include "support/temp_dir.h"
+#include "command_test.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -41,27 +41,12 @@ constexpr const char* kWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:spreadsheet></office:body></office:document>
 )";
 
-class ImportExcelCommandTest : public ::testing::Test {
+class ImportExcelCommandTest : public testsupport::CommandTest {
 protected:
-    testsupport::TempDir dir;
-    std::string cli = testsupport::cliProgram();
-
-    // Runs a command in the test's folder (stderr dropped unless `args` sends it on).
-    int run(const std::string& args, std::string* out = nullptr) {
-        const bool keepsErrors = args.find("2>") != std::string::npos;
-        return runCommand("cd '" + dir.path().string() + "' && " + cli + " " + args +
-                              (keepsErrors ? "" : " 2>/dev/null"),
-                          out);
-    }
-    std::string query(const std::string& file, const std::string& sql) {
-        std::string out;
-        runCommand("sqlite3 -separator '|' '" + dir.file(file) + "' \"" + sql + "\"", &out);
-        return out;
-    }
     // The workbook written by LibreOffice in `format` (xls, xlsx), with a profile of
     // the test's own so that parallel runs do not share one.
     void convert(const std::string& format) {
-        std::ofstream(dir.file("book.fods")) << kWorkbook;
+        write("book.fods", kWorkbook);
         ASSERT_EQ(runCommand("cd '" + dir.path().string() +
                              "' && soffice -env:UserInstallation=file://" + dir.file("profile") +
                              " --headless --convert-to " + format + " book.fods >/dev/null 2>&1"),
@@ -73,17 +58,17 @@ TEST_F(ImportExcelCommandTest, EverySheetInTurnByTheRowRulesFromXlsAndXlsx) {
     for (const std::string format : {"xls", "xlsx"}) {
         SCOPED_TRACE(format);
         convert(format);
-        const std::string priceFile = format + ".TPS";
-        ASSERT_EQ(run("create " + priceFile), 0);
+        const std::string target = format + ".TPS";
+        ASSERT_EQ(run("create " + target), 0);
         std::string out;
-        ASSERT_EQ(run("import-excel book." + format + " --into " + priceFile +
+        ASSERT_EQ(run("import-excel book." + format + " --into " + target +
                           " --skip-first --map Code=1,Desc=2,Cost=3 2>err.txt",
                       &out),
                   0);
         EXPECT_EQ(out, "read 3 added 3 replaced 0 skipped 0\n");
         // The formula's stored value, also where the reader itself reports none; a
         // formula without a value (an error) leaves the cost blank and is counted.
-        EXPECT_EQ(query(priceFile, "SELECT CODE, DESC, COST FROM CAT_FILE ORDER BY CODE"),
+        EXPECT_EQ(query(target, "SELECT CODE, DESC, COST FROM CAT_FILE ORDER BY CODE"),
                   "XL-1|Sheet one part|12.5\n"
                   "XL-2|Formula cost|25.0\n"
                   "XL-3|Sheet two part|0.0\n");
@@ -96,7 +81,7 @@ TEST_F(ImportExcelCommandTest, EverySheetInTurnByTheRowRulesFromXlsAndXlsx) {
 
 TEST_F(ImportExcelCommandTest, AFileThatIsNoWorkbookIsRefused) {
     ASSERT_EQ(run("create P.TPS"), 0);
-    std::ofstream(dir.file("list.xls")) << "Code,Desc\nA,B\n";
+    write("list.xls", "Code,Desc\nA,B\n");
     EXPECT_EQ(run("import-excel list.xls --into P.TPS --map Code=1"), 1);
     EXPECT_EQ(run("import-excel none.xlsx --into P.TPS --map Code=1"), 2);
     EXPECT_EQ(query("P.TPS", "SELECT count(*) FROM CAT_FILE"), "0\n");

@@ -1,4 +1,4 @@
-#include "support/temp_dir.h"
+#include "command_test.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,11 +8,8 @@ using testsupport::runCommand;
 
 namespace {
 
-class ImportFlatCommandTest : public ::testing::Test {
+class ImportFlatCommandTest : public testsupport::CommandTest {
 protected:
-    testsupport::TempDir dir;
-    std::string cli = testsupport::cliProgram();
-    std::string priceFile = dir.file("SUPPLIER.TPS");
     std::string list = dir.file("list.txt");
 
     void SetUp() override {
@@ -24,16 +21,6 @@ protected:
                              "' \"INSERT INTO CAT_FILE (CODE, DESC, LIST, BIN, NOTES) VALUES "
                              "('AB-2', 'Old rotor', 80, 'A31', 'dealer note')\""),
                   0);
-    }
-    // Runs a command in the test's folder; returns its exit status and stdout.
-    int run(const std::string& args, std::string* out = nullptr) {
-        return runCommand(
-            "cd '" + dir.path().string() + "' && " + cli + " " + args + " 2>/dev/null", out);
-    }
-    std::string query(const std::string& sql) {
-        std::string out;
-        runCommand("sqlite3 -separator '|' '" + priceFile + "' \"" + sql + "\"", &out);
-        return out;
     }
 };
 
