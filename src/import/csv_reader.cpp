@@ -56,11 +56,20 @@ double CsvReader::fraction() const {
     return m_size == 0 ? 1.0 : static_cast<double>(offset()) / static_cast<double>(m_size);
 }
 
-void CsvReader::endField(std::string& bytes, std::vector<std::string>& fields) const {
-    if (fields.size() < kFieldCount) {
-        std::string text = runtime::toUtf8(bytes, m_format.oem ? runtime::Encoding::Cp437
-                                                               : runtime::Encoding::Utf8);
-        fields.push_back(runtime::fitText(text, kFieldLimit));
+void CsvReader::endField(std::string& bytes, std::vector<std::string>& fields,
+                         std::size_t& count) const {
+    if (count < kFieldCount) {
+        if (fields.size() <= count) fields.emplace_back();
+        std::string& field = fields[count++];
+        // Plain ASCII of a field's length, the usual case, needs no conversion.
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii && bytes.size() <= kFieldLimit)
+            field.swap(bytes);
+        else
+            field = runtime::fitText(runtime::toUtf8(bytes, m_format.oem ? runtime::Encoding::Cp437
+                                                                         : runtime::Encoding::Utf8),
+                                     kFieldLimit);
     }
     bytes.clear();
 }
@@ -68,13 +77,15 @@ void CsvReader::endField(std::string& bytes, std::vector<std::string>& fields) c
 // One pass over the record's bytes: a quote opens a quoted stretch only at the
 // start of a field; inside it a doubled quote is one quote and a line end is text.
 bool CsvReader::next(std::vector<std::string>& fields) {
-    fields.clear();
-    std::string bytes;
+    std::size_t count = 0;
+    std::string& bytes = m_bytes;
+    bytes.clear();
     bool inQuotes = false, fieldStart = true, any = false;
     for (int c = get();; c = get()) {
         if (c < 0) {
             if (!any) return false;
-            endField(bytes, fields);
+            endField(bytes, fields, count);
+            fields.resize(count);
             return true;
         }
         if (inQuotes) {
@@ -90,12 +101,13 @@ bool CsvReader::next(std::vector<std::string>& fields) {
         if (c == '\r' || c == '\n') {
             if (c == '\r' && peek() == '\n') get();
             if (!any) continue; // a blank line is no record
-            endField(bytes, fields);
+            endField(bytes, fields, count);
+            fields.resize(count);
             return true;
         }
         any = true;
         if (c == static_cast<unsigned char>(m_format.separator)) {
-            endField(bytes, fields);
+            endField(bytes, fields, count);
             fieldStart = true;
             continue;
         }

@@ -43,7 +43,8 @@ private:
     int get();
     int peek();
     bool fill();
-    void endField(std::string& bytes, std::vector<std::string>& fields) const;
+    // Moves the field's bytes into fields[count] (as UTF-8, cut to the field limit).
+    void endField(std::string& bytes, std::vector<std::string>& fields, std::size_t& count) const;
 
     std::ifstream m_in;
     bool m_open;
@@ -53,6 +54,7 @@ private:
     std::uint64_t m_consumed = 0;
     std::uint64_t m_size = 0;
     std::uint64_t m_start = 0; // past a byte order mark
+    std::string m_bytes;       // the field being read
 };
 
 // Source fields beyond these are not offered for mapping.
