@@ -1,9 +1,7 @@
 #include "import/import_writer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <numeric>
 
 namespace import {
 namespace {
