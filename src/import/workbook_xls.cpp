@@ -14,8 +14,8 @@ std::string isoDateText(const std::string& iso) {
 
 // An .xls workbook through FreeXL, which holds the whole workbook in memory (a BIFF
 // sheet has at most 65,536 rows). A row whose cells are all empty does not exist.
-// FreeXL reports a formula cell as empty, so the values the workbook stores for its
-// formulas are read from the file beside it.
+// FreeXL reports a formula cell as empty and a boolean as a number, so those cells
+// are read from the file beside it.
 class XlsWorkbook : public Workbook {
 public:
     XlsWorkbook(const void* handle, FormulaCells formulas)
@@ -55,6 +55,7 @@ private:
         FreeXL_CellValue value;
         if (freexl_get_cell_value(m_handle, row, column, &value) != FREEXL_OK) return false;
         cell.column = column;
+        if (knownCell(row, column, cell)) return true;
         switch (value.type) {
         case FREEXL_CELL_INT:
             cell.text = std::to_string(value.value.int_value);
@@ -72,11 +73,12 @@ private:
             cell.text = isoDateText(value.value.text_value ? value.value.text_value : "");
             return true;
         default:
-            return formulaCell(row, column, cell);
+            return false;
         }
     }
 
-    bool formulaCell(unsigned int row, unsigned short column, WorkbookCell& cell) const {
+    // A formula or boolean cell, read beside FreeXL.
+    bool knownCell(unsigned int row, unsigned short column, WorkbookCell& cell) const {
         const auto found =
             m_formulas.find({m_sheet, static_cast<int>(row), static_cast<int>(column)});
         if (found == m_formulas.end()) return false;

@@ -177,6 +177,10 @@ FormulaCells readXlsFormulas(const std::string& path) {
             }
             cells[cell] = value;
         }
+        // A boolean cell, which FreeXL reads as the number 0 or 1.
+        if (type == 0x0205 && sheet >= 0 && end >= data + 8 && book[data + 7] == 0)
+            cells[{sheet, u16(book, data), u16(book, data + 2)}] = {
+                book[data + 6] ? "TRUE" : "FALSE", true};
         if (type == 0x0207 && std::get<0>(pendingString) >= 0) {
             cells[pendingString].text = stringRecord(book, data, end);
             pendingString = {-1, -1, -1};

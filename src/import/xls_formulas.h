@@ -1,7 +1,8 @@
 #pragma once
 
-// Internal to the import library: the formula cells of an .xls workbook, which FreeXL
-// reports as empty although the workbook stores the value each formula last had.
+// Internal to the import library: the cells of an .xls workbook that FreeXL misreads:
+// formulas, which it reports as empty although the workbook stores the value each
+// last had, and booleans, which it reports as the numbers 0 and 1.
 
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@ struct FormulaValue {
 };
 
 // By (sheet, row, column), all from 0; empty when the file cannot be read this way.
+// Booleans come as texts TRUE and FALSE.
 using FormulaCells = std::map<std::tuple<int, int, int>, FormulaValue>;
 FormulaCells readXlsFormulas(const std::string& path);
 

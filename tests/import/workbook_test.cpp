@@ -1,0 +1,89 @@
+// Cells of every class as workbooks written by LibreOffice hold them, read through
+// the one workbook interface for .xls and .xlsx alike.
+#include "import/csv_detect.h"
+#include "import/workbook.h"
+#include "support/temp_dir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kCells = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+ <number:date-style style:name="N1"><number:day number:style="long"/><number:text>/</number:text>
+  <number:month number:style="long"/><number:text>/</number:text><number:year number:style="long"/></number:date-style>
+ <style:style style:name="date" style:family="table-cell" style:data-style-name="N1"/>
+ <number:boolean-style style:name="N2"><number:boolean/></number:boolean-style>
+ <style:style style:name="yes" style:family="table-cell" style:data-style-name="N2"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="Cells"><table:table-row>
+ <table:table-cell table:style-name="date" office:value-type="date" office:date-value="2026-12-09"><text:p>09/12/2026</text:p></table:table-cell>
+ <table:table-cell table:style-name="yes" office:value-type="boolean" office:boolean-value="true"><text:p>TRUE</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>Rich <text:span>text</text:span> é</text:p></table:table-cell>
+ <table:table-cell/>
+ <table:table-cell office:value-type="float" office:value="1234567"><text:p>1234567</text:p></table:table-cell>
+ <table:table-cell office:value-type="float" office:value="-0.001"><text:p>-0.001</text:p></table:table-cell>
+</table:table-row></table:table></office:spreadsheet></office:body></office:document>
+)";
+
+std::string rowText(import::Workbook& workbook) {
+    std::string text;
+    int row = -1;
+    std::vector<import::WorkbookCell> cells;
+    if (!workbook.openSheet(0) || !workbook.nextRow(row, cells)) return "no row";
+    for (const auto& cell : cells)
+        text += std::to_string(cell.column) + "=" + cell.text + ";";
+    return text;
+}
+
+TEST(Workbook, CellsOfEveryClassFromXlsAndXlsx) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("cells.fods")) << kCells;
+    for (const std::string format : {"xls", "xlsx"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(testsupport::runCommand("cd '" + dir.path().string() +
+                                          "' && soffice -env:UserInstallation=file://" +
+                                          dir.file("profile") + " --headless --convert-to " +
+                                          format + " cells.fods >/dev/null 2>&1"),
+                  0);
+        std::string error;
+        auto workbook = import::openWorkbook(dir.file("cells." + format), error);
+        ASSERT_TRUE(workbook) << error;
+        EXPECT_EQ(workbook->sheetCount(), 1);
+        EXPECT_EQ(rowText(*workbook), "0=09/12/2026;1=TRUE;2=Rich text \u00e9;4=1234567;5=-0.001;");
+    }
+}
+
+TEST(CsvDetect, SeparatorQuotesEncodingAndColumnNames) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("bom.csv"), std::ios::binary)
+        << "\xEF\xBB\xBF"
+        << "Code;Name;Price\r\n\"A;1\";First;1.5\r\nB2;Second;2\r\n";
+    import::CsvGuess guess = import::detectCsvFormat(dir.file("bom.csv"));
+    EXPECT_EQ(guess.format.separator, ';');
+    EXPECT_TRUE(guess.format.quoted);
+    EXPECT_EQ(guess.encoding, "UTF-8 with BOM");
+    EXPECT_TRUE(guess.header);
+    std::ofstream(dir.file("ansi.txt"), std::ios::binary) << "A1\tCaf\xE9\t3\nB2\tTh\xE9\t4\n";
+    guess = import::detectCsvFormat(dir.file("ansi.txt"));
+    EXPECT_EQ(guess.format.separator, '\t');
+    EXPECT_FALSE(guess.format.quoted);
+    EXPECT_EQ(guess.encoding, "Windows-1252");
+    EXPECT_FALSE(guess.header);
+    // The byte order mark is no part of the first field.
+    import::CsvReader reader(dir.file("bom.csv"), guess.format.separator == '\t'
+                                                      ? import::CsvFormat{';', true, false}
+                                                      : import::CsvFormat{});
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields.front(), "Code");
+}
+
+} // namespace
