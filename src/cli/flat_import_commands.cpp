@@ -122,6 +122,7 @@ struct FlatImportRequest {
     std::string source, priceFile, fieldList, mapping;
     std::string separator = "auto";
     bool noQuotes = false;
+    import::CsvFormat csv; // worked out once from the options and the file
     int layout = 0, savedMap = 0;
     std::vector<std::string> overrides;
     import::EndOfRecord end = import::EndOfRecord::CrLf;
@@ -333,8 +334,9 @@ return format;
 } // namespace
 
 // A delimited file or a workbook: refused when it cannot be read (or, for a delimited
-// file, is no text); its source fields are those of its first record.
-int readSourceFields(const FlatImportRequest& request, import::ImportMap& map,
+// file, is no text); its source fields are those of its first record. A delimited
+// file's format is settled here, once.
+int readSourceFields(FlatImportRequest& request, import::ImportMap& map,
                      std::unique_ptr<import::Workbook>& workbook, std::ostream& err) {
     const import::SourceSample sample = import::sampleSource(request.source);
     std::string problem = import::sourceProblem(sample, request.source);
@@ -344,7 +346,8 @@ int readSourceFields(const FlatImportRequest& request, import::ImportMap& map,
         return sample.readable || sample.folder ? kRefused : kError;
     }
     if (request.kind == SourceKind::Csv) {
-        map.sources = import::csvSourceFields(request.source, csvFormat(request));
+        request.csv = csvFormat(request);
+        import::csvSourceFields(request.source, request.csv, 0, map.sources);
     } else {
         std::string error;
         workbook = import::openWorkbook(request.source, error);
@@ -366,7 +369,7 @@ std::unique_ptr<import::RecordSource> openSource(const FlatImportRequest& reques
                                                  std::unique_ptr<import::Workbook> workbook) {
     switch (request.kind) {
     case SourceKind::Csv:
-        return std::make_unique<import::CsvSource>(request.source, csvFormat(request));
+        return std::make_unique<import::CsvSource>(request.source, request.csv);
     case SourceKind::Excel:
         return std::make_unique<import::ExcelSource>(std::move(workbook), request.source,
                                                      map.mappedSources());

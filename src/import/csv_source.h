@@ -19,9 +19,10 @@ private:
     CsvReader m_reader;
 };
 
-// The source fields a delimited file offers: those of its first record (1 up to the
-// last non-empty one of the first 150), each described by its text there; none when
-// the file cannot be read or holds no record.
-std::vector<SourceField> csvSourceFields(const std::string& path, CsvFormat format);
+// The source fields record `record` (from 0) of a delimited file offers (1 up to the
+// last non-empty one of the first 150), each described by its text there; false when
+// the file cannot be read or has no such record.
+bool csvSourceFields(const std::string& path, CsvFormat format, std::size_t record,
+                     std::vector<SourceField>& sources);
 
 } // namespace import

@@ -43,14 +43,10 @@ constexpr const char* kWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 class ImportExcelCommandTest : public testsupport::CommandTest {
 protected:
-    // The workbook written by LibreOffice in `format` (xls, xlsx), with a profile of
-    // the test's own so that parallel runs do not share one.
+    // The workbook written by LibreOffice in `format` (xls, xlsx).
     void convert(const std::string& format) {
         write("book.fods", kWorkbook);
-        ASSERT_EQ(runCommand("cd '" + dir.path().string() +
-                             "' && soffice -env:UserInstallation=file://" + dir.file("profile") +
-                             " --headless --convert-to " + format + " book.fods >/dev/null 2>&1"),
-                  0);
+        ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "book.fods", format), 0);
     }
 };
 

@@ -48,11 +48,7 @@ TEST(Workbook, CellsOfEveryClassFromXlsAndXlsx) {
     std::ofstream(dir.file("cells.fods")) << kCells;
     for (const std::string format : {"xls", "xlsx"}) {
         SCOPED_TRACE(format);
-        ASSERT_EQ(testsupport::runCommand("cd '" + dir.path().string() +
-                                          "' && soffice -env:UserInstallation=file://" +
-                                          dir.file("profile") + " --headless --convert-to " +
-                                          format + " cells.fods >/dev/null 2>&1"),
-                  0);
+        ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "cells.fods", format), 0);
         std::string error;
         auto workbook = import::openWorkbook(dir.file("cells." + format), error);
         ASSERT_TRUE(workbook) << error;

@@ -35,4 +35,10 @@ std::string cliProgram() {
     return path ? path : "pricedex-cli";
 }
 
+int convertWithLibreOffice(const TempDir& dir, const std::string& file, const std::string& format) {
+    return runCommand("cd '" + dir.path().string() + "' && soffice -env:UserInstallation=file://" +
+                      dir.file("profile") + " --headless --convert-to " + format + " '" + file +
+                      "' >/dev/null 2>&1");
+}
+
 } // namespace testsupport

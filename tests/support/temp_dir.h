@@ -26,4 +26,9 @@ int runCommand(const std::string& command, std::string* output = nullptr);
 // Path of the pricedex-cli program built beside the tests.
 std::string cliProgram();
 
+// Has LibreOffice convert `file` in `dir` to `format` (xls, xlsx) beside it, with a
+// profile of the folder's own so that tests running side by side do not share one;
+// returns its exit status.
+int convertWithLibreOffice(const TempDir& dir, const std::string& file, const std::string& format);
+
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include "import/csv_source.h"
 #include "import/excel_source.h"
 #include "import/ui/file_viewer.h"
+#include "import/workbook.h"
 #include "runtime/messages.h"
 
 #include <QApplication>
@@ -130,22 +131,12 @@ import::CsvFormat CsvSourcePage::format(bool oem) const {return {
 } // namespace importui
 
 bool CsvSourcePage::readRecord(int index, std::vector<import::SourceField>& fields) {
-    import::CsvReader reader(m_file->text().toStdString(), format(false));
-    if (!reader.isOpen()) {
+    if (!import::CsvReader(m_file->text().toStdString(), format(false)).isOpen()) {
         cannotOpen(m_file->text(), "the file cannot be read");
         return false;
     }
-    std::vector<std::string> texts;
-    for (int i = 0; i <= index; ++i)
-        if (!reader.next(texts)) return false;
-    fields.clear();
-    for (std::size_t n = 1; n <= import::offeredFieldCount(texts); ++n) {
-        import::SourceField field;
-        field.SEQ = static_cast<int>(n);
-        field.DESC = texts[n - 1];
-        fields.push_back(field);
-    }
-    return true;
+    return import::csvSourceFields(m_file->text().toStdString(), format(false),
+                                   static_cast<std::size_t>(index), fields);
 }
 
 std::unique_ptr<import::RecordSource> CsvSourcePage::open(const import::ImportOptions& options,
@@ -190,23 +181,28 @@ QString ExcelSourcePage::file() const {
     return m_file->text();
 }
 
+// The workbook stays loaded while its name is unchanged, so that "&Next" does not read
+// the whole file again.
 bool ExcelSourcePage::readRecord(int index, std::vector<import::SourceField>& fields) {
-    QProgressDialog busy("Please Wait.....", QString(), 0, 0, this);
-    busy.setWindowTitle("Data Analysis in progress ...");
-    busy.setLabelText("Data Analysis in Progress ....\nPlease Wait.....");
-    busy.show();
-    QApplication::processEvents();
-    std::string error;
-    auto workbook = import::openWorkbook(m_file->text().toStdString(), error);
-    busy.close();
-    if (!workbook) {
-        runtime::showMessage({"Error while loading Excel file!",
-                              "Error: " + m_file->text().toStdString() + "\nError: " + error,
-                              runtime::Ok});
-        m_file->setFocus();
-        return false;
+    if (!m_workbook || m_loaded != m_file->text()) {
+        QProgressDialog busy("Please Wait.....", QString(), 0, 0, this);
+        busy.setWindowTitle("Data Analysis in progress ...");
+        busy.setLabelText("Data Analysis in Progress ....\nPlease Wait.....");
+        busy.show();
+        QApplication::processEvents();
+        std::string error;
+        m_workbook = import::openWorkbook(m_file->text().toStdString(), error);
+        busy.close();
+        if (!m_workbook) {
+            runtime::showMessage({"Error while loading Excel file!",
+                                  "Error: " + m_file->text().toStdString() + "\nError: " + error,
+                                  runtime::Ok});
+            m_file->setFocus();
+            return false;
+        }
+        m_loaded = m_file->text();
     }
-    auto found = import::excelSourceFields(*workbook, m_skipFirst->isChecked(), index);
+    auto found = import::excelSourceFields(*m_workbook, m_skipFirst->isChecked(), index);
     if (found.empty()) return false;
     fields = std::move(found);
     return true;

@@ -57,6 +57,8 @@ public:
 private:
     QLineEdit* m_file;
     QCheckBox* m_skipFirst;
+    std::unique_ptr<import::Workbook> m_workbook; // for "&First" and "&Next" only
+    QString m_loaded;                             // the file it was loaded from
 };
 
 } // namespace importui
