@@ -4,6 +4,7 @@
 #include "cli/demo_command.h"
 #include "cli/flat_import_commands.h"
 #include "cli/import_log_commands.h"
+#include "cli/opea_import_command.h"
 #include "cli/prices_command.h"
 #include "runtime/messages.h"
 
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ImportFlatCommand>());
     commands.push_back(std::make_unique<ImportCsvCommand>());
     commands.push_back(std::make_unique<ImportExcelCommand>());
+    commands.push_back(std::make_unique<ImportOpeaCommand>());
     commands.push_back(std::make_unique<ImportsCommand>());
     commands.push_back(std::make_unique<UndoImportCommand>());
     return commands;

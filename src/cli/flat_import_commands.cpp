@@ -1,5 +1,6 @@
 #include "cli/flat_import_commands.h"
 
+#include "cli/import_summary.h"
 #include "cli/number_argument.h"
 #include "cli/price_file_argument.h"
 #include "import/csv_detect.h"
@@ -144,12 +145,6 @@ bool parseFlag(const std::string& arg, import::ImportOptions& options) {
     if (arg == "--keep-descriptions") return options.overwriteDescriptions = false, true;
     if (arg == "--blank-unmapped") return options.keepUnmapped = false, true;
     return false;
-}
-
-// The summary line every import ends with.
-void printCounts(std::ostream& out, const import::ImportCounts& counts) {
-    out << "read " << counts.read << " added " << counts.added << " replaced " << counts.replaced
-        << " skipped " << counts.skipped << '\n';
 }
 
 // --dry-run: what the import would do, the largest price changes and the warnings;
@@ -384,7 +379,7 @@ int runImportCommand(FlatImportRequest& request, Streams streams) {
     import::ImportMap map;
     std::unique_ptr<import::Workbook> workbook;
     if (request.kind != SourceKind::Flat) {
-        request.options.emptyLeavesField = true;
+        request.options.emptyLeaves.set();
         if (const int refused = readSourceFields(request, map, workbook, streams.err);
             refused != kDone)
             return refused;

@@ -23,9 +23,10 @@ struct ImportOptions {
     bool oemToAnsi = false;
     int maxRecords = 0; // 0 = all
     bool skipFirst = false;
-    // A mapped source field whose text is empty leaves its destination as it is on an
-    // existing part (delimited files and workbooks, where an empty cell means "no value").
-    bool emptyLeavesField = false;
+    // The destinations whose mapped source text, when empty, leaves the field as it is
+    // on an existing part (all of them for delimited files and workbooks, where an empty
+    // cell means "no value"; the notes of a delivery without notes for the part).
+    FieldSet emptyLeaves;
 };
 
 // The map turned into what each record needs: the destination of each source

@@ -37,9 +37,10 @@ ImportOutcome runImport(const std::string& priceFile, RecordSource& source, cons
     while (outcome.status && (options.maxRecords <= 0 || processed < options.maxRecords) &&
            source.next(fields)) {
         if (std::exchange(first, false) && options.skipFirst) continue;
-        outcome.status =
-            writer.add(buildRecord(fields, plan, options),
-                       options.emptyLeavesField ? emptyDestinations(fields, plan) : FieldSet{});
+        outcome.status = writer.add(buildRecord(fields, plan, options),
+                                    options.emptyLeaves.any()
+                                        ? emptyDestinations(fields, plan) & options.emptyLeaves
+                                        : FieldSet{});
         ++processed;
         if (processed % kProgressEvery == 0 && progress &&
             !progress({processed, static_cast<int>(source.fraction() * kReadingShare)})) {

@@ -147,7 +147,7 @@ std::unique_ptr<import::RecordSource> CsvSourcePage::open(const import::ImportOp
 
 void CsvSourcePage::apply(import::ImportOptions& options) const {
     options.skipFirst = m_skipFirst->isChecked();
-    options.emptyLeavesField = true;
+    options.emptyLeaves.set();
 }
 
 void CsvSourcePage::store(import::ImpexOptions& stored) const {
@@ -219,7 +219,7 @@ std::unique_ptr<import::RecordSource> ExcelSourcePage::open(const import::Import
 
 void ExcelSourcePage::apply(import::ImportOptions& options) const {
     options.skipFirst = m_skipFirst->isChecked();
-    options.emptyLeavesField = true;
+    options.emptyLeaves.set();
 }
 
 void ExcelSourcePage::store(import::ImpexOptions& stored) const {

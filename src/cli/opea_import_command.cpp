@@ -1,0 +1,101 @@
+#include "cli/opea_import_command.h"
+
+#include "cli/import_summary.h"
+#include "cli/price_file_argument.h"
+#include "import/opea_delivery.h"
+#include "import/opea_source.h"
+#include "pricefile/app_paths.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace cli {
+namespace {
+
+struct OpeaRequest {
+    std::string source, priceFile;
+    bool removeSpaces = false;
+};
+
+bool parse(const std::vector<std::string>& args, OpeaRequest& request) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--remove-spaces")
+            request.removeSpaces = true;
+        else if (args[i] == "--into" && i + 1 < args.size())
+            request.priceFile = args[++i];
+        else if (args[i].rfind("--", 0) != 0 && request.source.empty())
+            request.source = args[i];
+        else
+            return false;
+    }
+    return !request.source.empty() && !request.priceFile.empty();
+}
+
+void printMessage(std::ostream& err, const import::DeliveryMessage& message) {
+    err << message.title << ": " << message.text;
+    if (!message.detail.empty()) err << " (" << message.detail << ')';
+    err << '\n';
+}
+
+// Unpacks the archives of the source; false after saying why it could not.
+bool unpack(const import::Delivery& delivery, std::ostream& err) {
+    std::vector<import::DeliveryMessage> warnings;
+    std::vector<std::string> refused;
+    const auto stopped = delivery.unpack([](const std::string&) {}, warnings, refused);
+    for (const auto& entry : refused)
+        err << "refused " << entry << '\n';
+    for (const auto& warning : warnings)
+        printMessage(err, warning);
+    if (stopped) printMessage(err, *stopped);
+    return !stopped;
+}
+
+} // namespace
+
+int ImportOpeaCommand::run(const std::vector<std::string>& args, Streams streams) {
+    OpeaRequest request;
+    if (!parse(args, request)) {
+        streams.err << "usage: pricedex-cli " << usage() << '\n';
+        return kRefused;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(request.source, error)) {
+        streams.err << "cannot read " << request.source << "; nothing was imported\n";
+        return kError;
+    }
+    if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);
+        unusable != kDone)
+        return unusable;
+    import::Delivery delivery(request.source, import::DeliveryMode::Opea, false);
+    delivery.prepareWorkFolder();
+    if (!unpack(delivery, streams.err)) return kError;
+    const std::string mask = delivery.mask();
+    auto files = import::opeaDataFiles(delivery.workFolder(), mask);
+    if (files.empty()) {
+        streams.err << "no .DAT file matching " << mask << " in " << delivery.workFolder()
+                    << "; nothing was imported\n";
+        return kRefused;
+    }
+    import::OpeaSource source(std::move(files), request.removeSpaces, request.source);
+    const import::OpeaOutcome outcome = import::importOpea(request.priceFile, source, {});
+    if (!outcome.error.empty() && outcome.files == 0) {
+        streams.err << outcome.error << "; nothing was imported\n";
+        return kError;
+    }
+    // The counts are what the price file holds now, also after a failed write.
+    streams.out << "files " << outcome.files << ' ';
+    printCounts(streams.out, outcome.import.counts);
+    if (!outcome.import.status) {
+        streams.err << "writing " << request.priceFile << ": " << outcome.import.status.text
+                    << "; the import stopped\n";
+        return kError;
+    }
+    if (!outcome.error.empty()) {
+        streams.err << outcome.error << "; the import stopped there\n";
+        return kError;
+    }
+    import::recordImportDate(core::appPaths().programIni, request.priceFile);
+    return kDone;
+}
+
+} // namespace cli
