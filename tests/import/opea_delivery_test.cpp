@@ -1,0 +1,123 @@
+#include "import/archive_unpack.h"
+#include "import/file_masks.h"
+#include "import/opea_delivery.h"
+#include "import/opea_source.h"
+#include "support/opea_files.h"
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using import::Delivery;
+using import::DeliveryMode;
+using testsupport::runCommand;
+
+void write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(DeliveryFiles, MasksMatchWithoutRegardToCase) {
+    EXPECT_TRUE(import::matchesMask("delivr02.dat", "DELIVR*.*"));
+    EXPECT_TRUE(import::matchesMask("Dosproc1.BAT", "DOSPROC*.*"));
+    EXPECT_TRUE(import::matchesMask("README", "*.*"));
+    EXPECT_TRUE(import::matchesMask("A1.DAT", "A?.DAT"));
+    EXPECT_FALSE(import::matchesMask("A12.DAT", "A?.DAT"));
+    EXPECT_FALSE(import::matchesMask("PRICES.TXT", "*.DAT"));
+    EXPECT_FALSE(import::matchesMask("XDELIVR.DAT", "DELIVR*.*"));
+}
+
+TEST(DeliveryFiles, TheImportMaskFollowsTheChosenFile) {
+    testsupport::TempDir dir;
+    EXPECT_EQ(Delivery(dir.file("STIHL2024.ZIP"), DeliveryMode::Opea, false).mask(), "STIHL2*.*");
+    EXPECT_EQ(Delivery(dir.file("STIHL2024.exe"), DeliveryMode::Opea, false).mask(), "STIHL2*.*");
+    EXPECT_EQ(Delivery(dir.file("ab.brp"), DeliveryMode::Opea, false).mask(), "ab*.*");
+    EXPECT_EQ(Delivery(dir.file("STIHL2024.ARC"), DeliveryMode::Electrolux, false).mask(),
+              "STIHL2024*.*");
+    EXPECT_EQ(Delivery(dir.file("PARTS.DAT"), DeliveryMode::Opea, false).mask(), "PARTS.DAT");
+    EXPECT_EQ(Delivery(dir.path().string(), DeliveryMode::Opea, false).mask(), "*.*");
+}
+
+// A removable medium: its files but the installer are copied to the user's work
+// folder (emptied first, write-protected leftovers too), a container is unpacked and
+// its self-extractor read, and the folder goes when the import is done.
+TEST(DeliveryFiles, RemovableMediaGoThroughTheUsersWorkFolder) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1), 0);
+    const fs::path work = dir.path() / "cache" / "pricedex" / "~temp";
+    fs::create_directories(work);
+    write(work / "STALE.DAT", "old");
+    fs::permissions(work / "STALE.DAT", fs::perms::owner_read);
+    const fs::path medium = dir.path() / "medium";
+    const fs::path stage = dir.path() / "stage";
+    fs::create_directories(medium);
+    fs::create_directories(stage);
+    write(medium / "OPEA.EXE", "installer");
+    write(stage / "PRICES.DAT",
+          testsupport::crlfLines({testsupport::opeaRecord("B-1", "Boxed", "1", "1")}));
+    ASSERT_EQ(runCommand("cd '" + stage.string() +
+                         "' && (zip -q inner.zip PRICES.DAT && cat /usr/bin/unzipsfx inner.zip > "
+                         "PRICES.EXE && zip -qA PRICES.EXE && zip -q '" +
+                         (medium / "PRICES.BRP").string() + "' PRICES.EXE) >/dev/null 2>&1"),
+              0);
+
+    Delivery delivery((medium / "PRICES.BRP").string(), DeliveryMode::Opea, true);
+    EXPECT_FALSE(delivery.checkSource());
+    ASSERT_FALSE(delivery.prepareWorkFolder());
+    EXPECT_EQ(fs::path(delivery.workFolder()), work);
+    EXPECT_FALSE(fs::exists(work / "STALE.DAT"));
+    std::vector<std::string> statuses;
+    ASSERT_FALSE(delivery.copyFiles([&](const std::string& text) { statuses.push_back(text); }));
+    EXPECT_EQ(statuses, std::vector<std::string>{"Copying PRICES.BRP From " + medium.string()});
+    EXPECT_FALSE(fs::exists(work / "OPEA.EXE"));
+    std::vector<import::DeliveryMessage> warnings;
+    std::vector<std::string> refused;
+    ASSERT_FALSE(delivery.unpack([](const std::string&) {}, warnings, refused));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(import::opeaDataFiles(delivery.workFolder(), delivery.mask()),
+              std::vector<std::string>{(work / "PRICES.DAT").string()});
+    delivery.removeWorkFolder();
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_TRUE(fs::exists(medium / "PRICES.BRP"));
+
+    fs::create_directories(dir.path() / "empty");
+    const auto none = Delivery(dir.file("empty"), DeliveryMode::Opea, true).checkSource();
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->title, "FILE ERROR");
+    EXPECT_EQ(none->text, "No Files Found at " + dir.file("empty"));
+}
+
+TEST(DeliveryFiles, AnArchiveThatGrowsFarBeyondItsSizeIsCutOff) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(runCommand("cd '" + dir.path().string() +
+                         "' && head -c 1000000 /dev/zero > BIG.DAT && echo small > A.DAT && "
+                         "zip -q bomb.zip A.DAT BIG.DAT && rm BIG.DAT A.DAT"),
+              0);
+    fs::create_directories(dir.path() / "out");
+    const auto unpacked = import::unpackArchive(dir.file("bomb.zip"), dir.file("out"), 100000);
+    EXPECT_TRUE(unpacked.status);
+    EXPECT_EQ(unpacked.files, std::vector<std::string>{dir.file("out/A.DAT")});
+    ASSERT_EQ(unpacked.refused.size(), 1u);
+    EXPECT_EQ(unpacked.refused[0].rfind("BIG.DAT: unpacks far beyond", 0), 0u);
+    EXPECT_FALSE(fs::exists(dir.file("out/BIG.DAT")));
+}
+
+TEST(DeliveryFiles, RecordsAreEstimatedFromTheFirstTen) {
+    testsupport::TempDir dir;
+    std::string lines;
+    for (int i = 0; i < 10; ++i)
+        lines += std::string(98, 'x') + "\r\n";
+    for (int i = 0; i < 90; ++i)
+        lines += std::string(48, 'y') + "\r\n";
+    write(dir.path() / "A.DAT", lines);
+    // 10 records of 100 bytes set the mean: 5,500 bytes hold 55 of them.
+    EXPECT_EQ(import::estimateRecords(dir.file("A.DAT")), 55);
+    write(dir.path() / "EMPTY.DAT", "");
+    EXPECT_EQ(import::estimateRecords(dir.file("EMPTY.DAT")), 1);
+}
+
+} // namespace
