@@ -6,6 +6,7 @@
 #include "import/destination_fields.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
+#include "import/ui/delivery_procedure.h"
 #include "import/ui/flat_analysis_window.h"
 #include "import/ui/get_ascii_file.h"
 #include "import/ui/import_wizard.h"
@@ -121,6 +122,7 @@ void registerImportProcedures() {
         runSpreadsheetImport(frame, "Data Import Options for Excel files", "EXCEL",
                              new ExcelSourcePage);
     });
+    registry.add("ImportSelection", runDeliveryImport);
     registerUndoImportProcedures();
 }
 

@@ -9,8 +9,8 @@ namespace importui {
 // field positions as they are, without a new selection or analysis.
 void runFlatImport(QWidget* frame);
 
-// Registers "GetAsciiFile" and the delimited-file and workbook wizards ("ImportCSV",
-// "ImportExcel").
+// Registers "GetAsciiFile", the delimited-file and workbook wizards ("ImportCSV",
+// "ImportExcel") and the delivery window ("ImportSelection").
 void registerImportProcedures();
 
 } // namespace importui
