@@ -84,19 +84,19 @@ Status ChangeJournal::start(std::int64_t run) {
         "CREATE TEMP TRIGGER " + quoted(journalName() + "_added") + " AFTER INSERT ON " + table +
         " BEGIN INSERT OR IGNORE INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " + key +
         ") VALUES (" + id + ", 'A', NEW._pos, NEW._rev, NEW." + key + "); END;" +
+        // Every update of the table adds one to the revision (the table's own trigger
+        // sees to that), so the revision after it is known before it: one journal write
+        // per update, the first keeping the record as it was.
         "CREATE TEMP TRIGGER " + quoted(journalName() + "_changed") + " BEFORE UPDATE ON " + table +
-        " BEGIN INSERT OR IGNORE INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " +
-        fieldList(m_spec) + ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev, " +
-        fieldList(m_spec, "OLD.") + "); END;" + "CREATE TEMP TRIGGER " +
-        quoted(journalName() + "_revised") + " AFTER UPDATE ON " + table + " BEGIN UPDATE " +
-        journal + " SET AFTER_REV = NEW._rev WHERE RUN = " + id + " AND " + key + " = NEW." + key +
-        "; END;";
+        " BEGIN INSERT INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " + fieldList(m_spec) +
+        ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev + 1, " + fieldList(m_spec, "OLD.") +
+        ") ON CONFLICT (RUN, " + key + ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END;";
     return detail::execute(m_file.handle(), sql);
 }
 
 Status ChangeJournal::stop() {
     std::string sql;
-    for (const char* trigger : {"_added", "_changed", "_revised"})
+    for (const char* trigger : {"_added", "_changed"})
         sql += "DROP TRIGGER IF EXISTS temp." + quoted(journalName() + trigger) + ";";
     return detail::execute(m_file.handle(), sql);
 }

@@ -64,9 +64,10 @@ public:
     Status add();
     // Adds the buffer, or, when unique key `keyIndex` already holds its value,
     // writes only `fields` of the buffer over that record, without reading it
-    // first (bulk imports). Fields that some key covers are written only when
-    // their value changes, so their keys are left alone otherwise. `added` tells
-    // which happened; an updated record does not become the current one.
+    // first (bulk imports). Only fields whose values change are written (a record
+    // that would not change is not written at all), and each field that some key
+    // covers on its own, so that only the keys of changed values are rewritten.
+    // `added` tells which happened; an updated record does not become the current one.
     Status addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added);
     // Rewrites the current record from the buffer. After watch(): kChangedByOtherStation
     // when another station changed or deleted it since it was read.
@@ -108,7 +109,7 @@ private:
     // may switch lists from one record to the next.
     struct UpsertStatements {
         detail::Statement* upsert = nullptr;
-        detail::Statement* keyedUpdate = nullptr;
+        std::vector<detail::Statement*> keyedUpdates; // one per key-covered field
     };
     std::map<std::vector<std::size_t>, UpsertStatements> m_upserts;
     std::unique_ptr<Cursor> m_cursor;

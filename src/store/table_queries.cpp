@@ -123,13 +123,16 @@ std::string insertSql(const TableSpec& spec) {
 }
 
 std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain) {
-    std::string sets;
+    const std::string conflict =
+        insertValuesSql(spec) + " ON CONFLICT (" + keyTarget(spec, keyIndex) + ")";
+    if (plain.empty()) return conflict + " DO NOTHING" + kReturning;
+    std::string sets, differs;
     for (const std::size_t i : plain) {
         const std::string column = quoted(spec.fields[i].name);
         sets += column + " = excluded." + column + ", ";
+        differs += (differs.empty() ? "" : " OR ") + column + " IS NOT excluded." + column;
     }
-    return insertValuesSql(spec) + " ON CONFLICT (" + keyTarget(spec, keyIndex) +
-           ") DO UPDATE SET " + sets + "_rev = _rev + 1" + kReturning;
+    return conflict + " DO UPDATE SET " + sets + "_rev = _rev + 1 WHERE " + differs + kReturning;
 }
 
 std::string changedFieldsUpdateSql(const TableSpec& spec, int keyIndex,

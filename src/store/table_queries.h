@@ -24,8 +24,9 @@ std::string insertSql(const TableSpec& spec);
 // returns the new revision.
 std::string updateSql(const TableSpec& spec, bool watched);
 // INSERT of every field that, when unique key `keyIndex` already holds the
-// value, updates only the `plain` fields of that record; returns the record's
-// position and revision, which is 0 only when the record was added.
+// value, updates only the `plain` fields of that record, and only when one of them
+// differs; returns the record's position and revision (0 only when the record was
+// added), or no row when the record was left as it was.
 std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain);
 // UPDATE of `fields` of the record whose unique key `keyIndex` holds the bound
 // value, only when one of them differs (parameters numbered by field).

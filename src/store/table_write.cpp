@@ -37,9 +37,12 @@ void bindRecord(const TableSpec& spec, Row& record, Statement& statement) {
     }
 }
 
-// Steps an insert or upsert that returns the record's position and revision.
-int stepReturning(Statement& statement, std::int64_t& position, std::int64_t& revision) {
+// Steps an insert or upsert that returns the record's position and revision (an
+// upsert that left the record as it was returns none: `returned` says which).
+int stepReturning(Statement& statement, std::int64_t& position, std::int64_t& revision,
+                  bool* returned = nullptr) {
     int rc = statement.step();
+    if (returned) *returned = rc == SQLITE_ROW;
     if (rc == SQLITE_ROW) {
         position = statement.columnInt(0);
         revision = statement.columnInt(1);
@@ -74,30 +77,34 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
     // each statement is reset after its step and fully bound before the next.
     UpsertStatements& statements = m_upserts[fields];
     if (!statements.upsert) {
-        std::vector<std::size_t> plain, keyed;
+        std::vector<std::size_t> plain;
         for (const std::size_t field : fields)
-            (keyCovers(m_spec, field) ? keyed : plain).push_back(field);
+            if (keyCovers(m_spec, field))
+                statements.keyedUpdates.push_back(&m_statements->get(
+                    db, detail::changedFieldsUpdateSql(m_spec, keyIndex, {field})));
+            else
+                plain.push_back(field);
         statements.upsert = &m_statements->get(db, detail::upsertSql(m_spec, keyIndex, plain));
-        statements.keyedUpdate =
-            keyed.empty()
-                ? nullptr
-                : &m_statements->get(db, detail::changedFieldsUpdateSql(m_spec, keyIndex, keyed));
     }
     bindRecord(m_spec, m_record, *statements.upsert);
-    const int rc = stepReturning(*statements.upsert, m_position, m_revision);
+    bool returned = false;
+    const int rc = stepReturning(*statements.upsert, m_position, m_revision, &returned);
     forgetPrefetch();
     if (rc != SQLITE_DONE) {
         Status status = detail::sqliteStatus(db, rc);
         if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, sqlite3_errmsg(db));
         return status;
     }
-    added = m_revision == 0;
-    if (added || !statements.keyedUpdate) return {};
-    for (std::size_t i = 0; i < m_record.size(); ++i)
-        statements.keyedUpdate->bind(static_cast<int>(i + 1), m_record[i]);
-    const int updated = statements.keyedUpdate->step();
-    statements.keyedUpdate->reset();
-    return updated == SQLITE_DONE ? Status{} : detail::sqliteStatus(db, updated);
+    added = returned && m_revision == 0;
+    if (added) return {};
+    for (Statement* keyedUpdate : statements.keyedUpdates) {
+        for (std::size_t i = 0; i < m_record.size(); ++i)
+            keyedUpdate->bind(static_cast<int>(i + 1), m_record[i]);
+        const int updated = keyedUpdate->step();
+        keyedUpdate->reset();
+        if (updated != SQLITE_DONE) return detail::sqliteStatus(db, updated);
+    }
+    return {};
 }
 
 Status Table::put() {

@@ -65,3 +65,61 @@ TEST(ChangeJournal, AStoppedUndoResumesWhereItStopped) {
 }
 
 } // namespace
+
+namespace {
+
+// A bulk write leaves a record whose values it would not change alone (no journal
+// entry, no new revision), rewrites a key-covered field only where its value changes,
+// and undo finds the record as the run left it, in either layout.
+TEST(ChangeJournal, ABulkWriteLeavesUnchangedRecordsAndKeysAlone) {
+    for (const bool clustered : {false, true}) {
+        TempDir dir;
+        auto file = createItemFile(dir.file("ITEMS.TPS"), clustered);
+        store::Table table(file, itemSpec(clustered));
+        ASSERT_TRUE(addItem(table, "P1", "part", 1).ok());
+        ASSERT_TRUE(addItem(table, "P2", "part", 2).ok());
+        const auto revisions = [&] {
+            std::string out;
+            runCommand("sqlite3 '" + dir.file("ITEMS.TPS") +
+                           "' \"SELECT group_concat(CODE || '=' "
+                           "|| _rev, ' ') FROM (SELECT CODE, _rev FROM ITEM_FILE ORDER BY CODE)\"",
+                       &out);
+            return out;
+        };
+        const std::string before = revisions();
+
+        store::ChangeJournal journal(*file, itemSpec(clustered), "CODE");
+        ASSERT_TRUE(journal.start(1).ok());
+        ASSERT_TRUE(file->begin().ok());
+        const auto write = [&](const char* code, const char* name, std::int64_t qty) {
+            bool added = true;
+            table.clear();
+            table.record()[kCode] = std::string(code);
+            table.record()[kName] = std::string(name);
+            table.record()[kQty] = qty;
+            ASSERT_TRUE(table.addOrUpdate(kByCode, {kName, kQty}, added).ok());
+            EXPECT_FALSE(added);
+        };
+        write("P1", "part", 1);    // nothing changes
+        write("P2", "PART-2", 2);  // the key-covered name alone
+        write("P2", "PART-2", 20); // then the quantity, twice in one run
+        ASSERT_TRUE(file->commit().ok());
+        ASSERT_TRUE(journal.stop().ok());
+        EXPECT_EQ(journal.records(1), 1);
+        EXPECT_EQ(revisions(),
+                  before.substr(0, before.find(' ')) + " P2=" +
+                      std::to_string(std::stoi(before.substr(before.rfind('=') + 1)) + 2) + "\n");
+
+        store::ChangeJournal::UndoOutcome outcome;
+        ASSERT_TRUE(journal.undo(1, false, std::chrono::milliseconds(500), outcome).ok());
+        EXPECT_EQ(outcome.restored, 1);
+        EXPECT_TRUE(outcome.changedSince.empty());
+        table.clear();
+        table.record()[kCode] = std::string("P2");
+        ASSERT_TRUE(table.get(kByCode).ok());
+        EXPECT_EQ(std::get<std::string>(table.record()[kName]), "part");
+        EXPECT_EQ(std::get<std::int64_t>(table.record()[kQty]), 2);
+    }
+}
+
+} // namespace
