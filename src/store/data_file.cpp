@@ -189,6 +189,7 @@ void DataFile::setQuickScan(bool on) {
 
 void DataFile::useBulkCache() {
     execute(m_db, "PRAGMA cache_size=-98304");
+    execute(m_db, "PRAGMA temp_store=MEMORY");
     m_bulk = true;
 }
 

@@ -87,9 +87,9 @@ public:
     // file is mapped into memory and read without copying. Off again after.
     void setQuickScan(bool on);
     // Bulk jobs (imports) keep far more pages in memory, so that a batch that
-    // touches pages all over a large file writes each of them once; and they pause
-    // briefly after each commit, so that other stations get the file between their
-    // transactions.
+    // touches pages all over a large file writes each of them once, and their
+    // statement journals too; and they pause briefly after each commit, so that other
+    // stations get the file between their transactions.
     void useBulkCache();
 
     // A number that changes whenever another connection or process commits a change
