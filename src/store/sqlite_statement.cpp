@@ -49,16 +49,28 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
-void Statement::bind(int index, const Value& value) {
+namespace {
+
+void bindValue(sqlite3_stmt* statement, int index, const Value& value,
+               sqlite3_destructor_type text) {
     if (auto* integer = std::get_if<std::int64_t>(&value)) {
-        sqlite3_bind_int64(m_stmt, index, *integer);
+        sqlite3_bind_int64(statement, index, *integer);
     } else if (auto* real = std::get_if<double>(&value)) {
-        sqlite3_bind_double(m_stmt, index, *real);
+        sqlite3_bind_double(statement, index, *real);
     } else {
-        const auto& text = std::get<std::string>(value);
-        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
+        const auto& chars = std::get<std::string>(value);
+        sqlite3_bind_text(statement, index, chars.data(), static_cast<int>(chars.size()), text);
     }
+}
+
+} // namespace
+
+void Statement::bind(int index, const Value& value) {
+    bindValue(m_stmt, index, value, SQLITE_TRANSIENT);
+}
+
+void Statement::bindBorrowed(int index, const Value& value) {
+    bindValue(m_stmt, index, value, SQLITE_STATIC);
 }
 
 void Statement::bindInt(int index, std::int64_t value) {

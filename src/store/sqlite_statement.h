@@ -28,6 +28,9 @@ public:
     int prepareResult() const { return m_prepareRc; }
     // Binds `value` to parameter `index` (1-based).
     void bind(int index, const Value& value);
+    // Binds `value` without copying its text: it must stay as it is until the statement
+    // is reset (a record buffer bound for one step).
+    void bindBorrowed(int index, const Value& value);
     void bindInt(int index, std::int64_t value);
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();

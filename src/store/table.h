@@ -109,7 +109,8 @@ private:
     // may switch lists from one record to the next.
     struct UpsertStatements {
         detail::Statement* upsert = nullptr;
-        std::vector<detail::Statement*> keyedUpdates; // one per key-covered field
+        // One per key-covered field, with the fields it binds.
+        std::vector<std::pair<detail::Statement*, std::vector<std::size_t>>> keyedUpdates;
     };
     std::map<std::vector<std::size_t>, UpsertStatements> m_upserts;
     std::unique_ptr<Cursor> m_cursor;

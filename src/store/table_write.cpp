@@ -30,10 +30,12 @@ std::string violatedKey(const TableSpec& spec, const std::string& message) {
     return {};
 }
 
+// The record's texts are borrowed: every caller steps and resets before it changes
+// the record again.
 void bindRecord(const TableSpec& spec, Row& record, Statement& statement) {
     for (std::size_t i = 0; i < spec.fields.size(); ++i) {
         record[i] = normalised(spec.fields[i], std::move(record[i]));
-        statement.bind(static_cast<int>(i + 1), record[i]);
+        statement.bindBorrowed(static_cast<int>(i + 1), record[i]);
     }
 }
 
@@ -50,6 +52,14 @@ int stepReturning(Statement& statement, std::int64_t& position, std::int64_t& re
     }
     statement.reset();
     return rc;
+}
+
+// `field` and the fields of key `keyIndex`: the parameters of its keyed update.
+std::vector<std::size_t> withKeyFields(const TableSpec& spec, int keyIndex, std::size_t field) {
+    std::vector<std::size_t> fields{field};
+    for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+        fields.push_back(static_cast<std::size_t>(spec.fieldIndex(part.field)));
+    return fields;
 }
 
 } // namespace
@@ -80,8 +90,10 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
         std::vector<std::size_t> plain;
         for (const std::size_t field : fields)
             if (keyCovers(m_spec, field))
-                statements.keyedUpdates.push_back(&m_statements->get(
-                    db, detail::changedFieldsUpdateSql(m_spec, keyIndex, {field})));
+                statements.keyedUpdates.emplace_back(
+                    &m_statements->get(db,
+                                       detail::changedFieldsUpdateSql(m_spec, keyIndex, {field})),
+                    withKeyFields(m_spec, keyIndex, field));
             else
                 plain.push_back(field);
         statements.upsert = &m_statements->get(db, detail::upsertSql(m_spec, keyIndex, plain));
@@ -97,9 +109,9 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
     }
     added = returned && m_revision == 0;
     if (added) return {};
-    for (Statement* keyedUpdate : statements.keyedUpdates) {
-        for (std::size_t i = 0; i < m_record.size(); ++i)
-            keyedUpdate->bind(static_cast<int>(i + 1), m_record[i]);
+    for (const auto& [keyedUpdate, bound] : statements.keyedUpdates) {
+        for (const std::size_t i : bound)
+            keyedUpdate->bindBorrowed(static_cast<int>(i + 1), m_record[i]);
         const int updated = keyedUpdate->step();
         keyedUpdate->reset();
         if (updated != SQLITE_DONE) return detail::sqliteStatus(db, updated);
