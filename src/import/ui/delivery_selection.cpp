@@ -267,10 +267,13 @@ bool DeliverySelection::importData(const import::Delivery& delivery, const QStri
     if (!outcome.import.status)
         runtime::showMessage({"Error", "Error: " + outcome.import.status.text, runtime::Ok});
     if (outcome.files == 0) return false;
-    import::recordImportDate(core::appPaths().programIni, target.toStdString());
     const bool completed =
         outcome.error.empty() && outcome.import.status && !outcome.import.cancelled;
-    if (completed) delivery.removeWorkFolder();
+    // A stopped import leaves its work folder for a look; the next import empties it.
+    if (completed) {
+        import::recordImportDate(core::appPaths().programIni, target.toStdString());
+        delivery.removeWorkFolder();
+    }
     setStatus(completed ? "Import Completed" : "Import Stopped");
     refreshProgress();
     m_importedInto = target;
