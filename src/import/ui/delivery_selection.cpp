@@ -274,7 +274,11 @@ bool DeliverySelection::importData(const import::Delivery& delivery, const QStri
         import::recordImportDate(core::appPaths().programIni, target.toStdString());
         delivery.removeWorkFolder();
     }
-    setStatus(completed ? "Import Completed" : "Import Stopped");
+    // What the price file now holds of the delivery, also after a stop.
+    const import::ImportCounts& counts = outcome.import.counts;
+    setStatus(std::string(completed ? "Import Completed: " : "Import Stopped: ") +
+              std::to_string(counts.added) + " added, " + std::to_string(counts.replaced) +
+              " replaced, " + std::to_string(counts.skipped) + " skipped");
     refreshProgress();
     m_importedInto = target;
     if (runtime::showMessage({"OPEA Import", "Import Another Disk/File", runtime::Yes | runtime::No,
@@ -285,10 +289,9 @@ bool DeliverySelection::importData(const import::Delivery& delivery, const QStri
     return true;
 }
 
+// The last import's summary stays on the status line until the next one starts.
 void DeliverySelection::resetForNextDisk() {
     m_from->setText(QString::fromStdString(import::firstRemovableMount()));
-    setStatus({});
-    refreshProgress();
 }
 
 void DeliverySelection::runInBackground(const std::function<void()>& job) {

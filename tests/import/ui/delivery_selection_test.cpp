@@ -72,6 +72,8 @@ private slots:
         QVERIFY(!window.findChild<QPushButton*>("cancelImport")->isVisible());
         QCOMPARE(window.importedInto(), m_priceFile);
         QCOMPARE(window.findChild<QLabel*>("percent")->text(), QString("100% Completed"));
+        QCOMPARE(window.findChild<QLabel*>("status")->text(),
+                 QString("Import Completed: 1 added, 0 replaced, 0 skipped"));
 
         // The source is back to the first removable medium: none on this machine.
         QCOMPARE(from->text(), QString());
