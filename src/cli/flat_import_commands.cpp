@@ -317,16 +317,25 @@ std::string ImportFlatCommand::usage() const {
 
 namespace {
 
-import::CsvFormat csvFormat(const FlatImportRequest& request){
+// The separator a --separator name stands for; 0 for "auto".
+char separatorNamed(const std::string& name) {
+    if (name == "comma") return ',';
+    if (name == "tab") return '\t';
+    if (name == "semicolon") return ';';
+    if (name == "pipe") return '|';
+    return 0;
+}
+
+// The delimited format the file shows, with the separator and quotes the options name.
+// (A return type in front would start the line with "import", which the formatter
+// takes for a module import.)
+auto csvFormat(const FlatImportRequest& request) -> import::CsvFormat {
     import::CsvFormat format = import::detectCsvFormat(request.source).format;
-const std::pair<const char*, char> separators[] = {
-    {"comma", ','}, {"tab", '\t'}, {"semicolon", ';'}, {"pipe", '|'}};
-for (const auto& [name, character] : separators)
-    if (request.separator == name) format.separator = character;
-if (request.noQuotes) format.quoted = false;
-format.oem = request.options.oemToAnsi;
-return format;
-} // namespace
+    if (const char separator = separatorNamed(request.separator)) format.separator = separator;
+    if (request.noQuotes) format.quoted = false;
+    format.oem = request.options.oemToAnsi;
+    return format;
+}
 
 // A delimited file or a workbook: refused when it cannot be read (or, for a delimited
 // file, is no text); its source fields are those of its first record. A delimited
@@ -445,7 +454,7 @@ constexpr const char* kSharedOptions =
     "[--strip-zeros] [--remove-spaces] [--keep-descriptions] [--cost-includes-tax RATE] "
     "[--group-to-markup] [--group-to-discount] [--blank-unmapped] [--max N] [--oem] [--dry-run]";
 
-} // namespace cli
+} // namespace
 
 int ImportFlatCommand::run(const std::vector<std::string>& args, Streams streams) {
     return parseAndRun(SourceKind::Flat, args, usage(), streams);

@@ -157,11 +157,11 @@ ImportWizard::ImportWizard(WizardSetup setup, import::ImportMap& map, QWidget* p
 
 ImportWizard::~ImportWizard() = default;
 
-import::Wizard ImportWizard::wizardKind() const {
+auto ImportWizard::wizardKind() const -> import::Wizard {
     if (m_setup.mapType == "CSV") return import::Wizard::Csv;
-if (m_setup.mapType == "EXCEL") return import::Wizard::Excel;
-return import::Wizard::Flat;
-} // namespace importui
+    if (m_setup.mapType == "EXCEL") return import::Wizard::Excel;
+    return import::Wizard::Flat;
+}
 
 QString ImportWizard::sourceFile() const {
     return m_setup.page ? m_setup.page->file() : m_setup.sourceFile;

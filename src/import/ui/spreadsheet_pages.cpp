@@ -126,9 +126,10 @@ void CsvSourcePage::detect() {
                  guess.header ? "column names in the first record" : "no column names"));
 }
 
-import::CsvFormat CsvSourcePage::format(bool oem) const {return {
-    kSeparators[std::max(0, m_separator->currentIndex())].character, m_quoted->isChecked(), oem};
-} // namespace importui
+auto CsvSourcePage::format(bool oem) const -> import::CsvFormat {
+    return {kSeparators[std::max(0, m_separator->currentIndex())].character, m_quoted->isChecked(),
+            oem};
+}
 
 bool CsvSourcePage::readRecord(int index, std::vector<import::SourceField>& fields) {
     if (!import::CsvReader(m_file->text().toStdString(), format(false)).isOpen()) {
