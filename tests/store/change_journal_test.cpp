@@ -106,9 +106,8 @@ TEST(ChangeJournal, ABulkWriteLeavesUnchangedRecordsAndKeysAlone) {
         ASSERT_TRUE(file->commit().ok());
         ASSERT_TRUE(journal.stop().ok());
         EXPECT_EQ(journal.records(1), 1);
-        EXPECT_EQ(revisions(),
-                  before.substr(0, before.find(' ')) + " P2=" +
-                      std::to_string(std::stoi(before.substr(before.rfind('=') + 1)) + 2) + "\n");
+        EXPECT_EQ(before, "P1=0 P2=0\n");
+        EXPECT_EQ(revisions(), "P1=0 P2=2\n");
 
         store::ChangeJournal::UndoOutcome outcome;
         ASSERT_TRUE(journal.undo(1, false, std::chrono::milliseconds(500), outcome).ok());

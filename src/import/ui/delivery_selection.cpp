@@ -5,22 +5,19 @@
 #include "import/import_run.h"
 #include "import/opea_source.h"
 #include "import/removable_media.h"
-#include "import/work_tables.h"
+#include "import/ui/dialog_rows.h"
+#include "import/ui/import_target.h"
 #include "pricefile/app_paths.h"
-#include "pricefile/price_file.h"
 #include "pricefile/table_names.h"
 #include "pricefile/ui/price_file_dialogs.h"
-#include "pricefile/ui/upgrade_progress_window.h"
 #include "runtime/messages.h"
 #include "runtime/picture.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,22 +28,6 @@
 
 namespace importui {
 namespace {
-
-QPushButton* button(const QString& text, const QString& name) {
-    auto* created = new QPushButton(text);
-    created->setObjectName(name);
-    created->setAutoDefault(false);
-    return created;
-}
-
-QWidget* row(std::initializer_list<QWidget*> widgets) {
-    auto* line = new QWidget;
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (auto* widget : widgets)
-        layout->addWidget(widget);
-    return line;
-}
 
 void showDeliveryMessage(const import::DeliveryMessage& message,
                          runtime::Icon icon = runtime::Icon::Warning) {
@@ -100,8 +81,8 @@ DeliverySelection::DeliverySelection(import::DeliveryMode mode, const QString& p
     m_from->setObjectName("importFrom");
     m_from->setMaxLength(100);
     m_from->setMinimumWidth(360);
-    auto* chooseFrom = button("...", "chooseSource");
-    driveForm->addRow("Import From", row({m_from, chooseFrom}));
+    auto* chooseFrom = dialogButton("...", "chooseSource");
+    driveForm->addRow("Import From", dialogRow({m_from, chooseFrom}));
     layout->addWidget(drive);
     m_removeSpaces = new QCheckBox("Remove Spaces from Part Codes");
     m_removeSpaces->setObjectName("removeSpaces");
@@ -115,23 +96,23 @@ DeliverySelection::DeliverySelection(import::DeliveryMode mode, const QString& p
     m_into = new QLineEdit(priceFile);
     m_into->setObjectName("importInto");
     m_into->setMaxLength(100);
-    auto* chooseInto = button("...", "choosePriceFile");
-    auto* create = button("&new", "newPriceFile");
-    into->addRow("Import Into", row({m_into, chooseInto, create}));
+    auto* chooseInto = dialogButton("...", "choosePriceFile");
+    auto* create = dialogButton("&new", "newPriceFile");
+    into->addRow("Import Into", dialogRow({m_into, chooseInto, create}));
     layout->addLayout(into);
     m_bar = new QProgressBar;
     m_bar->setObjectName("progress");
     m_bar->setRange(0, 100);
     m_percent = new QLabel;
     m_percent->setObjectName("percent");
-    m_stop = button("&Cancel", "cancelImport");
-    layout->addWidget(row({m_bar, m_percent, m_stop}));
-    auto* ok = button("&OK", "ok");
+    m_stop = dialogButton("&Cancel", "cancelImport");
+    layout->addWidget(dialogRow({m_bar, m_percent, m_stop}));
+    auto* ok = dialogButton("&OK", "ok");
     ok->setDefault(true);
-    auto* cancel = button("&Cancel", "cancel");
-    auto* help = button("&Help", "help");
+    auto* cancel = dialogButton("&Cancel", "cancel");
+    auto* help = dialogButton("&Help", "help");
     m_selectionButtons = {ok, cancel, help, chooseFrom, chooseInto, create};
-    layout->addWidget(row({ok, cancel, help}));
+    layout->addWidget(dialogRow({ok, cancel, help}));
     connect(ok, &QPushButton::clicked, this, &DeliverySelection::accept);
     connect(cancel, &QPushButton::clicked, this, &DeliverySelection::reject);
     connect(help, &QPushButton::clicked, this,
@@ -186,26 +167,8 @@ void DeliverySelection::reject() {
 }
 
 QString DeliverySelection::targetPriceFile() {
-    if (m_into->text().trimmed().isEmpty()) {
-        runtime::showMessage(
-            {"REQUIRED FIELD", "Please Select A File to Import Into", runtime::Ok});
-        m_into->setFocus();
-        return {};
-    }
-    const QString target = QString::fromStdString(import::importTargetPath(
-        m_into->text().trimmed().toStdString(), core::appPaths().workingDir));
-    if (coreui::refuseUnusablePriceFile(target)) return {};
-    if (!QFileInfo::exists(target) &&
-        runtime::showMessage({"New Price File",
-                              "The price file " + target.toStdString() +
-                                  " does not exist.\nCreate it and import into it?",
-                              runtime::Yes | runtime::No, runtime::No, runtime::Icon::Question}) !=
-            runtime::Yes)
-        return {};
-    if (!coreui::upgradePriceFileIfNeeded(this, target)) return {};
-    // The target becomes a price file with all its tables before anything is read.
-    core::TableContext context;
-    core::PriceFile opened(context, target.toStdString());
+    const QString target = chosenImportTarget(*m_into);
+    if (target.isEmpty() || !readyImportTarget(this, target)) return {};
     m_into->setText(target);
     return target;
 }

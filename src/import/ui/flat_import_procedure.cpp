@@ -9,10 +9,10 @@
 #include "import/ui/delivery_procedure.h"
 #include "import/ui/flat_analysis_window.h"
 #include "import/ui/get_ascii_file.h"
+#include "import/ui/import_target.h"
 #include "import/ui/import_wizard.h"
 #include "import/ui/spreadsheet_pages.h"
 #include "import/ui/undo_import_window.h"
-#include "pricefile/price_file.h"
 #include "pricefile/ui/upgrade_progress_window.h"
 #include "runtime/messages.h"
 
@@ -54,12 +54,7 @@ void runFlatImport(QWidget* frame) {
     GetAsciiFile selection(frame, open ? open->priceFilePath() : QString());
     if (selection.exec() != QDialog::Accepted) return;
     const FlatImportChoice choice = selection.choice();
-    if (!coreui::upgradePriceFileIfNeeded(frame, choice.priceFile)) return;
-    {
-        // The target becomes a price file with all its tables before anything is read.
-        core::TableContext context;
-        core::PriceFile opened(context, choice.priceFile.toStdString());
-    }
+    if (!readyImportTarget(frame, choice.priceFile)) return;
     import::ImportMap map;
     map.sources = analyse(choice, frame);
     for (;;) {

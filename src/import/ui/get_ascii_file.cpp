@@ -2,8 +2,9 @@
 
 #include "forms/ui/window_geometry.h"
 #include "import/source_sample.h"
+#include "import/ui/dialog_rows.h"
 #include "import/ui/file_viewer.h"
-#include "import/work_tables.h"
+#include "import/ui/import_target.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/table_names.h"
 #include "pricefile/ui/price_file_dialogs.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,26 +24,6 @@
 #include <QVBoxLayout>
 
 namespace importui {
-namespace {
-
-QPushButton* smallButton(const QString& text, const QString& name) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QWidget* row(std::initializer_list<QWidget*> widgets) {
-    auto* line = new QWidget;
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (auto* widget : widgets)
-        layout->addWidget(widget);
-    return line;
-}
-
-} // namespace
-
 GetAsciiFile::GetAsciiFile(QWidget* parent, const QString& priceFile) : QDialog(parent) {
     setObjectName("GetAsciiFile");
     setWindowTitle("Enter the name of the file to be imported");
@@ -52,10 +32,10 @@ GetAsciiFile::GetAsciiFile(QWidget* parent, const QString& priceFile) : QDialog(
     m_source->setObjectName("sourceFile");
     m_source->setMaxLength(90);
     m_source->setMinimumWidth(360);
-    auto* browse = smallButton("...", "chooseSource");
-    auto* viewButton = smallButton("&View", "view");
+    auto* browse = dialogButton("...", "chooseSource");
+    auto* viewButton = dialogButton("&View", "view");
     viewButton->setToolTip("View the selected file");
-    form->addRow("File to import from:", row({m_source, browse, viewButton}));
+    form->addRow("File to import from:", dialogRow({m_source, browse, viewButton}));
     auto* marker = new QGroupBox("End of Record Marker");
     auto* markers = new QVBoxLayout(marker);
     m_crlf = new QRadioButton("Carriage Return && Line Feed");
@@ -78,15 +58,15 @@ GetAsciiFile::GetAsciiFile(QWidget* parent, const QString& priceFile) : QDialog(
     m_fuzziness->setRange(0, 100);
     m_fuzziness->setValue(80);
     form->addRow("Degree of \"fuzziness\" allowed:",
-                 row({m_fuzziness, new QLabel("% (100%= perfect match)")}));
+                 dialogRow({m_fuzziness, new QLabel("% (100%= perfect match)")}));
     m_target = new QLineEdit;
     m_target->setObjectName("priceFile");
     m_target->setMaxLength(50);
     m_target->setMinimumWidth(300);
     m_target->setText(priceFile);
-    auto* chooseTarget = smallButton("...", "choosePriceFile");
-    auto* create = smallButton("&New ", "newPriceFile");
-    form->addRow("File to Import Into:", row({m_target, chooseTarget, create}));
+    auto* chooseTarget = dialogButton("...", "choosePriceFile");
+    auto* create = dialogButton("&New ", "newPriceFile");
+    form->addRow("File to Import Into:", dialogRow({m_target, chooseTarget, create}));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &GetAsciiFile::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -150,15 +130,6 @@ void GetAsciiFile::newPriceFile() {
     if (!created.isEmpty()) m_target->setText(created);
 }
 
-bool GetAsciiFile::confirmNewPriceFile(const QString& target) {
-    if (QFileInfo::exists(target)) return true;
-    return runtime::showMessage({"New Price File",
-                                 "The price file " + target.toStdString() +
-                                     " does not exist.\nCreate it and import into it?",
-                                 runtime::Yes | runtime::No, runtime::No,
-                                 runtime::Icon::Question}) == runtime::Yes;
-}
-
 void GetAsciiFile::view() {
     if (m_source->text().trimmed().isEmpty()) {
         QApplication::beep();
@@ -174,18 +145,8 @@ void GetAsciiFile::accept() {
         m_source->setFocus();
         return;
     }
-    if (m_target->text().trimmed().isEmpty()) {
-        runtime::showMessage(
-            {"REQUIRED FIELD", "Please Select A File to Import Into", runtime::Ok});
-        m_target->setFocus();
-        return;
-    }
-    const QString target = QString::fromStdString(import::importTargetPath(
-        m_target->text().trimmed().toStdString(), core::appPaths().workingDir));
-    if (coreui::refuseUnusablePriceFile(target) || !confirmNewPriceFile(target)) {
-        m_target->setFocus();
-        return;
-    }
+    const QString target = chosenImportTarget(*m_target);
+    if (target.isEmpty()) return;
     m_priceFile = target;
     QDialog::accept();
 }

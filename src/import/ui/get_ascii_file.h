@@ -34,8 +34,6 @@ private:
     void chooseSource();
     void choosePriceFile();
     void newPriceFile();
-    // A target that does not exist yet is created only when the user says so.
-    bool confirmNewPriceFile(const QString& target);
     void view();
     // The record end the chosen file uses becomes the marker.
     void proposeEndOfRecord();
