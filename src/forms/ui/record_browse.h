@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,42 +18,43 @@
 
 namespace coreui {
 
-// One column of a code-table browse.
+// One column of a browse; `icon`, when set, marks rows in it.
 template <class T> struct BrowseColumn {
     QString heading;
     std::function<QString(const T&)> text;
     bool number = true;
+    std::function<QIcon(const T&)> icon = {};
 };
 
-// What one code-table browse of a price file shows and which form it opens.
-template <class T> struct BrowseTexts {
+// What one browse shows and does, on a table someone else opened.
+template <class T> struct BrowseSetup {
     QString procedure; // window-state section and object name
     QString title;
     QString tab; // caption above the list ("Code Order"); empty for none
     const char* key;
-    core::OpenedTable<T>& (*table)(core::PriceFile&);
-    // The columns, built when the browse opens (headings may be column names).
-    std::function<std::vector<BrowseColumn<T>>(const core::SetRecord&)> columns;
-    // Runs the form for insert or change on the file's current record; true when saved.
-    std::function<bool(core::TableContext&, core::PriceFile&, core::FormRequest, QWidget*)> form;
+    std::vector<BrowseColumn<T>> columns;
+    // Runs the form for insert or change on the table's current record; true when saved.
+    std::function<bool(core::FormRequest, QWidget*)> form;
+    // Whether the request may go on for the highlighted record (a refusal says why itself).
+    std::function<bool(const T&, core::FormRequest)> allowed = {};
 };
 
-// The browse of one code table of a price file, in key order, with Insert, Change,
-// Delete and Close; Insert and Delete keys act as the buttons, a double click
-// changes. After a form closes the list is re-read and the record highlighted.
+// A browse of one table in key order, with Insert, Change, Delete and Close;
+// Insert and Delete keys act as the buttons, a double click changes. After a
+// form closes the list is re-read and the record highlighted.
 template <class T> class RecordBrowse : public QDialog {
 public:
-    RecordBrowse(const QString& path, BrowseTexts<T> texts, QWidget* parent)
-        : QDialog(parent), m_texts(std::move(texts)), m_file(m_context, path.toStdString()),
-          m_table(m_texts.table(m_file)), m_columns(m_texts.columns(m_file.SET.record)) {
-        setObjectName(m_texts.procedure);
-        setWindowTitle(m_texts.title);
+    RecordBrowse(core::TableContext& context, core::OpenedTable<T>& table, BrowseSetup<T> setup,
+                 QWidget* parent)
+        : QDialog(parent), m_setup(std::move(setup)), m_context(context), m_table(table) {
+        setObjectName(m_setup.procedure);
+        setWindowTitle(m_setup.title);
         auto* layout = new QVBoxLayout(this);
-        if (!m_texts.tab.isEmpty()) layout->addWidget(new QLabel(m_texts.tab));
-        m_list = new QTableWidget(0, static_cast<int>(m_columns.size()));
+        if (!m_setup.tab.isEmpty()) layout->addWidget(new QLabel(m_setup.tab));
+        m_list = new QTableWidget(0, static_cast<int>(m_setup.columns.size()));
         m_list->setObjectName("list");
         QStringList headings;
-        for (const auto& column : m_columns)
+        for (const auto& column : m_setup.columns)
             headings << column.heading;
         m_list->setHorizontalHeaderLabels(headings);
         m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -64,26 +66,59 @@ public:
         layout->addLayout(makeButtons());
         QObject::connect(m_list, &QTableWidget::cellDoubleClicked, this,
                          [this] { act(core::FormRequest::Change); });
-        resize(140 + 110 * static_cast<int>(m_columns.size()), 380);
-        WindowGeometry::restore(this, m_texts.procedure);
+        resize(140 + 110 * static_cast<int>(m_setup.columns.size()), 380);
+        WindowGeometry::restore(this, m_setup.procedure);
         reload(0);
     }
-    ~RecordBrowse() override { WindowGeometry::store(this, m_texts.procedure); }
+    ~RecordBrowse() override { WindowGeometry::store(this, m_setup.procedure); }
 
     // Opens the form for `request` on the highlighted record, then re-reads the
     // list and highlights the record the form left.
     void act(core::FormRequest request) {
-        const int row = m_list->currentRow();
         if (request != core::FormRequest::Insert) {
-            if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
-            if (!m_table.reget(m_positions[static_cast<std::size_t>(row)])) return reload(0);
+            if (!highlighted()) return reload(0);
+            if (m_setup.allowed && !m_setup.allowed(m_table.record, request)) return;
         }
         store::Position keep = request == core::FormRequest::Insert ? 0 : m_table.position();
         if (request == core::FormRequest::Delete)
             core::RecordForm<T>(m_context, m_table, request).remove();
-        else if (m_texts.form(m_context, m_file, request, this))
+        else if (m_setup.form(request, this))
             keep = m_table.position();
         reload(keep);
+    }
+
+    // Makes the highlighted record the table's current one; false when there is none.
+    bool highlighted() {
+        const int row = m_list->currentRow();
+        if (row < 0 || row >= static_cast<int>(m_positions.size())) return false;
+        return m_table.reget(m_positions[static_cast<std::size_t>(row)]).ok();
+    }
+
+    // A button placed before Close, acting on the browse.
+    QPushButton* addButton(const QString& text, const QString& name, std::function<void()> action) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, this, std::move(action));
+        m_buttons->insertWidget(m_buttons->count() - 1, button);
+        return button;
+    }
+
+    // Re-reads the list, highlighting the record at `highlight` (the first when absent).
+    void reload(store::Position highlight) {
+        m_positions.clear();
+        m_list->setRowCount(0);
+        m_table.setKey(m_table.key(m_setup.key));
+        int selected = 0;
+        while (m_table.next()) {
+            const int row = m_list->rowCount();
+            m_list->insertRow(row);
+            for (std::size_t c = 0; c < m_setup.columns.size(); ++c)
+                m_list->setItem(row, static_cast<int>(c), cell(m_setup.columns[c]));
+            m_positions.push_back(m_table.position());
+            if (m_table.position() == highlight) selected = row;
+        }
+        if (m_list->rowCount() > 0) m_list->selectRow(selected);
     }
 
 protected:
@@ -98,7 +133,7 @@ protected:
 
 private:
     QHBoxLayout* makeButtons() {
-        auto* buttons = new QHBoxLayout;
+        m_buttons = new QHBoxLayout;
         const std::pair<const char*, core::FormRequest> actions[] = {
             {"&Insert", core::FormRequest::Insert},
             {"&Change", core::FormRequest::Change},
@@ -109,41 +144,69 @@ private:
             button->setAutoDefault(false);
             QObject::connect(button, &QPushButton::clicked, this,
                              [this, request = request] { act(request); });
-            buttons->addWidget(button);
+            m_buttons->addWidget(button);
         }
         auto* close = new QPushButton("Close");
         close->setObjectName("close");
         QObject::connect(close, &QPushButton::clicked, this, &QDialog::accept);
-        buttons->addWidget(close);
-        return buttons;
+        m_buttons->addWidget(close);
+        return m_buttons;
     }
 
-    void reload(store::Position highlight) {
-        m_positions.clear();
-        m_list->setRowCount(0);
-        m_table.setKey(m_table.key(m_texts.key));
-        int selected = 0;
-        while (m_table.next()) {
-            const int row = m_list->rowCount();
-            m_list->insertRow(row);
-            for (std::size_t c = 0; c < m_columns.size(); ++c) {
-                auto* item = new QTableWidgetItem(m_columns[c].text(m_table.record));
-                if (m_columns[c].number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                m_list->setItem(row, static_cast<int>(c), item);
-            }
-            m_positions.push_back(m_table.position());
-            if (m_table.position() == highlight) selected = row;
-        }
-        if (m_list->rowCount() > 0) m_list->selectRow(selected);
+    QTableWidgetItem* cell(const BrowseColumn<T>& column) {
+        auto* item = new QTableWidgetItem(column.text(m_table.record));
+        if (column.number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (column.icon) item->setIcon(column.icon(m_table.record));
+        return item;
     }
 
-    BrowseTexts<T> m_texts;
-    core::TableContext m_context;
-    core::PriceFile m_file;
+    BrowseSetup<T> m_setup;
+    core::TableContext& m_context;
     core::OpenedTable<T>& m_table;
-    std::vector<BrowseColumn<T>> m_columns;
     QTableWidget* m_list;
+    QHBoxLayout* m_buttons = nullptr;
     std::vector<store::Position> m_positions;
+};
+
+// What one code-table browse of a price file shows and which form it opens.
+template <class T> struct BrowseTexts {
+    QString procedure;
+    QString title;
+    QString tab;
+    const char* key;
+    core::OpenedTable<T>& (*table)(core::PriceFile&);
+    // The columns, built when the browse opens (headings may be column names).
+    std::function<std::vector<BrowseColumn<T>>(const core::SetRecord&)> columns;
+    // Runs the form for insert or change on the file's current record; true when saved.
+    std::function<bool(core::TableContext&, core::PriceFile&, core::FormRequest, QWidget*)> form;
+};
+
+// The price file a code-table browse works on, opened before the browse itself.
+struct BrowsedPriceFile {
+    explicit BrowsedPriceFile(const QString& path) : file(context, path.toStdString()) {}
+    core::TableContext context;
+    core::PriceFile file;
+};
+
+// The browse of one code table of the price file at `path`.
+template <class T> class CodeTableBrowse : private BrowsedPriceFile, public RecordBrowse<T> {
+public:
+    CodeTableBrowse(const QString& path, const BrowseTexts<T>& texts, QWidget* parent)
+        : BrowsedPriceFile(path), RecordBrowse<T>(context, texts.table(file), setup(texts),
+                                                  parent) {}
+
+private:
+    BrowseSetup<T> setup(const BrowseTexts<T>& texts) {
+        auto form = [this, run = texts.form](core::FormRequest request, QWidget* parent) {
+            return run(context, file, request, parent);
+        };
+        return {texts.procedure,
+                texts.title,
+                texts.tab,
+                texts.key,
+                texts.columns(file.SET.record),
+                form};
+    }
 };
 
 } // namespace coreui

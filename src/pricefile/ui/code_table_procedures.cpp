@@ -123,7 +123,7 @@ BrowseTexts<core::MtxRecord> matrixBrowse() {
 template <class T> void addBrowse(BrowseTexts<T> (*texts)()) {
     const QString procedure = texts().procedure;
     ProcedureRegistry::instance().add(procedure, [texts](QWidget* parent, const QString& path) {
-        RecordBrowse<T>(path, texts(), parent).exec();
+        CodeTableBrowse<T>(path, texts(), parent).exec();
     });
 }
 
