@@ -18,10 +18,11 @@ set(PRICEDEX_LAYERS
     "cli: cli import catalogue frame pricing pricefile store runtime"
     "forms/ui: forms/ui forms pricefile store runtime"
     "pricefile/ui: pricefile/ui forms/ui forms pricefile store runtime"
-    "catalogue/ui: catalogue/ui forms/ui catalogue forms pricing pricefile store runtime"
-    "frame/ui: frame/ui catalogue/ui pricefile/ui forms/ui frame catalogue forms pricing pricefile store runtime"
+    "catalogue/ui: catalogue/ui forms/ui catalogue linked forms pricing pricefile store runtime"
+    "frame/ui: frame/ui catalogue/ui pricefile/ui forms/ui frame catalogue linked forms pricing pricefile store runtime"
     "documents/ui: documents/ui frame/ui forms/ui documents forms pricefile store runtime"
-    "import/ui: import/ui frame/ui pricefile/ui forms/ui import forms pricefile store runtime")
+    "import/ui: import/ui frame/ui pricefile/ui forms/ui import forms pricefile store runtime"
+    "linked/ui: linked/ui forms/ui linked forms pricefile store runtime")
 
 function(pricedex_check_layers source_dir)
     set(problems "")

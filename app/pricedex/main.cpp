@@ -12,6 +12,7 @@
 #include "import/import_map_tables.h"
 #include "import/ui/flat_import_procedure.h"
 #include "linked/link_table.h"
+#include "linked/ui/linked_procedures.h"
 #include "pricefile/ui/code_table_procedures.h"
 #include "pricefile/ui/upgrade_progress_window.h"
 
@@ -62,6 +63,7 @@ int run(QApplication& app) {
     coreui::registerCodeTableProcedures();
     documentsui::registerBusinessDetailsProcedure();
     importui::registerImportProcedures();
+    linkedui::registerLinkedProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);
     QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
         if (frame.isMinimized()) frame.showNormal();

@@ -26,7 +26,7 @@ const store::Layout<LnkRecord>& lnkLayout() {
                                    .byte("OWRITE_SELL4", &R::OWRITE_SELL4)
                                    .byte("OWRITE_SELL5", &R::OWRITE_SELL5)
                                    .byte("OWRITE_SELL6", &R::OWRITE_SELL6)
-                                   .key("K_ID", {"ID"}, store::Unique);
+                                   .key("K_ID", {"ID"}, store::Unique, "Key on Id");
     return layout;
 }
 

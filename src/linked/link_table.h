@@ -20,6 +20,8 @@ struct LnkRecord {
     std::int32_t OWRITE_SELL1 = 0, OWRITE_SELL2 = 0, OWRITE_SELL3 = 0, OWRITE_SELL4 = 0,
                  OWRITE_SELL5 = 0;
     std::int32_t OWRITE_SELL6 = 0;
+
+    bool operator==(const LnkRecord&) const = default;
 };
 
 const store::Layout<LnkRecord>& lnkLayout();

@@ -10,6 +10,7 @@
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
 #include "forms/window_state.h"
+#include "linked/linked_stock.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/control_table.h"
 #include "pricefile/option_flags.h"
@@ -82,6 +83,7 @@ void MainDisplayScreen::showPage() {
     if (row >= 0) m_list->selectRow(row);
     updateScrollThumb();
     updateDetails();
+    updateLinkedStock();
     updateCaptions();
     applyColumnHiding();
     m_typed->setText(m_browser->searchText().empty()
@@ -141,8 +143,9 @@ void MainDisplayScreen::sampleKeys() {
 void MainDisplayScreen::toggleDisplay(store::Status (core::CatalogueBrowser::*toggle)()) {
     const store::Status status = (m_browser.get()->*toggle)();
     if (!status)
-        core::standardMessage(15, {core::errorItem(status), core::tableLabel(m_browser->priceFile().names.SET)},
-                              core::MessageVariant::Second);
+        core::standardMessage(
+            15, {core::errorItem(status), core::tableLabel(m_browser->priceFile().names.SET)},
+            core::MessageVariant::Second);
     showPage();
 }
 
@@ -232,7 +235,8 @@ void MainDisplayScreen::checkErrors() {
     if (const store::Status error = m_browser->takePositionError(); !error)
         core::standardMessage(36, {core::errorItem(error)});
     if (const store::Status error = m_browser->takeReadError(); !error && !m_closing) {
-        core::standardMessage(35, {core::errorItem(error), core::tableLabel(m_browser->priceFile().names.CAT)});
+        core::standardMessage(
+            35, {core::errorItem(error), core::tableLabel(m_browser->priceFile().names.CAT)});
         closeCatalogue();
     }
 }

@@ -17,6 +17,10 @@ class QTableView;
 class QGroupBox;
 class QThread;
 
+namespace linked {
+class LinkedStock;
+}
+
 namespace core {
 class CatalogueBrowser;
 class KeySamples;
@@ -69,6 +73,11 @@ private:
     void buildLayout();
     QWidget* buildDetailGroups();
     QWidget* buildButtons();
+    // The linked program's stock of the highlighted part, hidden while not linked.
+    QGroupBox* buildLinkedGroup();
+    void updateLinkedStock();
+    // Opens the linked stock on a change of link (and at the start).
+    void followLink();
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& text,
                            std::function<void()> action);
     bool handleKey(QKeyEvent* key);
@@ -114,6 +123,11 @@ private:
     QLabel* m_supersession = nullptr;
     QLabel* m_stock = nullptr;
     QGroupBox* m_detailGroup = nullptr;
+    QGroupBox* m_linkedGroup = nullptr;
+    QLabel* m_linkedPrices = nullptr;
+    QLabel* m_linkedStockText = nullptr;
+    std::unique_ptr<linked::LinkedStock> m_linkedStock;
+    int m_linkGeneration = -1;
     bool m_closing = false;
 };
 

@@ -111,6 +111,7 @@ void MainDisplayScreen::buildLayout() {
     listRow->addWidget(m_scroll);
     layout->addLayout(listRow, 1);
     layout->addWidget(buildDetailGroups());
+    layout->addWidget(buildLinkedGroup());
     layout->addWidget(buildButtons());
 }
 

@@ -31,6 +31,14 @@ void drawSheet(QPainter& p, const QColor& mark) {
     p.drawEllipse(QPoint(22, 24), 6, 6);
 }
 
+// Two chain links: the active linked program.
+void drawLink(QPainter& p) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(30, 120, 60), 4));
+    p.drawRoundedRect(3, 10, 16, 12, 6, 6);
+    p.drawRoundedRect(13, 10, 16, 12, 6, 6);
+}
+
 void drawFolder(QPainter& p) {
     p.setBrush(QColor(230, 180, 60));
     p.drawRect(3, 9, 26, 18);
@@ -133,6 +141,9 @@ QIcon appIcon(AppIcon which) {
         break;
     case AppIcon::Hazard:
         drawHazard(p);
+        break;
+    case AppIcon::Link:
+        drawLink(p);
         break;
     }
     return QIcon(pixmap);

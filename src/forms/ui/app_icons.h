@@ -15,7 +15,8 @@ enum class AppIcon {
     Exit,
     Tag,
     Notes,
-    Hazard
+    Hazard,
+    Link
 };
 QIcon appIcon(AppIcon which);
 

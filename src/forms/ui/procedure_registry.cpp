@@ -26,4 +26,17 @@ void ProcedureRegistry::run(const QString& name, QWidget* frame, const QString& 
     found->second(frame, argument);
 }
 
+void ProcedureRegistry::addLookup(const QString& name, Lookup lookup) {
+    m_lookups[name] = std::move(lookup);
+}
+
+std::optional<QStringList> ProcedureRegistry::lookup(const QString& name, QWidget* parent) const {
+    const auto found = m_lookups.find(name);
+    if (found == m_lookups.end()) {
+        core::standardMessage(6, {name.toStdString()});
+        return std::nullopt;
+    }
+    return found->second(parent);
+}
+
 } // namespace coreui

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QWidget;
 
@@ -14,6 +16,8 @@ namespace coreui {
 class ProcedureRegistry {
 public:
     using Start = std::function<void(QWidget* frame, const QString& argument)>;
+    // A window used as a lookup: the fields of the record chosen, nullopt when closed.
+    using Lookup = std::function<std::optional<QStringList>(QWidget* parent)>;
 
     static ProcedureRegistry& instance();
     void add(const QString& name, Start start);
@@ -21,8 +25,13 @@ public:
     // Starts `name`, or shows standard message 6 when it is not registered.
     void run(const QString& name, QWidget* frame, const QString& argument = {}) const;
 
+    void addLookup(const QString& name, Lookup lookup);
+    // Runs lookup `name`, or shows standard message 6 when it is not registered.
+    std::optional<QStringList> lookup(const QString& name, QWidget* parent) const;
+
 private:
     std::map<QString, Start> m_procedures;
+    std::map<QString, Lookup> m_lookups;
 };
 
 } // namespace coreui

@@ -160,11 +160,18 @@ private:
         m_preferred = textEntry("prefSupp", 6);
         auto* lookup = new QPushButton("...");
         lookup->setAutoDefault(false);
-        connect(lookup, &QPushButton::clicked, this,
-                [this] { ProcedureRegistry::instance().run("SelectKRVSupplier", this); });
+        m_preferredName = new QLabel;
+        m_preferredName->setObjectName("prefSuppName");
+        connect(lookup, &QPushButton::clicked, this, [this] {
+            const auto chosen = ProcedureRegistry::instance().lookup("SelectKRVSupplier", this);
+            if (!chosen || chosen->size() < 2) return;
+            m_preferred->setText(chosen->at(0));
+            m_preferredName->setText(chosen->at(1));
+        });
         layout->addWidget(new QLabel("Pref Supp."));
         layout->addWidget(m_preferred);
         layout->addWidget(lookup);
+        layout->addWidget(m_preferredName);
         layout->addStretch();
         row->setVisible(core::linkedProgramName() == "KORVO");
         return row;
@@ -179,6 +186,7 @@ private:
     QSpinBox* m_prefixLength = nullptr;
     QSpinBox* m_suffixLength = nullptr;
     QLineEdit* m_preferred = nullptr;
+    QLabel* m_preferredName = nullptr;
 };
 
 } // namespace
