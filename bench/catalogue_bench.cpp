@@ -1,11 +1,15 @@
 // The catalogue window's model on a million-part price file: opening with the
 // first page of priced rows, incremental-search keystrokes, page down, a Shift+click
 // range up the page from the middle of the file, the key samples behind the scroll
-// bar and a drag of its thumb, tag All, and the memory the model holds.
+// bar and a drag of its thumb, tag All, and the memory the model holds; then page
+// down again with the window linked to a 50,000-item KORVO stock, each page
+// looking up the highlighted part's linked stock.
 #include "bench_clock.h"
 #include "catalogue/catalogue_browser.h"
 #include "catalogue/catalogue_key_samples.h"
 #include "catalogue/demo_catalogue.h"
+#include "linked/linked_stock.h"
+#include "linked_demo.h"
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +73,25 @@ int main(int argc, char** argv) {
     bench::Stopwatch tagging;
     if (!browser.tagAll()) return 2;
     const double tagMs = tagging.seconds() * 1000;
+    if (browser.taggedCount() != 1'000'000) return 2;
     const double modelMb = residentMegabytes() - before;
+    browser.untagAll();
+
+    const std::string korvo = dir + "/bench-korvo/";
+    if (!testsupport::writeKorvoDemo(korvo, 50'000)) return 2;
+    const linked::LnkRecord definition{103, "KORVO", "KORVO", korvo, "KVSTOCK.TPS"};
+    linked::LinkedStock stock(linked::ActiveLink{definition, linked::LinkedFileSet(definition)});
+    browser.setOrder(core::SortOrder::Code);
+    browser.first();
+    int found = 0;
+    bench::Stopwatch linkedPaging;
+    for (int i = 0; i < kPages; ++i) {
+        browser.pageDown();
+        if (const core::CatalogueRow* row = browser.current())
+            found += stock.lookup(row->part.CODE).found ? 1 : 0;
+    }
+    const double linkedPageMs = linkedPaging.seconds() * 1000 / kPages;
+    std::filesystem::remove_all(korvo);
     std::filesystem::remove(path);
 
     bench::report("open_first_page_ms", openMs, "ms");
@@ -80,6 +102,8 @@ int main(int argc, char** argv) {
     bench::report("thumb_drag_jump_ms", dragMs, "ms");
     bench::report("tag_all_ms", tagMs, "ms");
     bench::report("model_rss_mb", modelMb, "MB");
+    bench::report("linked_page_down_ms", linkedPageMs, "ms");
+    bench::report("linked_parts_found", found, "parts");
     bench::report("open_ratio_to_target_200ms", openMs / 200, "ratio");
     bench::report("keystroke_ratio_to_target_20ms", keystrokeMs / 20, "ratio");
     bench::report("page_down_ratio_to_target_20ms", pageMs / 20, "ratio");
@@ -87,5 +111,6 @@ int main(int argc, char** argv) {
     bench::report("thumb_drag_ratio_to_target_20ms", dragMs / 20, "ratio");
     bench::report("tag_all_ratio_to_target_1000ms", tagMs / 1000, "ratio");
     bench::report("model_rss_ratio_to_target_200mb", modelMb / 200, "ratio");
-    return browser.taggedCount() == 1'000'000 ? 0 : 2;
+    bench::report("linked_page_down_ratio_to_target_20ms", linkedPageMs / 20, "ratio");
+    return found > 0 ? 0 : 2;
 }

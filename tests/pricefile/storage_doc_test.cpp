@@ -1,4 +1,5 @@
 #include "import/import_log.h"
+#include "linked/linked_table.h"
 #include "pricefile/control_table.h"
 #include "pricefile/open_table.h"
 #include "pricefile/price_file.h"
@@ -70,6 +71,15 @@ TEST(StorageDocument, DescribesTheSchemaTheProgramCreates) {
     std::set<std::string> created = statements(schemaOf(priceFile));
     const auto control = statements(schemaOf(dir.file("CTL-FILE.TPS")));
     created.insert(control.begin(), control.end());
+    for (int i = 0; i <= static_cast<int>(linked::LinkedFile::GRP); ++i) {
+        const auto file = static_cast<linked::LinkedFile>(i);
+        const std::string path =
+            dir.file(std::string(linked::linkedFileInfo(file).prefix) + ".TPS");
+        std::unique_ptr<linked::LinkedTable> table;
+        ASSERT_TRUE(linked::LinkedTable::create(file, path, table).ok());
+        const auto schema = statements(schemaOf(path));
+        created.insert(schema.begin(), schema.end());
+    }
     for (const auto& statement : created)
         EXPECT_TRUE(documented.count(statement)) << "undocumented: " << statement;
     for (const auto& statement : documented)

@@ -61,6 +61,8 @@ public:
         m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_list->setSelectionMode(QAbstractItemView::SingleSelection);
         m_list->verticalHeader()->hide();
+        m_list->horizontalHeader()->setStretchLastSection(true);
+        m_list->setWordWrap(false);
         m_list->installEventFilter(this);
         layout->addWidget(m_list);
         layout->addLayout(makeButtons());

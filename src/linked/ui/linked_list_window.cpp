@@ -45,6 +45,8 @@ LinkedListWindow::LinkedListWindow(LinkedListSetup setup, QWidget* parent)
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setWordWrap(false);
     if (m_setup.select)
         connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) {
             m_chosen = m_rows[static_cast<std::size_t>(row)];
