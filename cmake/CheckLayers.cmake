@@ -12,7 +12,7 @@ set(PRICEDEX_LAYERS
     "forms: forms pricefile store runtime"
     "catalogue: catalogue pricing pricefile store runtime"
     "frame: frame pricefile store runtime"
-    "linked: linked pricefile store runtime"
+    "linked: linked pricing pricefile store runtime"
     "documents: documents pricefile store runtime"
     "import: import pricefile store runtime"
     "cli: cli import catalogue frame pricing pricefile store runtime"
@@ -22,7 +22,7 @@ set(PRICEDEX_LAYERS
     "frame/ui: frame/ui catalogue/ui pricefile/ui forms/ui frame catalogue linked forms pricing pricefile store runtime"
     "documents/ui: documents/ui frame/ui forms/ui documents forms pricefile store runtime"
     "import/ui: import/ui frame/ui pricefile/ui forms/ui import forms pricefile store runtime"
-    "linked/ui: linked/ui forms/ui linked forms pricefile store runtime")
+    "linked/ui: linked/ui forms/ui linked forms pricing pricefile store runtime")
 
 function(pricedex_check_layers source_dir)
     set(problems "")

@@ -70,9 +70,9 @@ void fillKorvoStock(LinkedTable& astk, const core::CatRecord& part, std::size_t 
     astk.setText("STATUS", "A");
     astk.setNumber("ON_HAND", static_cast<double>(i % 17));
     astk.setText("PREFSUP", creditorCode(i));
-    astk.setInteger("GLCODE", 4000);
-    astk.setInteger("RGLCODE", 5000);
-    astk.setInteger("EGLCODE", 6000);
+    astk.setInteger("GLCODE", 1041);
+    astk.setInteger("RGLCODE", 6021);
+    astk.setInteger("EGLCODE", 7021);
 }
 
 void fillTorquelyStock(LinkedTable& stk, const core::CatRecord& part, std::size_t i) {
@@ -98,20 +98,22 @@ store::Status writeKorvoCodes(const std::string& folder) {
         std::string code, desc;
     };
     std::vector<Code> codes;
+    // Stock groups (type "S") with ledgers of their own, sub-groups ("B"), price groups ("D").
     for (int g = 0; g < 12; ++g)
-        codes.push_back({"G", "G" + std::to_string(g), "STOCK GROUP " + std::to_string(g)});
+        codes.push_back({"S", "G" + std::to_string(g), "STOCK GROUP " + std::to_string(g)});
     for (int s = 0; s < 5; ++s)
-        codes.push_back({"S", "SG" + std::to_string(s), "SUB GROUP " + std::to_string(s)});
+        codes.push_back({"B", "SG" + std::to_string(s), "SUB GROUP " + std::to_string(s)});
     for (const char* price : {"RETL", "TRADE"})
-        codes.push_back({"P", price, std::string(price) + " PRICES"});
+        codes.push_back({"D", price, std::string(price) + " PRICES"});
     return writeFile(folder, LinkedFile::GCD, "KVCODES.TPS", codes.size(),
                      [&](LinkedTable& gcd, std::size_t i) {
                          gcd.setText("TYPE", codes[i].type);
                          gcd.setText("GCODE", codes[i].code);
                          gcd.setText("DESC", codes[i].desc);
-                         gcd.setInteger("LEDGER_1", 4000);
-                         gcd.setInteger("LEDGER_2", 5000);
-                         gcd.setInteger("LEDGER_3", 6000);
+                         const bool stockGroup = std::string(codes[i].type) == "S";
+                         gcd.setInteger("LEDGER_1", stockGroup ? 1041 : 0);
+                         gcd.setInteger("LEDGER_2", stockGroup ? 6021 : 0);
+                         gcd.setInteger("LEDGER_3", stockGroup ? 7021 : 0);
                      });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/ui/job_progress.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -17,15 +19,8 @@ using ProgressCallback = std::function<bool(const ImportProgress&)>;
 
 namespace importui {
 
-struct ProgressTexts {
-    QString title;   // "Importing Records"
-    QString counted; // "Records processed"
-};
-
-// Runs `job` on a worker thread while a window titled `texts.title` shows what the
-// job reports through its callback: the count and the percentage. "&Cancel" makes the
-// callback return false; the job decides what a cancel keeps. Returns when the job ends.
-void runWithProgress(const ProgressTexts& texts,
+// The progress window over an import job's callback.
+void runWithProgress(const coreui::ProgressTexts& texts,
                      const std::function<void(const import::ProgressCallback&)>& job,
                      QWidget* parent);
 

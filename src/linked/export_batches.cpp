@@ -1,0 +1,49 @@
+#include "linked/export_batches.h"
+
+#include <algorithm>
+
+namespace linked {
+namespace {
+
+constexpr long long kBatch = 200;
+
+} // namespace
+
+ExportBatches::ExportBatches(std::vector<store::DataFile*> files, long long total,
+                             const ExportProgress& progress)
+    : m_files(std::move(files)), m_total(std::max(total, 1LL)), m_progress(progress) {}
+
+ExportBatches::~ExportBatches() = default;
+
+store::Status ExportBatches::beginPart() {
+    if (m_transaction) return {};
+    auto transaction = std::make_unique<store::Transaction>(m_files);
+    const store::Status status = transaction->status();
+    if (status) m_transaction = std::move(transaction);
+    return status;
+}
+
+store::Status ExportBatches::endPart(bool& stop) {
+    ++m_done;
+    store::Status status;
+    if (m_done % kBatch == 0) status = commit();
+    const int percent = static_cast<int>(std::min(100LL, m_done * 100 / m_total));
+    if (percent != m_percent || m_done % kBatch == 0) {
+        m_percent = percent;
+        stop = m_progress && !m_progress(m_done, percent);
+    }
+    return status;
+}
+
+store::Status ExportBatches::commit() {
+    if (!m_transaction) return {};
+    const store::Status status = m_transaction->commit();
+    m_transaction.reset();
+    return status;
+}
+
+std::string openProblem(const std::string& path, const store::Status& status) {
+    return "Unable to open " + path + ": " + status.text;
+}
+
+} // namespace linked

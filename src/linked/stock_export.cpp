@@ -1,0 +1,189 @@
+#include "linked/stock_export.h"
+
+#include "linked/export_batches.h"
+#include "linked/linked_table.h"
+#include "pricefile/price_file.h"
+#include "pricing/price_calculator.h"
+#include "runtime/day_number.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace linked {
+namespace {
+
+// Torquely codes and bar codes are 15 characters.
+constexpr std::size_t kTorquelyCodeWidth = 15;
+// The character of SET:DBSETTINGS that marks the exported stock with user flag 3.
+constexpr std::size_t kUserFlag3Setting = 10;
+
+void setPrice(LinkedTable& table, const char* field, double value) {
+    table.setNumber(field, value);
+}
+
+// A KORVO stock record from a catalogue part; `added` when it was just cleared.
+void fillKorvo(LinkedTable& astk, const core::CatRecord& part, const core::PriceGroup& prices,
+               const ExportSettings& settings, StockRun run, bool added, bool userFlag3) {
+    const auto setLedgers = [&] {
+        astk.setInteger("GLCODE", settings.assetLedger);
+        astk.setInteger("RGLCODE", settings.revenueLedger);
+        astk.setInteger("EGLCODE", settings.expenseLedger);
+    };
+    const OverwriteFlags& overwrite = settings.overwrite;
+    if (added) {
+        astk.setText("CODE", part.CODE);
+        astk.setText("BARCODE", part.BARCODE);
+        astk.setText("DESC", part.DESC);
+        setLedgers();
+        astk.setInteger("GST", 1);
+        astk.setText("PRICES_PER", "Each");
+        astk.setText("STATUS", "A");
+        astk.setText("TCLASS", "S");
+        astk.setText("PREFSUP", settings.preferredSupplier);
+        astk.setText("PRICE_GRP", settings.priceGroup);
+        astk.setText("S_GROUP", settings.stockGroup);
+        astk.setText("SUBGRP", settings.subGroup);
+        if (userFlag3) astk.setInteger("USER_FLAG3", 1);
+    }
+    const bool exporting = run == StockRun::Export;
+    if (exporting && (astk.decimal("ON_HAND") + astk.decimal("AL_ON_HAND")) == runtime::Decimal())
+        setLedgers();
+    if (astk.text("SS_CODE").empty()) astk.setText("SS_CODE", part.SUPER);
+    const bool superseded = !astk.text("SS_CODE").empty();
+    astk.setText("STATUS", superseded ? "S" : "A");
+    astk.setText("SS_AUTO", superseded ? "Y" : "N");
+    if (overwrite.desc) astk.setText("DESC", part.DESC);
+    if (exporting && overwrite.group && !settings.stockGroup.empty())
+        astk.setText("S_GROUP", settings.stockGroup);
+    if (exporting && overwrite.subGroup && !settings.subGroup.empty())
+        astk.setText("SUBGRP", settings.subGroup);
+    if (!added && overwrite.prefSupp) astk.setText("PREFSUP", settings.preferredSupplier);
+    if (!added && overwrite.barcode) astk.setText("BARCODE", part.BARCODE);
+    if (added || overwrite.cost) {
+        setPrice(astk, "L_COST_INCTX", prices.COST_INC);
+        setPrice(astk, "L_COST_EXTX", prices.COST_EX);
+        if (added) astk.setDecimal("VAL_AV_LAST", astk.decimal("L_COST_EXTX"));
+    }
+    if (added || overwrite.list) setPrice(astk, "CAT_PRICE", part.LIST);
+    if (overwrite.sell[0]) setPrice(astk, "RETAIL", prices.SELL_INC[0]);
+    for (std::size_t i = 0; i < overwrite.sell.size(); ++i)
+        if (overwrite.sell[i])
+            setPrice(astk, ("PRICE_" + std::to_string(i + 1)).c_str(), prices.SELL_INC[i]);
+}
+
+// A Torquely stock record from a catalogue part.
+void fillTorquely(LinkedTable& stk, const core::CatRecord& part, const core::PriceGroup& prices,
+                  const ExportSettings& settings, bool added) {
+    if (added) {
+        stk.setText("CODE", part.CODE.substr(0, kTorquelyCodeWidth));
+        stk.setText("DESC", part.DESC);
+        stk.setText("BARCODE", part.BARCODE.substr(0, kTorquelyCodeWidth));
+        stk.setText("STATUS", "A");
+        stk.setText("STKTYP", "P");
+        stk.setText("SELLBY", "Q");
+        stk.setText("ALLOW_DISC", "Y");
+        stk.setText("GSTCODE", "A");
+    }
+    if (settings.overwrite.desc) stk.setText("DESC", part.DESC);
+    if (added || settings.overwrite.cost) {
+        stk.setNumber("COST", prices.COST_INC);
+        stk.setNumber("OTHERCOST", prices.COST_INC);
+        if (std::round(stk.number("ON_HAND") * 100) / 100 < 0.001)
+            stk.setNumber("AVGCOST", prices.COST_INC);
+    }
+    for (int i = 0; i < 3; ++i)
+        stk.setNumber(("UNIT_" + std::to_string(i + 1)).c_str(),
+                      prices.SELL_INC[static_cast<std::size_t>(i)]);
+    if (added) stk.setNumber("LIST", stk.number("UNIT_1") - prices.SELL_TAX[0]);
+}
+
+// One part into the stock file: rewritten when there, added when exporting.
+void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
+                      const core::PriceGroup& prices, const ExportSettings& settings, StockRun run,
+                      bool userFlag3, ExportOutcome& outcome) {
+    const bool torquely = stock.file() == LinkedFile::STK;
+    stock.clear();
+    stock.setText("CODE", torquely ? part.CODE.substr(0, kTorquelyCodeWidth) : part.CODE);
+    const bool found = stock.table().get(stock.key(torquely ? "K_CODE" : "CODE_KEY")).ok();
+    if (!found && run == StockRun::PriceUpdate) {
+        ++outcome.counts.skipped;
+        return;
+    }
+    if (!found) stock.clear();
+    if (torquely)
+        fillTorquely(stock, part, prices, settings, !found);
+    else
+        fillKorvo(stock, part, prices, settings, run, !found, userFlag3);
+    const store::Status written = found ? stock.table().put() : stock.table().add();
+    if (!written)
+        outcome.writeErrors.push_back(stock.dataFile().path() + " (" + part.CODE +
+                                      "): " + written.text);
+    else
+        ++(found ? outcome.counts.updated : outcome.counts.added);
+}
+
+} // namespace
+
+ExportOutcome exportStock(const std::string& priceFile, const ActiveLink& link,
+                          const ExportSettings& settings, StockRun run,
+                          const std::vector<std::string>& tagged, const ExportProgress& progress) {
+    ExportOutcome outcome;
+    const auto stockFile = link.files.stockFile();
+    if (!stockFile) return outcome;
+    std::unique_ptr<LinkedTable> stock;
+    const std::string path = link.files.path(*stockFile);
+    if (const store::Status opened = LinkedTable::open(*stockFile, path, stock); !opened) {
+        outcome.error = openProblem(path, opened);
+        return outcome;
+    }
+    core::TableContext context;
+    core::PriceFile file(context, priceFile);
+    core::PriceCalculator calculator(file);
+    const std::string& dbSettings = file.SET.record.DBSETTINGS;
+    const bool userFlag3 =
+        dbSettings.size() > kUserFlag3Setting && dbSettings[kUserFlag3Setting] == '1';
+    auto& cat = file.CAT;
+    const int byCode = cat.key("K_CODE");
+    const bool exporting = run == StockRun::Export;
+    ExportBatches batches({&stock->dataFile()},
+                          exporting ? static_cast<long long>(tagged.size()) : cat.records(),
+                          progress);
+    const auto handle = [&](bool inPriceFile) {
+        ++outcome.counts.read;
+        if (!inPriceFile) {
+            ++outcome.counts.skipped;
+        } else if (const store::Status begun = batches.beginPart(); !begun) {
+            outcome.error = stock->dataFile().path() + ": " + begun.text;
+            return false;
+        } else {
+            writeStockRecord(*stock, cat.record, calculator.calculate(cat.record), settings, run,
+                             userFlag3, outcome);
+        }
+        bool stop = false;
+        if (const store::Status committed = batches.endPart(stop); !committed) {
+            outcome.error = stock->dataFile().path() + ": " + committed.text;
+            return false;
+        }
+        outcome.cancelled = stop;
+        return !stop;
+    };
+    if (exporting) {
+        for (auto code = tagged.rbegin(); code != tagged.rend(); ++code) {
+            cat.clear();
+            cat.record.CODE = *code;
+            if (!handle(cat.get(byCode).ok())) break;
+        }
+    } else {
+        cat.table().file().setQuickScan(true);
+        cat.setKey(byCode);
+        while (cat.next())
+            if (!handle(true)) break;
+        cat.table().file().setQuickScan(false);
+    }
+    if (const store::Status committed = batches.commit(); !committed && outcome.error.empty())
+        outcome.error = stock->dataFile().path() + ": " + committed.text;
+    return outcome;
+}
+
+} // namespace linked

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "linked/export_settings.h"
+#include "linked/linked_file_set.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace linked {
+
+// Export of tagged parts (new stock records added, existing ones filled), or the
+// update of the prices of every part the stock file already holds.
+enum class StockRun { Export, PriceUpdate };
+
+struct ExportCounts {
+    long long read = 0;    // parts worked through
+    long long added = 0;   // linked records added
+    long long updated = 0; // linked records rewritten
+    long long skipped = 0; // parts no longer in the price file, or not in the stock file
+};
+
+struct ExportOutcome {
+    ExportCounts counts;
+    bool cancelled = false;
+    // Why the run could not start or had to stop; empty when it ran to its end.
+    std::string error;
+    // A record that could not be written: the file and the store's text. The run goes on.
+    std::vector<std::string> writeErrors;
+};
+
+// Called with the parts done and the whole-number percentage; false stops the run
+// after the part in hand (what was written stays).
+using ExportProgress = std::function<bool(long long done, int percent)>;
+
+// Writes the parts of `priceFile` to the stock file of `link` (KORVO or Torquely):
+// the codes of `tagged` from its last entry to its first for an export, every part
+// in code order for a price update. Writes go in short batches inside transactions.
+ExportOutcome exportStock(const std::string& priceFile, const ActiveLink& link,
+                          const ExportSettings& settings, StockRun run,
+                          const std::vector<std::string>& tagged, const ExportProgress& progress);
+
+// Writes every part of `priceFile` to the KORVO catalogue for the settings'
+// preferred supplier, adding the supplier and group rows it needs once.
+ExportOutcome exportKorvoCatalogue(const std::string& priceFile, const LinkedFileSet& files,
+                                   const ExportSettings& settings, const ExportProgress& progress);
+
+} // namespace linked
