@@ -12,6 +12,12 @@
 namespace import {
 namespace {
 
+// The reader's own words for a failure; a damaged archive may leave it none.
+std::string readerError(archive* reader) {
+    const char* text = archive_error_string(reader);
+    return text ? text : "the archive is damaged";
+}
+
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kExpansion = 100;
@@ -87,7 +93,7 @@ store::Status writeEntry(archive* reader, const fs::path& target, std::uint64_t 
         const la_ssize_t got = archive_read_data(reader, buffer, sizeof buffer);
         if (got == 0) break;
         if (got < 0) {
-            status = store::makeStatus(store::kInvalidDataFile, archive_error_string(reader));
+            status = store::makeStatus(store::kInvalidDataFile, readerError(reader));
             break;
         }
         total += static_cast<std::uint64_t>(got);
@@ -165,8 +171,7 @@ UnpackedArchive unpackArchive(const std::string& archivePath, const std::string&
         if (!why.empty()) result.refused.push_back(shown + ": " + why);
     }
     if (read != ARCHIVE_EOF)
-        result.status =
-            store::makeStatus(store::kInvalidDataFile, archive_error_string(reader.get()));
+        result.status = store::makeStatus(store::kInvalidDataFile, readerError(reader.get()));
     return result;
 }
 

@@ -106,6 +106,17 @@ TEST(DeliveryFiles, AnArchiveThatGrowsFarBeyondItsSizeIsCutOff) {
     EXPECT_FALSE(fs::exists(dir.file("out/BIG.DAT")));
 }
 
+// A zip the fuzzer damaged so that the archive reader stops without a word.
+TEST(DeliveryFiles, ADamagedArchiveIsReportedNotThrown) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir.path() / "out");
+    const auto unpacked = import::unpackArchive(
+        std::string(PRICEDEX_SOURCE_DIR) + "/tests/import/data/damaged-delivery.zip",
+        dir.file("out"), 100000);
+    EXPECT_EQ(unpacked.status.code, store::kInvalidDataFile);
+    EXPECT_NE(unpacked.status.text.find("damaged"), std::string::npos);
+}
+
 TEST(DeliveryFiles, RecordsAreEstimatedFromTheFirstTen) {
     testsupport::TempDir dir;
     std::string lines;

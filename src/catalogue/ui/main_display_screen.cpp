@@ -271,9 +271,7 @@ void MainDisplayScreen::showPopup(const QPoint& where) {
     menu.addSeparator();
     menu.addAction("&Select")->setEnabled(false);
     menu.addSeparator();
-    menu.addAction("Export", this, [this] {
-        ProcedureRegistry::instance().run("ExportTaggedParts", this, m_path);
-    });
+    menu.addAction("Export", this, [this] { exportCodes(m_browser->tags()); });
     menu.exec(m_list->viewport()->mapToGlobal(where));
 }
 
@@ -373,9 +371,15 @@ void MainDisplayScreen::closeCatalogue() {
 }
 
 void MainDisplayScreen::exportTagged() {
-    m_browser->exportTagged([this](const std::set<std::string>&) {
-        ProcedureRegistry::instance().run("ExportTaggedParts", this, m_path);
-    });
+    m_browser->exportTagged([this](const std::set<std::string>& tags) { exportCodes(tags); });
+    showPage();
+}
+
+void MainDisplayScreen::exportCodes(const std::set<std::string>& codes) {
+    QStringList arguments{m_path};
+    for (const std::string& code : codes)
+        arguments << QString::fromStdString(code);
+    ProcedureRegistry::instance().runList("ExportTaggedParts", this, arguments);
     showPage();
 }
 

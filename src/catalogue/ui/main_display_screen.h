@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -48,6 +50,8 @@ public:
 
     void closeCatalogue() override;
     void exportTagged() override;
+    // Exports `codes` of this price file to the linked program.
+    void exportCodes(const std::set<std::string>& codes);
     void printPriceList() override;
     void openDiscounts() override;
     void refreshList() override;

@@ -166,6 +166,9 @@ QWidget* MainDisplayScreen::buildButtons() {
                                                                  {"change", "&Change"},
                                                                  {"delete", "&Delete"}};
     int column = 0;
+    layout->addWidget(
+        addButton(bar, "refFile", "Korvo Catalog", [this] { runProcedure("KorvoCatalogExport"); }),
+        0, column++);
     for (const auto& [name, text] : procedures) {
         const auto request = name == "insert"   ? core::FormRequest::Insert
                              : name == "change" ? core::FormRequest::Change

@@ -51,6 +51,7 @@ void MainDisplayScreen::followLink() {
         m_linkedStock->linked() && linked::isKorvo(m_linkedStock->link()->definition);
     button("multiLocations")->setVisible(korvo);
     button("altStock")->setVisible(korvo);
+    button("refFile")->setVisible(korvo);
     const auto ctl = core::readControlRecord();
     button("updateLinkedPrices")
         ->setVisible(!(ctl && core::flagAt(ctl->OPTIONS, kHideUpdateLinkedPrices) == 1));
@@ -63,6 +64,7 @@ void MainDisplayScreen::updateLinkedStock() {
     if (row && m_linkedStock->linked()) summary = m_linkedStock->lookup(row->part.CODE);
     // A lookup can drop a link whose stock file has gone.
     m_linkedGroup->setVisible(m_linkedStock->linked());
+    if (!m_linkedStock->linked()) button("refFile")->setVisible(false);
     QString prices;
     for (std::size_t i = 0; i < summary.PRICE.size(); ++i)
         prices +=

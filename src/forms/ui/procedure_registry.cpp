@@ -26,6 +26,20 @@ void ProcedureRegistry::run(const QString& name, QWidget* frame, const QString& 
     found->second(frame, argument);
 }
 
+void ProcedureRegistry::addList(const QString& name, ListStart start) {
+    m_listProcedures[name] = std::move(start);
+}
+
+void ProcedureRegistry::runList(const QString& name, QWidget* frame,
+                                const QStringList& arguments) const {
+    const auto found = m_listProcedures.find(name);
+    if (found == m_listProcedures.end()) {
+        core::standardMessage(6, {name.toStdString()});
+        return;
+    }
+    found->second(frame, arguments);
+}
+
 void ProcedureRegistry::addLookup(const QString& name, Lookup lookup) {
     m_lookups[name] = std::move(lookup);
 }

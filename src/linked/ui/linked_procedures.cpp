@@ -6,6 +6,7 @@
 #include "forms/ui/record_browse.h"
 #include "linked/link_settings.h"
 #include "linked/linked_stock.h"
+#include "linked/ui/export_procedures.h"
 #include "linked/ui/link_settings_form.h"
 #include "linked/ui/linked_list_window.h"
 #include "pricefile/control_table.h"
@@ -168,6 +169,7 @@ void registerLinkedProcedures() {
     registry.add("BrowseKRVLocations", browseLocations);
     registry.add("BrowseKRVAlternates", browseAlternates);
     registry.addLookup("SelectKRVSupplier", selectKrvSupplier);
+    registerExportProcedures();
 }
 
 } // namespace linkedui
