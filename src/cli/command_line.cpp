@@ -4,6 +4,7 @@
 #include "cli/demo_command.h"
 #include "cli/flat_import_commands.h"
 #include "cli/import_log_commands.h"
+#include "cli/linked_export_commands.h"
 #include "cli/opea_import_command.h"
 #include "cli/prices_command.h"
 #include "runtime/messages.h"
@@ -24,6 +25,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ImportOpeaCommand>());
     commands.push_back(std::make_unique<ImportsCommand>());
     commands.push_back(std::make_unique<UndoImportCommand>());
+    commands.push_back(std::make_unique<UpdateLinkedPricesCommand>());
+    commands.push_back(std::make_unique<ExportLinkedCommand>());
     return commands;
 }
 

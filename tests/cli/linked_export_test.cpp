@@ -1,0 +1,69 @@
+#include "command_test.h"
+
+namespace {
+
+// A data folder linked, as the demo is, to a KORVO folder of 40 stock items, and a
+// price file of the demo's first parts plus one the stock lacks.
+class LinkedExportCommandTest : public testsupport::CommandTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(testsupport::runCommand("cd '" + dir.path().string() + "' && " +
+                                          WRITE_LINKED_DEMO +
+                                          " korvo KORVO 40 --link >/dev/null 2>&1"),
+                  0);
+        ASSERT_EQ(run("demo SUPPLIER.TPS --parts 40"), 0);
+        ASSERT_EQ(
+            run("import-csv NEW.CSV --into SUPPLIER.TPS --map Code=1,Desc=2,List=3 2>&1", nullptr),
+            2); // no such file yet: refused without a change
+        write("NEW.CSV", "NEW-1,NEW PART,12.50\n");
+        ASSERT_EQ(run("import-csv NEW.CSV --into SUPPLIER.TPS --map Code=1,Desc=2,List=3"), 0);
+    }
+    std::string stock(const std::string& sql) { return query("KORVO/KVSTOCK.TPS", sql); }
+};
+
+TEST_F(LinkedExportCommandTest, ExportAddsAndUpdatesAndThePriceUpdateAddsNothing) {
+    const std::string stocked = stock("SELECT CODE FROM ASTK WHERE CODE = upper(CODE) LIMIT 1");
+    ASSERT_FALSE(stocked.empty());
+    const std::string code = stocked.substr(0, stocked.size() - 1);
+    const std::string before =
+        stock("SELECT PRICE_2, S_GROUP, GLCODE FROM ASTK WHERE CODE = '" + code + "'");
+    std::string out;
+    ASSERT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --code " + code +
+                      " --code GONE --group G3 --supplier S1004 --overwrite sell1",
+                  &out),
+              0);
+    EXPECT_EQ(out, "read 3 added 1 updated 1 skipped 1\n");
+    EXPECT_EQ(stock("SELECT STATUS, TCLASS, PRICES_PER, GST, S_GROUP, PREFSUP, GLCODE, "
+                    "RGLCODE, EGLCODE, CAT_PRICE FROM ASTK WHERE CODE = 'NEW-1'"),
+              "A|S|Each|1|G3|S1004|1041|6021|7021|12500\n");
+    EXPECT_EQ(stock("SELECT PRICE_2, S_GROUP, GLCODE FROM ASTK WHERE CODE = '" + code + "'"),
+              before);
+
+    const std::string count = stock("SELECT count(*) FROM ASTK");
+    out.clear();
+    ASSERT_EQ(run("update-linked-prices SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out, "read 41 added 0 updated 41 skipped 0\n");
+    EXPECT_EQ(stock("SELECT count(*) FROM ASTK"), count);
+    EXPECT_EQ(stock("SELECT S_GROUP FROM ASTK WHERE CODE = 'NEW-1'"), "G3\n");
+}
+
+TEST_F(LinkedExportCommandTest, BadRequestsAreRefusedAndChangeNothing) {
+    const std::string all = stock("SELECT * FROM ASTK ORDER BY CODE");
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS"), 1);
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --group NOSUCH"), 1);
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --supplier ZZZ"), 1);
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --overwrite sell7"), 1);
+    EXPECT_EQ(run("export-linked MISSING.TPS --code NEW-1"), 2);
+    EXPECT_EQ(run("update-linked-prices KORVO/KVSTOCK.TPS"), 1);
+    EXPECT_EQ(stock("SELECT * FROM ASTK ORDER BY CODE"), all);
+
+    // Not linked: nothing to export to.
+    ASSERT_EQ(testsupport::runCommand("sqlite3 '" + dir.file("CTL-FILE.TPS") +
+                                      "' 'UPDATE CTL_FILE SET LINKED_ID = 100'"),
+              0);
+    std::string out;
+    EXPECT_EQ(run("update-linked-prices SUPPLIER.TPS 2>&1", &out), 1);
+    EXPECT_NE(out.find("not linked"), std::string::npos);
+}
+
+} // namespace
