@@ -1,17 +1,23 @@
 #include "linked/export_batches.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace linked {
 namespace {
 
-constexpr long long kBatch = 200;
+// A transaction ends when it has taken this long, so that the linked program and
+// other stations never wait long for the files.
+constexpr auto kTransactionBudget = std::chrono::milliseconds(500);
 
 } // namespace
 
 ExportBatches::ExportBatches(std::vector<store::DataFile*> files, long long total,
                              const ExportProgress& progress)
-    : m_files(std::move(files)), m_total(std::max(total, 1LL)), m_progress(progress) {}
+    : m_files(std::move(files)), m_total(std::max(total, 1LL)), m_progress(progress) {
+    for (store::DataFile* file : m_files)
+        file->useBulkCache();
+}
 
 ExportBatches::~ExportBatches() = default;
 
@@ -20,15 +26,18 @@ store::Status ExportBatches::beginPart() {
     auto transaction = std::make_unique<store::Transaction>(m_files);
     const store::Status status = transaction->status();
     if (status) m_transaction = std::move(transaction);
+    m_started = std::chrono::steady_clock::now();
     return status;
 }
 
 store::Status ExportBatches::endPart(bool& stop) {
     ++m_done;
     store::Status status;
-    if (m_done % kBatch == 0) status = commit();
+    const bool spent =
+        m_transaction && std::chrono::steady_clock::now() - m_started >= kTransactionBudget;
+    if (spent) status = commit();
     const int percent = static_cast<int>(std::min(100LL, m_done * 100 / m_total));
-    if (percent != m_percent || m_done % kBatch == 0) {
+    if (percent != m_percent || spent) {
         m_percent = percent;
         stop = m_progress && !m_progress(m_done, percent);
     }

@@ -3,16 +3,17 @@
 #include "linked/stock_export.h"
 #include "store/data_file.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace linked {
 
-// The writes of an export, part by part, in transactions of a few hundred parts
-// over the linked files it writes: short enough that the linked program and other
-// stations wait well under a second. Reports the whole-number percentage when it
-// changes and at every batch; a run the user stops keeps the batches written.
+// The writes of an export, part by part, in transactions over the linked files it
+// writes, each ended after half a second: short enough that the linked program and
+// other stations wait well under a second. Reports the whole-number percentage when it
+// changes and at every commit; a run the user stops keeps the batches written.
 class ExportBatches {
 public:
     ExportBatches(std::vector<store::DataFile*> files, long long total,
@@ -31,6 +32,7 @@ private:
     long long m_total;
     const ExportProgress& m_progress;
     std::unique_ptr<store::Transaction> m_transaction;
+    std::chrono::steady_clock::time_point m_started;
     long long m_done = 0;
     int m_percent = -1;
 };

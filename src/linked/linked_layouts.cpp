@@ -1,6 +1,7 @@
 #include "linked/linked_layouts.h"
 
 #include <span>
+#include <string_view>
 #include <sstream>
 
 namespace linked {
@@ -878,6 +879,10 @@ store::TableSpec buildSpec(const Declaration& declaration) {
         spec.fields.push_back({memo, store::FieldType::Memo, kMemoWidth, 0});
     for (const Key& key : declaration.keys)
         spec.keys.push_back(keySpec(key));
+    // Stock files are kept in code order, as the price files are: an export or price
+    // update that walks a price file by code then rewrites each page about once.
+    if (declaration.info.prefix == std::string_view("STK")) spec.clusterKey = "K_CODE";
+    if (declaration.info.prefix == std::string_view("ASTK")) spec.clusterKey = "CODE_KEY";
     return spec;
 }
 

@@ -5,7 +5,11 @@
 namespace linked {
 
 LinkedTable::LinkedTable(LinkedFile file, std::shared_ptr<store::DataFile> data)
-    : m_file(file), m_data(std::move(data)), m_table(m_data, linkedSpec(file)) {}
+    : m_file(file), m_data(std::move(data)), m_table(m_data, linkedSpec(file)) {
+    const auto& fields = m_table.spec().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        m_columns.emplace(fields[i].name, static_cast<int>(i));
+}
 
 store::Status LinkedTable::open(LinkedFile file, const std::string& path,
                                 std::unique_ptr<LinkedTable>& out) {
@@ -39,10 +43,10 @@ int LinkedTable::key(const char* name) const {
 }
 
 int LinkedTable::column(const char* field) const {
-    const int index = m_table.spec().fieldIndex(field);
-    if (index < 0)
+    const auto found = m_columns.find(field);
+    if (found == m_columns.end())
         throw std::logic_error(std::string("no field ") + field + " in " + m_table.spec().name);
-    return index;
+    return found->second;
 }
 
 std::string LinkedTable::text(const char* field) const {

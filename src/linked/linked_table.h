@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace linked {
 
@@ -50,6 +52,8 @@ private:
     LinkedFile m_file;
     std::shared_ptr<store::DataFile> m_data;
     store::Table m_table;
+    // Field names to columns: exports look fields up by name for every record.
+    std::unordered_map<std::string_view, int> m_columns;
 };
 
 } // namespace linked

@@ -98,14 +98,36 @@ void fillTorquely(LinkedTable& stk, const core::CatRecord& part, const core::Pri
     if (added) stk.setNumber("LIST", stk.number("UNIT_1") - prices.SELL_TAX[0]);
 }
 
+// The fields an export may write to a stock record that is there already. Only those
+// whose values change are written, so a price update leaves the keys of groups,
+// descriptions and bar codes alone and a record whose prices stand is not touched.
+const std::vector<std::size_t>& exportedFields(const LinkedTable& stock) {
+    static const auto fields = [](LinkedFile file, std::vector<const char*> names) {
+        std::vector<std::size_t> indexes;
+        for (const char* name : names)
+            indexes.push_back(static_cast<std::size_t>(linkedSpec(file).fieldIndex(name)));
+        return indexes;
+    };
+    static const std::vector<std::size_t> korvo =
+        fields(LinkedFile::ASTK,
+               {"BARCODE", "DESC", "GLCODE", "RGLCODE", "EGLCODE", "STATUS", "SS_CODE", "SS_AUTO",
+                "S_GROUP", "SUBGRP", "PREFSUP", "L_COST_INCTX", "L_COST_EXTX", "CAT_PRICE",
+                "RETAIL", "PRICE_1", "PRICE_2", "PRICE_3", "PRICE_4", "PRICE_5", "PRICE_6"});
+    static const std::vector<std::size_t> torquely =
+        fields(LinkedFile::STK, {"DESC", "COST", "OTHERCOST", "AVGCOST", "UNIT_1", "UNIT_2",
+                                 "UNIT_3"});
+    return stock.file() == LinkedFile::STK ? torquely : korvo;
+}
+
 // One part into the stock file: rewritten when there, added when exporting.
 void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
                       const core::PriceGroup& prices, const ExportSettings& settings, StockRun run,
                       bool userFlag3, ExportOutcome& outcome) {
     const bool torquely = stock.file() == LinkedFile::STK;
+    const int codeKey = stock.key(torquely ? "K_CODE" : "CODE_KEY");
     stock.clear();
     stock.setText("CODE", torquely ? part.CODE.substr(0, kTorquelyCodeWidth) : part.CODE);
-    const bool found = stock.table().get(stock.key(torquely ? "K_CODE" : "CODE_KEY")).ok();
+    const bool found = stock.table().get(codeKey).ok();
     if (!found && run == StockRun::PriceUpdate) {
         ++outcome.counts.skipped;
         return;
@@ -115,7 +137,10 @@ void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
         fillTorquely(stock, part, prices, settings, !found);
     else
         fillKorvo(stock, part, prices, settings, run, !found, userFlag3);
-    const store::Status written = found ? stock.table().put() : stock.table().add();
+    bool added = false;
+    const store::Status written = found
+                                      ? stock.table().addOrUpdate(codeKey, exportedFields(stock), added)
+                                      : stock.table().add();
     if (!written)
         outcome.writeErrors.push_back(stock.dataFile().path() + " (" + part.CODE +
                                       "): " + written.text);
