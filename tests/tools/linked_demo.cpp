@@ -143,14 +143,23 @@ store::Status writeKorvoContacts(const std::string& folder) {
 }
 
 store::Status writeKorvoLedgerAndControl(const std::string& folder) {
-    const char* accounts[] = {"PARTS SALES", "PARTS PURCHASES", "STOCK ON HAND", "FREIGHT",
-                              "WORKSHOP SALES"};
-    store::Status status =
-        writeFile(folder, LinkedFile::AGL, "KVLEDGR.TPS", 15, [&](LinkedTable& agl, std::size_t i) {
-            agl.setInteger("CODE", 4000 + 1000 * (i / 5));
-            agl.setInteger("SUB_CODE", static_cast<std::int64_t>(i % 5));
-            agl.setText("NAME", accounts[i % 5]);
-        });
+    // Stock (asset) accounts from 1040, parts sales from 6020, cost of sales from 7020.
+    const std::pair<std::int64_t, const char*> accounts[] = {{1040, "STOCK ON HAND"},
+                                                             {1041, "STOCK ON HAND - PARTS"},
+                                                             {1042, "STOCK - ACCESSORIES"},
+                                                             {6020, "PARTS SALES"},
+                                                             {6021, "PARTS SALES - TRADE"},
+                                                             {6022, "ACCESSORY SALES"},
+                                                             {7020, "COST OF SALES"},
+                                                             {7021, "COST OF PARTS"},
+                                                             {7022, "COST OF ACCESSORIES"},
+                                                             {4000, "WORKSHOP SALES"},
+                                                             {8000, "FREIGHT"}};
+    store::Status status = writeFile(folder, LinkedFile::AGL, "KVLEDGR.TPS", std::size(accounts),
+                                     [&](LinkedTable& agl, std::size_t i) {
+                                         agl.setInteger("CODE", accounts[i].first);
+                                         agl.setText("NAME", accounts[i].second);
+                                     });
     if (!status) return status;
     return writeFile(folder, LinkedFile::ACTL, "KVCTRL.TPS", 1, [](LinkedTable& actl, std::size_t) {
         actl.setInteger("COMPANY", 1);

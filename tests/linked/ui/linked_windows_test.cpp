@@ -92,6 +92,11 @@ private slots:
             file.CAT.record.LIST = 10;
             QVERIFY(file.CAT.add().ok());
         }
+        file.CAT.record = core::CatRecord{};
+        file.CAT.record.CODE = "NEW-ONE";
+        file.CAT.record.DESC = "NOT IN STOCK YET";
+        file.CAT.record.LIST = 20;
+        QVERIFY(file.CAT.add().ok());
     }
 
     void theSettingsFormStoresTheStockNameAndSeparatorAndLinkToTestsTheFolder() {
@@ -178,6 +183,56 @@ private slots:
         QVERIFY(!group->isVisible());
         QCOMPARE(linkedId(), 100);
         std::filesystem::rename(m_korvo + "/KVSTOCK.OLD", m_korvo + "/KVSTOCK.TPS");
+    }
+
+    void cancellingTheStockDefaultsWithNoTouchesNoLinkedFile() {
+        QVERIFY(linked::linkTo(definition(103)));
+        runtime::ScriptedPresenter presenter;
+        presenter.answerNext(runtime::No);
+        const auto stockFile = m_korvo + "/KVSTOCK.TPS";
+        const auto before = std::filesystem::last_write_time(stockFile);
+        QWidget parent;
+        onNextModal([](QDialog* defaults) {
+            QCOMPARE(defaults->windowTitle(), QString("KORVO Stock Defaults"));
+            QCOMPARE(defaults->findChild<QComboBox*>("group")->currentText(), QString("SHOP"));
+            buttonOf(defaults, "cancel")->click();
+        });
+        coreui::ProcedureRegistry::instance().runList("ExportTaggedParts", &parent,
+                                                      {m_priceFile, "NEW-ONE"});
+        QCOMPARE(presenter.shown().size(), std::size_t{1});
+        QCOMPARE(presenter.shown()[0].text, std::string("No Group Selected - Continue"));
+        QCOMPARE(std::filesystem::last_write_time(stockFile), before);
+    }
+
+    void exportingWithNothingTaggedExportsTheHighlightedPartOnly() {
+        QVERIFY(linked::linkTo(definition(103)));
+        coreui::MainAppFrame frame;
+        frame.show();
+        QVERIFY(coreui::openCatalogue(&frame, m_priceFile, false));
+        auto* window = dynamic_cast<coreui::MainDisplayScreen*>(frame.catalogue());
+        window->browser().setOrder(core::SortOrder::Code);
+        window->browser().last(); // NEW-ONE sorts after the demo's numbered codes
+        window->showPage();
+        QCOMPARE(window->browser().current()->part.CODE, std::string("NEW-ONE"));
+        QVERIFY(window->findChild<QPushButton*>("refFile")->isVisible());
+        std::unique_ptr<linked::LinkedTable> stock;
+        QVERIFY(linked::LinkedTable::open(linked::LinkedFile::ASTK, m_korvo + "/KVSTOCK.TPS", stock)
+                    .ok());
+        const auto stocked = stock->table().records();
+        onNextModal([](QDialog* defaults) {
+            QVERIFY(defaults->findChild<QWidget*>("asset")->isVisible());
+            defaults->findChild<QComboBox*>("group")->setEditText("G2");
+            buttonOf(defaults, "ok")->click();
+        });
+        runtime::ScriptedPresenter presenter;
+        window->exportTagged();
+        QVERIFY(presenter.shown().empty());
+        QCOMPARE(stock->table().records(), stocked + 1);
+        stock->clear();
+        stock->setText("CODE", "NEW-ONE");
+        QVERIFY(stock->table().get(stock->key("CODE_KEY")).ok());
+        QCOMPARE(stock->text("S_GROUP"), std::string("G2"));
+        QCOMPARE(window->browser().taggedCount(), std::size_t{0});
     }
 
     void theSupplierLookupReturnsCodeAndName() {
