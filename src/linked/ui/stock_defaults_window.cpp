@@ -276,6 +276,13 @@ bool StockDefaultsWindow::takeCode(QComboBox* list, const std::vector<linked::Co
 
 void StockDefaultsWindow::accept() {
     m_settings.preferredSupplier = m_supplier->text().trimmed().toStdString();
+    // A catalogue is a supplier's: its parts are filed under the supplier's code.
+    if (m_mode == StockDefaultsMode::CatalogueExport && m_settings.preferredSupplier.empty()) {
+        runtime::showMessage({"Korvo Catalog", "Choose the supplier whose catalogue this is.",
+                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+        m_supplier->setFocus();
+        return;
+    }
     if (!takeCode(m_priceGroup, m_priceGroups, m_settings.priceGroup) ||
         !takeCode(m_group, m_groups, m_settings.stockGroup) ||
         !takeCode(m_subGroup, m_subGroups, m_settings.subGroup))

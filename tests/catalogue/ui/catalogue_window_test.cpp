@@ -90,13 +90,17 @@ private slots:
         frame.show();
         auto* window = openCatalogue(frame);
         QVERIFY(window);
-        coreui::ProcedureRegistry::instance().add(
-            "ExportTaggedParts",
-            [&](QWidget*, const QString&) { exported = window->browser().tags(); });
+        QStringList arguments;
+        coreui::ProcedureRegistry::instance().addList("ExportTaggedParts",
+                                                      [&](QWidget*, const QStringList& given) {
+                                                          exported = window->browser().tags();
+                                                          arguments = given;
+                                                      });
         window->browser().lineDown();
         window->showPage();
         frame.action("exportTagged")->trigger();
         QCOMPARE(exported, (std::set<std::string>{"AA2"}));
+        QCOMPARE(arguments, (QStringList{window->priceFilePath(), "AA2"}));
         QCOMPARE(window->browser().taggedCount(), std::size_t(0));
     }
 
