@@ -15,7 +15,7 @@ set(PRICEDEX_LAYERS
     "linked: linked pricing pricefile store runtime"
     "documents: documents pricefile store runtime"
     "import: import pricefile store runtime"
-    "cli: cli import catalogue frame linked pricing pricefile store runtime"
+    "cli: cli import catalogue documents frame linked pricing pricefile store runtime"
     "forms/ui: forms/ui forms pricefile store runtime"
     "pricefile/ui: pricefile/ui forms/ui forms pricefile store runtime"
     "catalogue/ui: catalogue/ui forms/ui catalogue linked forms pricing pricefile store runtime"

@@ -1,6 +1,7 @@
 #include "documents/document_rules.h"
 #include "documents/document_types.h"
 #include "documents/ui/business_details_form.h"
+#include "documents/ui/contact_windows.h"
 #include "frame/startup.h"
 #include "frame/ui/catalogue_procedures.h"
 #include "frame/ui/frame_procedures.h"
@@ -62,6 +63,7 @@ int run(QApplication& app) {
     coreui::registerCatalogueProcedures();
     coreui::registerCodeTableProcedures();
     documentsui::registerBusinessDetailsProcedure();
+    documentsui::registerContactProcedures();
     importui::registerImportProcedures();
     linkedui::registerLinkedProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);

@@ -4,17 +4,20 @@
 #include "cli/demo_command.h"
 #include "cli/flat_import_commands.h"
 #include "cli/import_log_commands.h"
+#include "cli/init_data_command.h"
 #include "cli/linked_export_commands.h"
 #include "cli/opea_import_command.h"
 #include "cli/prices_command.h"
 #include "runtime/messages.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace cli {
 
 std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(std::make_unique<InitDataCommand>());
     commands.push_back(std::make_unique<CreateCommand>());
     commands.push_back(std::make_unique<PricesCommand>());
     commands.push_back(std::make_unique<DemoCommand>());
@@ -40,7 +43,8 @@ void printUsage(std::ostream& err) {
 
 int runCommandLine(const std::vector<std::string>& arguments, Streams streams) {
     std::vector<std::string> args = arguments;
-    if (!useDataDirectory(args, streams.err)) return kRefused;
+    const bool settingUp = std::find(args.begin(), args.end(), "init-data") != args.end();
+    if (!useDataDirectory(args, streams.err, settingUp)) return kRefused;
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         printUsage(streams.err);
         return args.empty() ? kRefused : kDone;

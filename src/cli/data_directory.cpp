@@ -10,12 +10,14 @@
 
 namespace cli {
 
-bool useDataDirectory(std::vector<std::string>& args, std::ostream& err) {
+bool useDataDirectory(std::vector<std::string>& args, std::ostream& err, bool create) {
     const std::string workingDir = std::filesystem::current_path().string() + "/";
     std::string dataPath = core::configuredDataPath(workingDir);
     const auto flag = std::find(args.begin(), args.end(), "--data");
     if (flag != args.end()) {
         std::error_code error;
+        if (create && flag + 1 != args.end())
+            std::filesystem::create_directories(*(flag + 1), error);
         if (flag + 1 == args.end() || !std::filesystem::is_directory(*(flag + 1), error)) {
             err << "--data wants an existing folder"
                 << (flag + 1 == args.end() ? std::string() : ": " + *(flag + 1)) << '\n';

@@ -29,7 +29,7 @@ core::DeleteRule cascadeToLines(const char* lineTable, const store::Layout<LineR
     return rule;
 }
 
-// A supplier record stays while an order or estimate header names it.
+// A supplier record stays while an order names it.
 core::DeleteRule keepReferencedSupplier() {
     core::DeleteRule rule;
     rule.apply = [](core::TableContext& context, const store::Table& supplier,
@@ -38,14 +38,7 @@ core::DeleteRule keepReferencedSupplier() {
         core::OpenedTable<OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
                                             orhLayout());
         orders.record.SUPPID = std::to_string(id);
-        if (orders.get(orders.key("K_SUPPID"))) {
-            refusedBy = orders.name();
-            return store::Status{};
-        }
-        core::OpenedTable<EshRecord> estimates(context, core::systemTableName("ESH_FILE"),
-                                               eshLayout());
-        estimates.record.CUSTID = std::to_string(id);
-        if (estimates.get(estimates.key("K_CUSTID"))) refusedBy = estimates.name();
+        if (orders.get(orders.key("K_SUPPID"))) refusedBy = orders.name();
         return store::Status{};
     };
     return rule;

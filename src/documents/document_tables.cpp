@@ -65,7 +65,7 @@ store::Layout<LineRecord> lineLayout(const char* table, const char* prefix) {
         .real("TAX", &R::TAX)
         .real("WEIGHT", &R::WEIGHT)
         .text("HAZARDOUS", 1, &R::HAZARDOUS)
-        .text("FILLER", 4, &R::FILLER)
+        .byte("NOCHARGE", &R::NOCHARGE)
         .real("TOTAL", &R::TOTAL)
         .key("K_ID", {"ID"}, Unique)
         .key("K_D_ID", {"DOCNO", "ID"}, Unique);
@@ -128,6 +128,41 @@ const store::Layout<NamRecord>& namLayout() {
                                    .key("K_ID", {"ID"}, Unique)
                                    .key("K_NAME", {"NAME"}, store::NoCase);
     return layout;
+}
+
+const store::Layout<CusRecord>& cusLayout() {
+    using R = CusRecord;
+    static const auto layout = store::Layout<R>("CUS_FILE", "CUS")
+                                   .longInt("ID", &R::ID)
+                                   .text("NAME", 35, &R::NAME)
+                                   .text("ADD1", 30, &R::ADD1)
+                                   .text("ADD2", 35, &R::ADD2)
+                                   .text("CITY", 20, &R::CITY)
+                                   .text("STATE", 4, &R::STATE)
+                                   .text("POSTCODE", 4, &R::POSTCODE)
+                                   .text("CONTACT", 20, &R::CONTACT)
+                                   .text("PHONE", 15, &R::PHONE)
+                                   .text("FAX", 15, &R::FAX)
+                                   .text("OTHER", 15, &R::OTHER)
+                                   .memo("NOTES", 1000, &R::NOTES)
+                                   .key("K_ID", {"ID"}, Unique)
+                                   .key("K_NAME", {"NAME"}, store::NoCase);
+    return layout;
+}
+
+const store::Layout<PcdRecord>& pcdLayout() {
+    using R = PcdRecord;
+    static const auto layout = store::Layout<R>("PCD_FILE", "PCD")
+                                   .text("CITY", 20, &R::CITY)
+                                   .text("STATE", 4, &R::STATE)
+                                   .text("PCODE", 4, &R::PCODE)
+                                   .key("K_C_STATE", {"CITY", "STATE"}, Unique | store::NoCase);
+    return layout;
+}
+
+std::vector<const store::TableSpec*> documentTableSpecs() {
+    return {&orhLayout().spec(), &orlLayout().spec(), &eshLayout().spec(), &eslLayout().spec(),
+            &namLayout().spec(), &cusLayout().spec(), &pcdLayout().spec()};
 }
 
 const store::TableSpec& earlierOrhSpec() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace documents {
 
@@ -23,19 +24,28 @@ struct OrhRecord {
     std::int32_t HAZARDOUS = 0;
     std::string DELIVERYMETHOD, DEL_NAME, DEL_ADD1, DEL_ADD2, DEL_ADD3, DEL_STATE;
     std::int32_t DEL_PCODE = 0;
+
+    bool operator==(const OrhRecord&) const = default;
 };
 
 // Order and estimate line (ORL-FILE.TPS, ESL-FILE.TPS). DETAILS holds the text of
-// a text line; a parts line uses the part fields instead.
+// a text line; a parts line uses the part fields instead. NOCHARGE (1) marks a
+// "No Charge Item".
 struct LineRecord {
     std::int32_t ID = 0;
     runtime::Decimal DOCNO;
     std::int32_t TYPE = 0;
     std::string DETAILS, CODE, DESC;
     double QTY = 0, UNIT = 0, DISC = 0, TAX = 0, WEIGHT = 0;
-    std::string HAZARDOUS, FILLER;
+    std::string HAZARDOUS;
+    std::int32_t NOCHARGE = 0;
     double TOTAL = 0;
+
+    bool operator==(const LineRecord&) const = default;
 };
+
+inline constexpr std::int32_t kPartsLine = 1;
+inline constexpr std::int32_t kTextLine = 2;
 
 // Estimate header (ESH-FILE.TPS).
 struct EshRecord {
@@ -50,12 +60,31 @@ struct EshRecord {
     std::int32_t HAZARDOUS = 0;
     std::string DELIVERYMETHOD, DEL_NAME, DEL_ADD1, DEL_ADD2, DEL_ADD3, DEL_STATE;
     std::int32_t DEL_PCODE = 0;
+
+    bool operator==(const EshRecord&) const = default;
 };
 
 // Supplier name and address (NAM-FILE.TPS).
 struct NamRecord {
     std::int32_t ID = 0;
     std::string NAME, ADD1, ADD2, CITY, STATE, POSTCODE, PHONE, FAX, OTHER, ACCNO, NOTES;
+
+    bool operator==(const NamRecord&) const = default;
+};
+
+// Customer, the "Deliver to" of orders (CUS-FILE.TPS).
+struct CusRecord {
+    std::int32_t ID = 0;
+    std::string NAME, ADD1, ADD2, CITY, STATE, POSTCODE, CONTACT, PHONE, FAX, OTHER, NOTES;
+
+    bool operator==(const CusRecord&) const = default;
+};
+
+// A city with its state and post code (PCD-FILE.TPS).
+struct PcdRecord {
+    std::string CITY, STATE, PCODE;
+
+    bool operator==(const PcdRecord&) const = default;
 };
 
 const store::Layout<OrhRecord>& orhLayout();
@@ -63,6 +92,11 @@ const store::Layout<LineRecord>& orlLayout();
 const store::Layout<EshRecord>& eshLayout();
 const store::Layout<LineRecord>& eslLayout();
 const store::Layout<NamRecord>& namLayout();
+const store::Layout<CusRecord>& cusLayout();
+const store::Layout<PcdRecord>& pcdLayout();
+
+// The tables of the data folder this library declares, for setting a folder up.
+std::vector<const store::TableSpec*> documentTableSpecs();
 
 // The order header of the earlier version: ORH:SUPPID a LONG.
 const store::TableSpec& earlierOrhSpec();

@@ -1,6 +1,10 @@
 #include "documents/document_types.h"
 
+#include "documents/document_tables.h"
+#include "pricefile/system_file_upgrade.h"
 #include "pricefile/table_names.h"
+
+#include <map>
 
 namespace documents {
 
@@ -14,6 +18,12 @@ const store::Layout<DtfRecord>& dtfLayout() {
 }
 
 void ensureDocumentTypes(core::TableContext& context) {
+    // Lines of the layout with a 4-character filler keep its first character, the
+    // no-charge flag, as a number of its own.
+    const std::map<std::string, store::DataFile::FieldSource> noCharge = {
+        {"NOCHARGE", {"FILLER", std::nullopt}}};
+    core::convertOutdatedTable(core::systemTableName("ORL_FILE"), orlLayout().spec(), noCharge);
+    core::convertOutdatedTable(core::systemTableName("ESL_FILE"), eslLayout().spec(), noCharge);
     core::OpenedTable<DtfRecord> dtf(context, core::systemTableName("DTF_FILE"), dtfLayout());
     for (const char* type : {kOrderType, kEstimateType}) {
         dtf.clear();

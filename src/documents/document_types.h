@@ -21,7 +21,8 @@ const store::Layout<DtfRecord>& dtfLayout();
 inline constexpr const char* kOrderType = "ORDER";
 inline constexpr const char* kEstimateType = "ESTIMATE";
 
-// At start: adds the types "ORDER" and "ESTIMATE" with last number 100 when missing,
+// At start: brings order and estimate lines of the earlier layout to the current
+// one, and adds the types "ORDER" and "ESTIMATE" with last number 100 when missing,
 // so the first order and the first estimate are number 101.
 void ensureDocumentTypes(core::TableContext& context);
 

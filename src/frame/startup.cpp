@@ -100,6 +100,20 @@ void correctControlRecord(CtlRecord& control) {
     if (control.LINKED_ID < 99) control.LINKED_ID = 100;
 }
 
+CtlRecord prepareDataFolder(const std::string& dataPath, const StartupSteps& steps) {
+    setSystemTableNames(dataPath);
+    if (!upgradeSystemFiles(withTrailingSeparator(dataPath), steps.conversions, steps.progress))
+        runtime::endProgram("Data file upgrade failed");
+    const std::string controlFile = splitTableName(systemTableName("CTL_FILE")).file;
+    createControlFileIfMissing(controlFile);
+    checkControlFile(controlFile);
+    TableContext context;
+    const CtlRecord control = readAndCorrectControl(context);
+    for (const StartupSeed& seed : steps.seeds)
+        seed(context);
+    return control;
+}
+
 StartupOutcome startUp(const std::string& workingDir, const std::string& windowStateIni,
                        const StartupSteps& steps) {
     StartupOutcome outcome;
@@ -108,18 +122,9 @@ StartupOutcome startUp(const std::string& workingDir, const std::string& windowS
     outcome.paths.windowStateIni = windowStateIni;
     outcome.paths.dataPath = readDataPath(outcome.paths.workingDir, outcome.paths.programIni);
     setAppPaths(outcome.paths);
-    setSystemTableNames(outcome.paths.dataPath);
-    if (!upgradeSystemFiles(outcome.paths.dataPath, steps.conversions, steps.progress))
-        runtime::endProgram("Data file upgrade failed");
-    const std::string controlFile = splitTableName(systemTableName("CTL_FILE")).file;
-    createControlFileIfMissing(controlFile);
-    checkControlFile(controlFile);
-    TableContext context;
-    outcome.control = readAndCorrectControl(context);
+    outcome.control = prepareDataFolder(outcome.paths.dataPath, steps);
     outcome.tooltipsDisabled = flagAt(outcome.control.OPTIONS, 49) == 1;
     outcome.printPreview = flagAt(outcome.control.OPTIONS, 50) == 1;
-    for (const StartupSeed& seed : steps.seeds)
-        seed(context);
     return outcome;
 }
 

@@ -42,6 +42,11 @@ struct StartupSteps {
 StartupOutcome startUp(const std::string& workingDir, const std::string& windowStateIni,
                        const StartupSteps& steps);
 
+// The data-folder part of start-up on `dataPath`: the upgrade check, the control
+// record created or corrected, the seeds; returns the control record. Program-ending
+// failures throw runtime::ProgramEnd.
+CtlRecord prepareDataFolder(const std::string& dataPath, const StartupSteps& steps);
+
 // The data path the program INI file of `workingDir` names, without writing anything:
 // what the single-instance check of a starting copy goes by.
 std::string configuredDataPath(const std::string& workingDir);

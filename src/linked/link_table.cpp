@@ -2,7 +2,6 @@
 
 #include "pricefile/control_table.h"
 #include "pricefile/table_names.h"
-#include "store/data_file.h"
 
 namespace linked {
 
@@ -60,22 +59,11 @@ constexpr Seed kSeeds[] = {{100, "NOT LINKED", "NOT LINKED", "", ""},
                            {103, "KORVO", "KORVO", "/KORVO/DATA1/", "KVSTOCK.TPS"},
                            {104, "KORVO", "KORVO Practice", "/KORVO/Sample/", "KVSTOCK.TPS"}};
 
-// A definitions file of an earlier layout (the one with the spare flags after the
-// list-price flag) is rewritten in the current one before it is opened: each field
-// keeps its value, the spare flags go and the sell flags start clear. On failure
-// the file stays as it was and the open step reports it.
-void convertEarlierLayout() {
-    const std::string file = core::splitTableName(core::systemTableName("LNK_FILE")).file;
-    std::shared_ptr<store::DataFile> data;
-    if (!store::DataFile::open(file, store::OpenMode::Exclusive, data)) return;
-    if (data->checkTable(lnkLayout().spec()).code == store::kLayoutDiffers)
-        data->convertTable(lnkLayout().spec(), {}, {});
-}
-
 } // namespace
 
 void ensureLinkRecords(core::TableContext& context) {
-    convertEarlierLayout();
+    // Definitions of the layout with the spare flags keep every value; the sell flags start clear.
+    core::convertOutdatedTable(core::systemTableName("LNK_FILE"), lnkLayout().spec());
     core::OpenedTable<LnkRecord> lnk(context, core::systemTableName("LNK_FILE"), lnkLayout());
     const int byId = lnk.key("K_ID");
     for (const Seed& seed : kSeeds) {

@@ -2,6 +2,7 @@
 
 #include "pricefile/control_table.h"
 #include "pricefile/earlier_layouts.h"
+#include "pricefile/table_names.h"
 #include "runtime/messages.h"
 
 #include <algorithm>
@@ -61,6 +62,14 @@ bool upgradeSystemFiles(const std::string& dataPath,
         }
     }
     return true;
+}
+
+void convertOutdatedTable(const std::string& fullName, const store::TableSpec& spec,
+                          const std::map<std::string, store::DataFile::FieldSource>& sources) {
+    std::shared_ptr<store::DataFile> data;
+    if (!store::DataFile::open(splitTableName(fullName).file, store::OpenMode::Exclusive, data))
+        return;
+    if (data->checkTable(spec).code == store::kLayoutDiffers) data->convertTable(spec, sources, {});
 }
 
 } // namespace core

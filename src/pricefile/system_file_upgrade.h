@@ -25,4 +25,10 @@ bool upgradeSystemFiles(const std::string& dataPath,
                         const std::vector<SystemFileConversion>& others,
                         const UpgradeProgress& progress);
 
+// Before a system table is opened: a table of an earlier layout is rewritten in
+// `spec`, each field keeping its value (or taking it from `sources`), in one
+// transaction. On failure the file stays as it was and the open step reports it.
+void convertOutdatedTable(const std::string& fullName, const store::TableSpec& spec,
+                          const std::map<std::string, store::DataFile::FieldSource>& sources = {});
+
 } // namespace core

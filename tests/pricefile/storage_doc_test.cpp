@@ -1,3 +1,5 @@
+#include "documents/document_tables.h"
+#include "documents/document_types.h"
 #include "import/import_log.h"
 #include "linked/linked_table.h"
 #include "pricefile/control_table.h"
@@ -71,6 +73,14 @@ TEST(StorageDocument, DescribesTheSchemaTheProgramCreates) {
     std::set<std::string> created = statements(schemaOf(priceFile));
     const auto control = statements(schemaOf(dir.file("CTL-FILE.TPS")));
     created.insert(control.begin(), control.end());
+    std::vector<const store::TableSpec*> documentTables = documents::documentTableSpecs();
+    documentTables.push_back(&documents::dtfLayout().spec());
+    for (const store::TableSpec* spec : documentTables) {
+        const std::string name = core::systemTableName(spec->name);
+        context.open(name, *spec);
+        const auto schema = statements(schemaOf(core::splitTableName(name).file));
+        created.insert(schema.begin(), schema.end());
+    }
     for (int i = 0; i <= static_cast<int>(linked::LinkedFile::GRP); ++i) {
         const auto file = static_cast<linked::LinkedFile>(i);
         const std::string path =

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,6 +38,8 @@ template <class T> struct BrowseSetup {
     std::function<bool(core::FormRequest, QWidget*)> form;
     // Whether the request may go on for the highlighted record (a refusal says why itself).
     std::function<bool(const T&, core::FormRequest)> allowed = {};
+    // A "Search" locator that positions the list on its first column.
+    bool locator = false;
 };
 
 // A browse of one table in key order, with Insert, Change, Delete and Close;
@@ -50,6 +53,7 @@ public:
         setObjectName(m_setup.procedure);
         setWindowTitle(m_setup.title);
         auto* layout = new QVBoxLayout(this);
+        if (m_setup.locator) layout->addLayout(makeLocator());
         if (!m_setup.tab.isEmpty()) layout->addWidget(new QLabel(m_setup.tab));
         m_list = new QTableWidget(0, static_cast<int>(m_setup.columns.size()));
         m_list->setObjectName("list");
@@ -66,8 +70,12 @@ public:
         m_list->installEventFilter(this);
         layout->addWidget(m_list);
         layout->addLayout(makeButtons());
-        QObject::connect(m_list, &QTableWidget::cellDoubleClicked, this,
-                         [this] { act(core::FormRequest::Change); });
+        QObject::connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] {
+            if (m_selecting)
+                select();
+            else
+                act(core::FormRequest::Change);
+        });
         resize(140 + 110 * static_cast<int>(m_setup.columns.size()), 380);
         WindowGeometry::restore(this, m_setup.procedure);
         reload(0);
@@ -94,6 +102,28 @@ public:
         const int row = m_list->currentRow();
         if (row < 0 || row >= static_cast<int>(m_positions.size())) return false;
         return m_table.reget(m_positions[static_cast<std::size_t>(row)]).ok();
+    }
+
+    // Select mode, the browse as a lookup: "&Select" (and a double click) closes it
+    // with the highlighted record as the table's current one.
+    void enableSelect() {
+        m_selecting = true;
+        auto* button = addButton("&Select", "select", [this] { select(); });
+        m_buttons->removeWidget(button);
+        m_buttons->insertWidget(0, button);
+        button->setDefault(true);
+    }
+    bool selected() const { return m_selected; }
+
+    // Highlights the first row whose first column is not below `text` (case-blind).
+    void locate(const QString& text) {
+        for (int row = 0; row < m_list->rowCount(); ++row) {
+            if (m_list->item(row, 0)->text().compare(text, Qt::CaseInsensitive) >= 0) {
+                m_list->selectRow(row);
+                m_list->scrollToItem(m_list->item(row, 0));
+                return;
+            }
+        }
     }
 
     // A button placed before Close, acting on the browse.
@@ -134,6 +164,23 @@ protected:
     }
 
 private:
+    void select() {
+        if (!highlighted()) return;
+        m_selected = true;
+        accept();
+    }
+
+    QHBoxLayout* makeLocator() {
+        auto* row = new QHBoxLayout;
+        auto* search = new QLineEdit;
+        search->setObjectName("search");
+        QObject::connect(search, &QLineEdit::textEdited, this,
+                         [this](const QString& text) { locate(text); });
+        row->addWidget(new QLabel("Search"));
+        row->addWidget(search, 1);
+        return row;
+    }
+
     QHBoxLayout* makeButtons() {
         m_buttons = new QHBoxLayout;
         const std::pair<const char*, core::FormRequest> actions[] = {
@@ -168,6 +215,8 @@ private:
     QTableWidget* m_list;
     QHBoxLayout* m_buttons = nullptr;
     std::vector<store::Position> m_positions;
+    bool m_selecting = false;
+    bool m_selected = false;
 };
 
 // What one code-table browse of a price file shows and which form it opens.

@@ -1,0 +1,17 @@
+#include "documents/post_codes.h"
+
+#include "pricefile/table_names.h"
+
+namespace documents {
+
+std::optional<PcdRecord> findPostCode(core::TableContext& context, const std::string& city,
+                                      const std::string& state) {
+    if (city.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    core::OpenedTable<PcdRecord> codes(context, core::systemTableName("PCD_FILE"), pcdLayout());
+    codes.record.CITY = city;
+    codes.record.STATE = state;
+    if (!codes.get(codes.key("K_C_STATE"))) return std::nullopt;
+    return codes.record;
+}
+
+} // namespace documents

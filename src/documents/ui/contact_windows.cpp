@@ -1,0 +1,131 @@
+#include "documents/ui/contact_windows.h"
+
+#include "documents/document_numbers.h"
+#include "documents/ui/contact_forms.h"
+#include "forms/ui/procedure_registry.h"
+#include "forms/ui/record_browse.h"
+#include "pricefile/table_names.h"
+
+namespace documentsui {
+namespace {
+
+using documents::CusRecord;
+using documents::NamRecord;
+using documents::PcdRecord;
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+template <class T>
+coreui::BrowseColumn<T> textColumn(const QString& heading, std::string T::*field) {
+    return {heading, [field](const T& record) { return text(record.*field); }, false};
+}
+
+// "Address": the address lines and the city, as one column.
+template <class T> coreui::BrowseColumn<T> addressColumn(const QString& heading) {
+    return {heading,
+            [](const T& r) {
+                QStringList parts;
+                for (const std::string* part : {&r.ADD1, &r.ADD2, &r.CITY})
+                    if (!part->empty()) parts << text(*part);
+                return parts.join(", ");
+            },
+            false};
+}
+
+template <class T> struct ContactTable {
+    const char* table;
+    const store::Layout<T>& (*layout)();
+};
+
+// A browse of one contact table; in select mode it returns the chosen record.
+template <class T>
+std::optional<T> runBrowse(QWidget* parent, const ContactTable<T>& contacts,
+                           coreui::BrowseSetup<T> setup, bool selecting, const QString& at = {}) {
+    core::TableContext context;
+    core::OpenedTable<T> table(context, core::systemTableName(contacts.table), contacts.layout());
+    setup.form = [&context, &table](core::FormRequest request, QWidget* owner) {
+        return runContactForm(context, table, request, owner);
+    };
+    coreui::RecordBrowse<T> browse(context, table, std::move(setup), parent);
+    if (selecting) browse.enableSelect();
+    if (!at.isEmpty()) browse.locate(at);
+    browse.addButton("Help", "help", [&browse] {
+        coreui::ProcedureRegistry::instance().run("Help", &browse, "contacts");
+    });
+    browse.exec();
+    if (!browse.selected()) return std::nullopt;
+    return table.record;
+}
+
+std::optional<NamRecord> browseNames(QWidget* parent, bool selecting) {
+    return runBrowse<NamRecord>(
+        parent, {"NAM_FILE", documents::namLayout},
+        {"BrowseNAM_FILE",
+         "Browse Name & Addresss",
+         "Name Order",
+         "K_NAME",
+         {textColumn("Name", &NamRecord::NAME), addressColumn<NamRecord>("Address"),
+          textColumn("State", &NamRecord::STATE), textColumn("Post Code", &NamRecord::POSTCODE),
+          textColumn("Phone", &NamRecord::PHONE), textColumn("Fax", &NamRecord::FAX),
+          textColumn("Other", &NamRecord::OTHER)},
+         {}},
+        selecting);
+}
+
+std::optional<CusRecord> browseCustomers(QWidget* parent, bool selecting) {
+    coreui::BrowseSetup<CusRecord> setup{
+        "BrowseCUS_FILE",
+        "Browse Customers",
+        "Name Order",
+        "K_NAME",
+        {textColumn("Name", &CusRecord::NAME), addressColumn<CusRecord>("Address:"),
+         textColumn("State", &CusRecord::STATE), textColumn("Post Code", &CusRecord::POSTCODE),
+         textColumn("Phone", &CusRecord::PHONE), textColumn("Fax", &CusRecord::FAX),
+         textColumn("Other", &CusRecord::OTHER)},
+        {}};
+    setup.locator = true;
+    return runBrowse<CusRecord>(parent, {"CUS_FILE", documents::cusLayout}, std::move(setup),
+                                selecting);
+}
+
+std::optional<PcdRecord> browsePostCodes(QWidget* parent, bool selecting, const QString& at) {
+    return runBrowse<PcdRecord>(
+        parent, {"PCD_FILE", documents::pcdLayout},
+        {"BrowsePCD_FILE",
+         "Browse Post Codes File",
+         "City/State Order",
+         "K_C_STATE",
+         {textColumn("City", &PcdRecord::CITY), textColumn("State", &PcdRecord::STATE),
+          textColumn("Pcode", &PcdRecord::PCODE)},
+         {}},
+        selecting, at);
+}
+
+template <class T> std::optional<QStringList> chosen(const std::optional<T>& record) {
+    if (!record) return std::nullopt;
+    return QStringList{QString::number(record->ID), text(record->NAME)};
+}
+
+} // namespace
+
+std::optional<PcdRecord> choosePostCode(QWidget* parent, const QString& city) {
+    return browsePostCodes(parent, true, city);
+}
+
+void registerContactProcedures() {
+    auto& registry = coreui::ProcedureRegistry::instance();
+    registry.add("BrowseNAM_FILE",
+                 [](QWidget* frame, const QString&) { browseNames(frame, false); });
+    registry.add("BrowseCUS_FILE",
+                 [](QWidget* frame, const QString&) { browseCustomers(frame, false); });
+    registry.add("BrowsePCD_FILE",
+                 [](QWidget* frame, const QString&) { browsePostCodes(frame, false, {}); });
+    registry.addLookup("SelectNAM_FILE",
+                       [](QWidget* parent) { return chosen(browseNames(parent, true)); });
+    registry.addLookup("SelectCUS_FILE",
+                       [](QWidget* parent) { return chosen(browseCustomers(parent, true)); });
+}
+
+} // namespace documentsui

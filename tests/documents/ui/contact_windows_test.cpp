@@ -1,0 +1,145 @@
+// moc cannot read the C++20 library headers these pull in; it does not need them.
+#ifndef Q_MOC_RUN
+#include "documents/document_numbers.h"
+#include "documents/document_rules.h"
+#include "documents/document_types.h"
+#include "frame/startup.h"
+#include "documents/ui/contact_windows.h"
+#include "pricefile/table_names.h"
+#endif
+#include "forms/ui/procedure_registry.h"
+#include "runtime/messages.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+void onNextModal(std::function<void(QDialog*)> step) {
+    QTimer::singleShot(0, [step = std::move(step)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        step(dialog);
+    });
+}
+
+QPushButton* buttonOf(QWidget* window, const char* name) {
+    auto* button = window->findChild<QPushButton*>(name);
+    if (!button) qFatal("no button %s", name);
+    return button;
+}
+
+class ContactWindowsTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+    core::TableContext m_context;
+
+    long long names() {
+        core::OpenedTable<documents::NamRecord> table(m_context, core::systemTableName("NAM_FILE"),
+                                                      documents::namLayout());
+        return table.records();
+    }
+
+private slots:
+    void initTestCase() {
+        documents::registerDeleteRules();
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        documentsui::registerContactProcedures();
+        core::OpenedTable<documents::PcdRecord> codes(m_context, core::systemTableName("PCD_FILE"),
+                                                      documents::pcdLayout());
+        for (const documents::PcdRecord& code : {documents::PcdRecord{"BENDIGO", "VIC", "3550"},
+                                                 documents::PcdRecord{"BENDIGO", "NSW", "2999"},
+                                                 documents::PcdRecord{"BALLARAT", "VIC", "3350"}}) {
+            codes.record = code;
+            QVERIFY(codes.add().ok());
+        }
+    }
+
+    void aNewSupplierIsNumberedAtOnceAndItsCityFillsStateAndPostCode() {
+        QWidget frame;
+        onNextModal([this](QDialog* browse) {
+            QCOMPARE(browse->windowTitle(), QString("Browse Name & Addresss"));
+            // Cancelled, the stored new record goes again.
+            onNextModal([this](QDialog* form) {
+                QCOMPARE(form->windowTitle(), QString("Adding a Name & Address Record"));
+                QCOMPARE(form->findChild<QLabel*>("id")->text(), QString("1"));
+                QCOMPARE(names(), 1);
+                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            });
+            buttonOf(browse, "insert")->click();
+            QCOMPARE(names(), 0);
+
+            onNextModal([](QDialog* form) {
+                form->findChild<QLineEdit*>("name")->setText("ACME PARTS");
+                form->findChild<QLineEdit*>("state")->setText("NSW");
+                auto* city = form->findChild<QLineEdit*>("city");
+                city->setFocus();
+                QTest::keyClicks(city, "bendigo");
+                emit city->editingFinished(); // the city accepted, as on leaving it
+                QCOMPARE(city->text(), QString("BENDIGO"));
+                QCOMPARE(form->findChild<QLineEdit*>("postCode")->text(), QString("2999"));
+                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            buttonOf(browse, "insert")->click();
+            auto* list = browse->findChild<QTableWidget*>("list");
+            QCOMPARE(list->rowCount(), 1);
+            QCOMPARE(list->item(0, 0)->text(), QString("ACME PARTS"));
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseNAM_FILE", &frame);
+        core::OpenedTable<documents::NamRecord> table(m_context, core::systemTableName("NAM_FILE"),
+                                                      documents::namLayout());
+        table.setKey(table.key("K_ID"));
+        QVERIFY(table.next().ok());
+        QCOMPARE(table.record.ID, 1);
+        QCOMPARE(table.record.POSTCODE, std::string("2999"));
+    }
+
+    void aBlankStateOpensThePostCodesAndTheLookupSelects() {
+        QWidget frame;
+        onNextModal([](QDialog* browse) {
+            onNextModal([](QDialog* form) {
+                QCOMPARE(form->windowTitle(), QString("Adding a Customer Record"));
+                form->findChild<QLineEdit*>("name")->setText("WORKSHOP");
+                onNextModal([](QDialog* codes) {
+                    QCOMPARE(codes->windowTitle(), QString("Browse Post Codes File"));
+                    auto* list = codes->findChild<QTableWidget*>("list");
+                    QCOMPARE(list->item(list->currentRow(), 0)->text(), QString("BENDIGO"));
+                    buttonOf(codes, "select")->click();
+                });
+                auto* city = form->findChild<QLineEdit*>("city");
+                city->setText("BEN");
+                emit city->editingFinished();
+                QCOMPARE(form->findChild<QLineEdit*>("state")->text().isEmpty(), false);
+                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            buttonOf(browse, "insert")->click();
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseCUS_FILE", &frame);
+
+        onNextModal([](QDialog* browse) {
+            QVERIFY(browse->findChild<QPushButton*>("select"));
+            buttonOf(browse, "select")->click();
+        });
+        const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectNAM_FILE", &frame);
+        QVERIFY(chosen.has_value());
+        QCOMPARE(*chosen, (QStringList{"1", "ACME PARTS"}));
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(ContactWindowsTest)
+#include "contact_windows_test.moc"
