@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 using namespace documents;
 
@@ -117,6 +118,58 @@ TEST_F(DocumentNumbersTest, TotalsFollowTheLinesAndTheFirstIdentifierIsOne) {
     EXPECT_EQ(core::deleteRecord(context, orders), core::WriteResult::Done);
     core::OpenedTable<LineRecord> lines(context, core::systemTableName("ORL_FILE"), orlLayout());
     EXPECT_EQ(lines.records(), 1);
+}
+
+TEST_F(DocumentNumbersTest, EstimateTotalsAndLinesOfTheLayoutWithAFiller) {
+    core::OpenedTable<LineRecord> lines(context, core::systemTableName("ESL_FILE"), eslLayout());
+    for (const auto& [total, tax, disc] : {std::tuple{110.0, 10.0, 5.0}, {55.0, 5.0, 0.0}}) {
+        LineRecord line;
+        line.DOCNO = runtime::Decimal::fromScaled(101, 0);
+        line.TYPE = kPartsLine;
+        line.TOTAL = total;
+        line.TAX = tax;
+        line.DISC = disc;
+        ASSERT_TRUE(addWithNextId(lines, line));
+    }
+    EshRecord estimate;
+    estimate.DOCNO = runtime::Decimal::fromScaled(101, 0);
+    estimate.WEIGHT = 7;
+    double subTotal = 0;
+    ASSERT_TRUE(recalculateEstimateTotals(context, estimate, subTotal).ok());
+    EXPECT_DOUBLE_EQ(subTotal, 150);
+    EXPECT_DOUBLE_EQ(estimate.TOTAL_TAX, 15);
+    EXPECT_DOUBLE_EQ(estimate.TOTAL_DISC, 5);
+    EXPECT_DOUBLE_EQ(estimate.DOCTOTAL, 165);
+    EXPECT_EQ(estimate.WEIGHT, 0);
+
+    // An order-lines file whose no-charge flag is the first character of a filler.
+    testsupport::TempDir older;
+    {
+        store::TableSpec spec = orlLayout().spec();
+        spec.fields[static_cast<std::size_t>(spec.fieldIndex("NOCHARGE"))] = {
+            "FILLER", store::FieldType::Text, 4, 0};
+        std::shared_ptr<store::DataFile> file;
+        ASSERT_TRUE(store::DataFile::create(older.file("ORL-FILE.TPS"), file).ok());
+        ASSERT_TRUE(file->createTable(spec).ok());
+        store::Table table(file, spec);
+        for (const char* filler : {"1", "0", ""}) {
+            table.clear();
+            table.record()[0] = std::int64_t{static_cast<std::int64_t>(table.records() + 1)};
+            table.record()[static_cast<std::size_t>(spec.fieldIndex("FILLER"))] =
+                std::string(filler);
+            ASSERT_TRUE(table.add().ok());
+        }
+    }
+    core::startUp(older.path().string(), older.file("state/pricedex.ini"),
+                  core::StartupSteps{{}, {}, {ensureDocumentTypes}});
+    core::TableContext olderContext;
+    core::OpenedTable<LineRecord> converted(olderContext, core::systemTableName("ORL_FILE"),
+                                            orlLayout());
+    converted.setKey(converted.key("K_ID"));
+    std::vector<std::int32_t> flags;
+    while (converted.next())
+        flags.push_back(converted.record.NOCHARGE);
+    EXPECT_EQ(flags, (std::vector<std::int32_t>{1, 0, 0}));
 }
 
 // Four stations numbering orders at once get distinct, consecutive numbers, and

@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     core::TableContext context;
     core::OpenedTable<documents::OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
                                                    documents::orhLayout());
+    // The station keeps the document types open, as the frame's windows do.
+    core::OpenedTable<documents::DtfRecord> types(context, core::systemTableName("DTF_FILE"),
+                                                  documents::dtfLayout());
     for (std::size_t i = 0; i < count; ++i) {
         documents::OrhRecord header;
         const std::int64_t number = documents::nextDocumentNumber(context, documents::kOrderType);
