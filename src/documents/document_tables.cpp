@@ -1,5 +1,7 @@
 #include "documents/document_tables.h"
 
+#include "documents/edi_suppliers.h"
+
 namespace documents {
 using store::Unique;
 
@@ -162,7 +164,7 @@ const store::Layout<PcdRecord>& pcdLayout() {
 
 std::vector<const store::TableSpec*> documentTableSpecs() {
     return {&orhLayout().spec(), &orlLayout().spec(), &eshLayout().spec(), &eslLayout().spec(),
-            &namLayout().spec(), &cusLayout().spec(), &pcdLayout().spec()};
+            &namLayout().spec(), &cusLayout().spec(), &pcdLayout().spec(), &ediLayout().spec()};
 }
 
 const store::TableSpec& earlierOrhSpec() {

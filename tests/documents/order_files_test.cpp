@@ -1,3 +1,4 @@
+#include "documents/edi_suppliers.h"
 #include "documents/order_files.h"
 #include "runtime/day_number.h"
 #include "support/temp_dir.h"
@@ -130,6 +131,26 @@ TEST(OrderFiles, SupplierFilesAndTheWriteThroughATemporaryName) {
     EXPECT_EQ(order.str(), "TWO");
     EXPECT_FALSE(std::filesystem::exists(dir.file("stihl.sti.part")));
     EXPECT_FALSE(writeOrderFile(dir.file("missing/ORDER.SND"), "X", false).ok());
+}
+
+TEST(OrderFiles, EdiSuppliersStartWithTheirDefaults) {
+    EdiRecord bombardier;
+    applyEdiDefaults(bombardier, "Bombardier Motor Corp", "/home/shop");
+    EXPECT_EQ(bombardier.PATH, "/home/shop/OMCA");
+    EXPECT_EQ(bombardier.NAME, "OMCAORD");
+    EXPECT_EQ(bombardier.DOT + bombardier.EXTN, ".SND");
+    EXPECT_EQ(bombardier.TERMINATOR, "\r\n");
+    EXPECT_EQ(terminatorCodes(bombardier.TERMINATOR), "13 10");
+    EXPECT_EQ(terminatorFromCodes("13 10"), "\r\n");
+    EXPECT_EQ(terminatorFromCodes("x 300"), "");
+
+    EdiRecord other;
+    other.EXTN = "ORD";
+    applyEdiDefaults(other, "ACME PARTS", "/home/shop/");
+    EXPECT_EQ(other.PATH, "/home/shop/ACME");
+    EXPECT_EQ(other.NAME, "ACMEORD");
+    EXPECT_EQ(other.EXTN, "ORD");
+    EXPECT_EQ(other.TERMINATOR, "");
 }
 
 } // namespace

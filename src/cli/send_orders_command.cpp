@@ -1,0 +1,58 @@
+#include "cli/send_orders_command.h"
+
+#include "cli/number_argument.h"
+#include "documents/order_sending.h"
+
+#include <ostream>
+
+namespace cli {
+
+namespace {
+
+struct SendRequest {
+    std::vector<std::int64_t> docnos;
+    bool finalise = false, retransmit = false;
+};
+
+bool parse(const std::vector<std::string>& args, SendRequest& request) {
+    for (const std::string& arg : args) {
+        std::int64_t docno = 0;
+        if (arg == "--finalise")
+            request.finalise = true;
+        else if (arg == "--retransmit")
+            request.retransmit = true;
+        else if (readNumber<std::int64_t>(arg, docno, 1, 9'999'999))
+            request.docnos.push_back(docno);
+        else
+            return false;
+    }
+    return !request.docnos.empty();
+}
+
+} // namespace
+
+int SendOrdersCommand::run(const std::vector<std::string>& args, Streams streams) {
+    SendRequest request;
+    if (!parse(args, request)) {
+        streams.err << "usage: pricedex-cli " << usage() << '\n';
+        return kRefused;
+    }
+    const bool finalise = request.finalise, retransmit = request.retransmit;
+    const std::vector<std::int64_t>& docnos = request.docnos;
+    const documents::SendAnswers answers{[finalise](const auto&) { return finalise; },
+                                         [retransmit](const auto&) { return retransmit; }};
+    core::TableContext context;
+    int sent = 0;
+    for (const auto& outcome :
+         documents::sendOrders(context, docnos, answers, documents::remoteSettings())) {
+        if (outcome.sent) {
+            ++sent;
+            streams.out << "sent " << outcome.docno << ' ' << outcome.file << '\n';
+        } else {
+            streams.out << "skipped " << outcome.docno << ' ' << outcome.reason << '\n';
+        }
+    }
+    return sent > 0 ? kDone : kRefused;
+}
+
+} // namespace cli

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "documents/document_tables.h"
+#include "pricefile/open_table.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace documents {
+
+// The questions sending asks; the order list answers with message boxes, the command
+// line with its flags.
+struct SendAnswers {
+    std::function<bool(const OrhRecord&)> finalise;   // an open order: finalise it now?
+    std::function<bool(const OrhRecord&)> retransmit; // already transmitted: send it again?
+};
+
+// The outside remote-communication programs that transmit industry-format orders.
+struct RemoteSettings {
+    std::string folder;    // holds awapi.exe and AWLOADER.EXE, with a trailing "/"
+    bool testMode = false; // [Orders] TestOrders = 1
+    int waitSeconds = 15;  // after awapi.exe ran
+};
+// From the program INI file: [MAIN] ABREMOTE, [Orders] TestOrders and RemoteWaitSeconds.
+RemoteSettings remoteSettings();
+
+struct SendOutcome {
+    std::int64_t docno = 0;
+    bool sent = false;
+    std::string file;       // the order file written
+    std::string reason;     // why it was not sent
+    bool hazardous = false; // stopped by the hazardous-goods check: set back to open
+};
+
+// Sends orders `docnos` (the tag list in order; the last one names the supplier
+// the others must share; a single order is sent on its own): each is finalised and
+// marked transmitted as the answers allow, checked for hazardous goods by air, and
+// written in its supplier's format; industry-format files go through the remote
+// programs, whose loader starts once after the last order.
+std::vector<SendOutcome> sendOrders(core::TableContext& context,
+                                    const std::vector<std::int64_t>& docnos,
+                                    const SendAnswers& answers, const RemoteSettings& remote);
+
+// The remote transmission of the order files in `orderFolder`: old copies renewed,
+// awapi.exe run and waited for, and the loader started when `last`. False with the
+// reason in `error`.
+bool runRemoteTransmission(const RemoteSettings& remote, const std::string& orderFolder, bool last,
+                           std::string& error);
+
+} // namespace documents
