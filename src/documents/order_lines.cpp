@@ -2,7 +2,9 @@
 
 #include "documents/document_numbers.h"
 #include "pricefile/app_paths.h"
+#include "pricefile/price_file.h"
 #include "pricefile/table_names.h"
+#include "pricing/price_calculator.h"
 #include "runtime/ini_file.h"
 
 #include <algorithm>
@@ -40,6 +42,25 @@ store::Status recalculateAndWrite(core::TableContext& context, OrhRecord& header
 }
 
 } // namespace
+
+std::optional<OrderedPart> partForOrder(const std::string& priceFile, const std::string& code) {
+    core::TableContext context;
+    core::PriceFile file(context, priceFile);
+    file.CAT.record.CODE = code;
+    if (code.empty() || !file.CAT.get(file.CAT.key("K_CODE"))) return std::nullopt;
+    core::PriceCalculator calculator(file);
+    const core::PriceGroup prices = calculator.calculate(file.CAT.record);
+    return OrderedPart{file.CAT.record, {prices.COST_EX, prices.COST_TAX, calculator.tax().RATE}};
+}
+
+LineRecord newPartsLine(const OrderedPart& ordered, bool taxExempt) {
+    LineRecord line;
+    line.TYPE = kPartsLine;
+    line.CODE = ordered.part.CODE;
+    line.QTY = ordered.part.MIN_ORDER >= 1 ? ordered.part.MIN_ORDER : 1;
+    recalculatePartsLine(line, ordered.part, ordered.prices, taxExempt, std::nullopt);
+    return line;
+}
 
 OrderSpare orderSpare(const std::string& spare) {
     OrderSpare result;

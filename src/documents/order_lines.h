@@ -24,6 +24,17 @@ struct LinePrices {
     double taxRate = 0;
 };
 
+// A part of price file `priceFile` as an order line takes it: the record and its
+// prices; nullopt when the code is not there.
+struct OrderedPart {
+    core::CatRecord part;
+    LinePrices prices;
+};
+std::optional<OrderedPart> partForOrder(const std::string& priceFile, const std::string& code);
+
+// A new parts line for `ordered`: its minimum order quantity (else 1), priced.
+LineRecord newPartsLine(const OrderedPart& ordered, bool taxExempt);
+
 // A parts line worked out again from its part: description, unit (the cost ex tax,
 // or the unit the user typed when above 0), tax (none on a tax-exempt order),
 // nothing for a no-charge item, total = (unit - disc % of unit) x qty, weight and

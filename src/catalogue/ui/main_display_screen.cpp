@@ -246,6 +246,14 @@ void MainDisplayScreen::runProcedure(const QString& name) {
     if (!m_closing) refreshList();
 }
 
+void MainDisplayScreen::quickOrderHighlighted() {
+    const core::CatalogueRow* row = m_browser->current();
+    if (!row) return;
+    ProcedureRegistry::instance().runList("QuickOrders", this,
+                                          {m_path, QString::fromStdString(row->part.CODE)});
+    if (!m_closing) refreshList();
+}
+
 void MainDisplayScreen::refreshList() {
     m_browser->refresh();
     applyUserOptions();

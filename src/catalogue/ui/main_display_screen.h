@@ -96,6 +96,8 @@ private:
     void toggleDisplay(store::Status (core::CatalogueBrowser::*toggle)());
     void applyUserOptions();
     void runProcedure(const QString& name);
+    // Quick Orders for the highlighted part.
+    void quickOrderHighlighted();
     // Insert, change or delete in `UpdateCAT_FILE`, then the list shows the saved part.
     void editPart(core::FormRequest request);
     void showPopup(const QPoint& where);

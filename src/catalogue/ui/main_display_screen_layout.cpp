@@ -177,7 +177,7 @@ QWidget* MainDisplayScreen::buildButtons() {
         layout->addWidget(addButton(bar, name, text,
                                     [this, request, quickOrder] {
                                         if (quickOrder)
-                                            runProcedure("QuickOrders");
+                                            quickOrderHighlighted();
                                         else
                                             editPart(request);
                                     }),

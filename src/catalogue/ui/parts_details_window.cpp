@@ -112,7 +112,12 @@ void PartsDetailsWindow::buildLayout() {
     connect(zoom, &QPushButton::clicked, this,
             [this] { m_costGroup->setVisible(!m_costGroup->isVisible()); });
     m_order = new QPushButton("O&rder Part");
-    connect(m_order, &QPushButton::clicked, this, [this] { runProcedure("QuickOrders"); });
+    connect(m_order, &QPushButton::clicked, this, [this] {
+        if (const core::CatalogueRow* row = m_browser->current())
+            ProcedureRegistry::instance().runList("QuickOrders", this,
+                                                  {m_path, QString::fromStdString(row->part.CODE)});
+        refreshList();
+    });
     buttons->addWidget(zoom);
     buttons->addWidget(m_order);
     buttons->addStretch();

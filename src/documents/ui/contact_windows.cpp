@@ -103,9 +103,11 @@ std::optional<PcdRecord> browsePostCodes(QWidget* parent, bool selecting, const 
         selecting, at);
 }
 
+// What a lookup returns: identifier, name, the address lines and the city.
 template <class T> std::optional<QStringList> chosen(const std::optional<T>& record) {
     if (!record) return std::nullopt;
-    return QStringList{QString::number(record->ID), text(record->NAME)};
+    return QStringList{QString::number(record->ID), text(record->NAME), text(record->ADD1),
+                       text(record->ADD2), text(record->CITY)};
 }
 
 } // namespace

@@ -14,7 +14,7 @@ std::optional<documents::PcdRecord> choosePostCode(QWidget* parent, const QStrin
 
 // Registers the contact windows: "BrowseNAM_FILE", "BrowseCUS_FILE", "BrowsePCD_FILE"
 // (maintenance), and the lookups "SelectNAM_FILE" and "SelectCUS_FILE" that the
-// document forms use (the identifier and name of the record chosen).
+// document forms use (identifier, name, address lines and city of the record chosen).
 void registerContactProcedures();
 
 } // namespace documentsui

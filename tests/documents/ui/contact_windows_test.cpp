@@ -3,8 +3,8 @@
 #include "documents/document_numbers.h"
 #include "documents/document_rules.h"
 #include "documents/document_types.h"
-#include "frame/startup.h"
 #include "documents/ui/contact_windows.h"
+#include "frame/startup.h"
 #include "pricefile/table_names.h"
 #endif
 #include "forms/ui/procedure_registry.h"
@@ -135,7 +135,8 @@ private slots:
         });
         const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectNAM_FILE", &frame);
         QVERIFY(chosen.has_value());
-        QCOMPARE(*chosen, (QStringList{"1", "ACME PARTS"}));
+        QCOMPARE(chosen->mid(0, 2), (QStringList{"1", "ACME PARTS"}));
+        QCOMPARE(chosen->at(4), QString("BENDIGO"));
     }
 };
 

@@ -1,0 +1,123 @@
+// moc cannot read the C++20 library headers these pull in; it does not need them.
+#ifndef Q_MOC_RUN
+#include "catalogue/catalogue_browser.h"
+#include "documents/document_rules.h"
+#include "documents/document_tables.h"
+#include "documents/document_types.h"
+#include "documents/ui/contact_windows.h"
+#include "documents/ui/quick_orders.h"
+#include "frame/startup.h"
+#include "pricefile/price_file.h"
+#include "pricefile/table_names.h"
+#endif
+#include "catalogue/ui/main_display_screen.h"
+#include "frame/ui/catalogue_procedures.h"
+#include "frame/ui/main_app_frame.h"
+#include "runtime/messages.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+void onNextModal(std::function<void(QDialog*)> step) {
+    QTimer::singleShot(0, [step = std::move(step)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        step(dialog);
+    });
+}
+
+QPushButton* buttonOf(QWidget* window, const char* name) {
+    auto* button = window->findChild<QPushButton*>(name);
+    if (!button) qFatal("no button %s", name);
+    return button;
+}
+
+class QuickOrdersTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+    QString m_path;
+
+private slots:
+    void initTestCase() {
+        documents::registerDeleteRules();
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        coreui::registerCatalogueProcedures();
+        documentsui::registerContactProcedures();
+        documentsui::registerQuickOrders();
+        m_path = QString::fromStdString(m_dir.file("SHOP.TPS"));
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        file.CAT.record = core::CatRecord{};
+        file.CAT.record.CODE = "HZ-1";
+        file.CAT.record.DESC = "FUEL CAN";
+        file.CAT.record.COST = 10;
+        file.CAT.record.MIN_ORDER = 3;
+        file.CAT.record.SPARE = "H000012500";
+        QVERIFY(file.CAT.add().ok());
+    }
+
+    void quickOrderPutsThePartIntoANewOrderAndAddsToItsLineTheSecondTime() {
+        runtime::ScriptedPresenter presenter;
+        coreui::MainAppFrame frame;
+        frame.show();
+        QVERIFY(coreui::openCatalogue(&frame, m_path, false));
+        auto* window = dynamic_cast<coreui::MainDisplayScreen*>(frame.catalogue());
+        QVERIFY(window);
+        onNextModal([](QDialog* quick) {
+            QCOMPARE(quick->windowTitle(), QString("Quick Orders"));
+            QCOMPARE(quick->findChild<QLineEdit*>("quantity")->text(), QString("3"));
+            onNextModal([](QDialog* header) {
+                QCOMPARE(header->windowTitle(), QString("Quick Order Header"));
+                header->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            buttonOf(quick, "insert")->click();
+            QCOMPARE(quick->findChild<QTableWidget*>("list")->rowCount(), 1);
+            buttonOf(quick, "ok")->click();
+        });
+        buttonOf(window, "quickOrder")->click();
+
+        onNextModal([](QDialog* quick) {
+            auto* quantity = quick->findChild<QLineEdit*>("quantity");
+            quantity->setText("1");
+            buttonOf(quick, "ok")->click(); // below the minimum: raised to 3 with the warning
+        });
+        buttonOf(window, "quickOrder")->click();
+        QCOMPARE(presenter.shown().size(), std::size_t{1});
+        QCOMPARE(presenter.shown()[0].text,
+                 std::string("This part has a Minimum Order Quantity of 3"));
+
+        core::TableContext context;
+        core::OpenedTable<documents::LineRecord> lines(context, core::systemTableName("ORL_FILE"),
+                                                       documents::orlLayout());
+        QCOMPARE(lines.records(), 1);
+        lines.setKey(lines.key("K_ID"));
+        QVERIFY(lines.next().ok());
+        QCOMPARE(lines.record.QTY, 6.0);
+        QCOMPARE(lines.record.WEIGHT, 7.5);
+        core::OpenedTable<documents::OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
+                                                       documents::orhLayout());
+        orders.setKey(orders.key("K_ID"));
+        QVERIFY(orders.next().ok());
+        QCOMPARE(orders.record.DOCNO.toScaled(0), std::int64_t{101});
+        QCOMPARE(orders.record.HAZARDOUS, 1);
+        QCOMPARE(orders.record.WEIGHT, 7.5);
+        QVERIFY(orders.record.TOTAL > 0);
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(QuickOrdersTest)
+#include "quick_orders_test.moc"
