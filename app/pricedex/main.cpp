@@ -2,6 +2,7 @@
 #include "documents/document_types.h"
 #include "documents/ui/business_details_form.h"
 #include "documents/ui/contact_windows.h"
+#include "documents/ui/order_windows.h"
 #include "documents/ui/quick_orders.h"
 #include "frame/startup.h"
 #include "frame/ui/catalogue_procedures.h"
@@ -66,6 +67,7 @@ int run(QApplication& app) {
     documentsui::registerBusinessDetailsProcedure();
     documentsui::registerContactProcedures();
     documentsui::registerQuickOrders();
+    documentsui::registerOrderWindows();
     importui::registerImportProcedures();
     linkedui::registerLinkedProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);

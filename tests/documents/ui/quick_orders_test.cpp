@@ -5,20 +5,24 @@
 #include "documents/document_tables.h"
 #include "documents/document_types.h"
 #include "documents/ui/contact_windows.h"
+#include "documents/ui/order_windows.h"
 #include "documents/ui/quick_orders.h"
 #include "frame/startup.h"
 #include "pricefile/price_file.h"
 #include "pricefile/table_names.h"
 #endif
 #include "catalogue/ui/main_display_screen.h"
+#include "forms/ui/procedure_registry.h"
 #include "frame/ui/catalogue_procedures.h"
 #include "frame/ui/main_app_frame.h"
 #include "runtime/messages.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -56,6 +60,7 @@ private slots:
         coreui::registerCatalogueProcedures();
         documentsui::registerContactProcedures();
         documentsui::registerQuickOrders();
+        documentsui::registerOrderWindows();
         m_path = QString::fromStdString(m_dir.file("SHOP.TPS"));
         core::TableContext context;
         core::PriceFile file(context, m_path.toStdString());
@@ -114,6 +119,39 @@ private slots:
         QCOMPARE(orders.record.HAZARDOUS, 1);
         QCOMPARE(orders.record.WEIGHT, 7.5);
         QVERIFY(orders.record.TOTAL > 0);
+    }
+
+    void theOrderFormFinalisesOnlyWhatMayGoByItsDeliveryMethod() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        onNextModal([&presenter](QDialog* browse) {
+            QCOMPARE(browse->windowTitle(), QString("Browse Orders"));
+            QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
+            onNextModal([&presenter](QDialog* form) {
+                QCOMPARE(form->windowTitle(), QString("Update the ORH_FILE File"));
+                QCOMPARE(form->findChild<QTableWidget*>("lines")->rowCount(), 1);
+                form->findChild<QComboBox*>("delivery")->setCurrentText("AIR");
+                buttonOf(form, "finalise")->click();
+                QCOMPARE(presenter.shown().back().title, std::string("EXCESS WEIGHT"));
+                QCOMPARE(form->findChild<QLabel*>("status")->text(), QString("Open"));
+                form->findChild<QComboBox*>("delivery")->setCurrentText("ROAD");
+                buttonOf(form, "finalise")->click();
+                QCOMPARE(form->findChild<QLabel*>("status")->text(), QString("Closed"));
+                QVERIFY(!buttonOf(form, "parts")->isVisible());
+                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            });
+            buttonOf(browse, "change")->click();
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseORH_FILE", &frame, m_path);
+        core::TableContext context;
+        core::OpenedTable<documents::OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
+                                                       documents::orhLayout());
+        orders.setKey(orders.key("K_ID"));
+        QVERIFY(orders.next().ok());
+        QCOMPARE(orders.record.STATUS, 1);
+        QCOMPARE(orders.record.TRANSMITTED, 0);
+        QCOMPARE(orders.record.DELIVERYMETHOD, std::string("ROAD"));
     }
 };
 
