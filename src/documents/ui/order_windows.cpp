@@ -345,6 +345,8 @@ private:
         m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_list->verticalHeader()->hide();
         m_list->horizontalHeader()->setStretchLastSection(true);
+        m_list->setColumnWidth(0, 24); // the hazard mark
+        m_list->setWordWrap(false);
         return m_list;
     }
 
