@@ -2,6 +2,7 @@
 #include "documents/document_types.h"
 #include "documents/ui/business_details_form.h"
 #include "documents/ui/contact_windows.h"
+#include "documents/ui/edi_windows.h"
 #include "documents/ui/order_windows.h"
 #include "documents/ui/quick_orders.h"
 #include "frame/startup.h"
@@ -68,6 +69,7 @@ int run(QApplication& app) {
     documentsui::registerContactProcedures();
     documentsui::registerQuickOrders();
     documentsui::registerOrderWindows();
+    documentsui::registerEdiWindows();
     importui::registerImportProcedures();
     linkedui::registerLinkedProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);

@@ -3,7 +3,9 @@
 #include "documents/document_numbers.h"
 #include "documents/document_rules.h"
 #include "documents/document_types.h"
+#include "documents/edi_suppliers.h"
 #include "documents/ui/contact_windows.h"
+#include "documents/ui/edi_windows.h"
 #include "frame/startup.h"
 #include "pricefile/table_names.h"
 #endif
@@ -56,6 +58,7 @@ private slots:
         core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
                       core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
         documentsui::registerContactProcedures();
+        documentsui::registerEdiWindows();
         core::OpenedTable<documents::PcdRecord> codes(m_context, core::systemTableName("PCD_FILE"),
                                                       documents::pcdLayout());
         for (const documents::PcdRecord& code : {documents::PcdRecord{"BENDIGO", "VIC", "3550"},
@@ -137,6 +140,48 @@ private slots:
         QVERIFY(chosen.has_value());
         QCOMPARE(chosen->mid(0, 2), (QStringList{"1", "ACME PARTS"}));
         QCOMPARE(chosen->at(4), QString("BENDIGO"));
+    }
+
+    void anEdiSupplierTakesTheDefaultsOfItsName() {
+        {
+            core::OpenedTable<documents::NamRecord> names(
+                m_context, core::systemTableName("NAM_FILE"), documents::namLayout());
+            documents::NamRecord bombardier;
+            bombardier.NAME = "BOMBARDIER MOTOR";
+            QVERIFY(documents::addWithNextId(names, bombardier));
+        }
+        runtime::ScriptedPresenter presenter;
+        presenter.answerNext(runtime::No); // the folder is not made here
+        QWidget frame;
+        onNextModal([](QDialog* browse) {
+            QCOMPARE(browse->windowTitle(), QString("Browse EDI Suppliers"));
+            onNextModal([](QDialog* form) {
+                onNextModal([](QDialog* names) {
+                    auto* list = names->findChild<QTableWidget*>("list");
+                    for (int row = 0; row < list->rowCount(); ++row)
+                        if (list->item(row, 0)->text() == "BOMBARDIER MOTOR") list->selectRow(row);
+                    buttonOf(names, "select")->click();
+                });
+                buttonOf(form, "chooseSupplier")->click();
+                QCOMPARE(form->findChild<QLineEdit*>("name")->text(), QString("OMCAORD"));
+                QCOMPARE(form->findChild<QLineEdit*>("terminator")->text(), QString("13 10"));
+                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            buttonOf(browse, "insert")->click();
+            QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseEDI_File", &frame);
+        QCOMPARE(presenter.shown().size(), std::size_t{1});
+        QCOMPARE(presenter.shown()[0].title, std::string("FOLDER ERROR"));
+        core::OpenedTable<documents::EdiRecord> edi(m_context, core::systemTableName("EDI_FILE"),
+                                                    documents::ediLayout());
+        edi.setKey(-1);
+        QVERIFY(edi.next().ok());
+        QCOMPARE(edi.record.ID, std::string("2"));
+        QCOMPARE(edi.record.EXTN, std::string("SND"));
+        QCOMPARE(edi.record.TERMINATOR, std::string("\r\n"));
+        QVERIFY(QString::fromStdString(edi.record.PATH).endsWith("/OMCA"));
     }
 };
 

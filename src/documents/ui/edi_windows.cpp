@@ -1,0 +1,163 @@
+#include "documents/ui/edi_windows.h"
+
+#include "documents/edi_suppliers.h"
+#include "forms/ui/form_dialog.h"
+#include "forms/ui/form_fields.h"
+#include "forms/ui/procedure_registry.h"
+#include "forms/ui/record_browse.h"
+#include "pricefile/table_names.h"
+#include "runtime/messages.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace documentsui {
+namespace {
+
+using documents::EdiRecord;
+
+documents::NamRecord supplierOf(core::TableContext& context, const std::string& id) {
+    core::OpenedTable<documents::NamRecord> names(context, core::systemTableName("NAM_FILE"),
+                                                  documents::namLayout());
+    names.record.ID = std::atoi(id.c_str());
+    return names.get(names.key("K_ID")) ? names.record : documents::NamRecord{};
+}
+
+// "Update Records...": where a supplier's order files go and in which format.
+class EdiForm : public coreui::FormDialog<EdiRecord> {
+public:
+    EdiForm(core::TableContext& context, core::OpenedTable<EdiRecord>& table,
+            core::FormRequest request, QWidget* parent)
+        : FormDialog(context, table, request, "UpdateEDI_File", parent), m_context(context) {
+        setWindowTitle("Update Records...");
+        auto* form = new QFormLayout;
+        m_supplier = coreui::textEntry("supplier", 6);
+        m_supplierName = new QLabel;
+        auto* choose = new QPushButton("Supplier >");
+        choose->setObjectName("chooseSupplier");
+        choose->setAutoDefault(false);
+        connect(choose, &QPushButton::clicked, this, [this] { chooseSupplier(); });
+        auto* supplierRow = new QHBoxLayout;
+        supplierRow->addWidget(m_supplier);
+        supplierRow->addWidget(m_supplierName, 1);
+        supplierRow->addWidget(choose);
+        form->addRow("Supplier", supplierRow);
+        m_path = coreui::textEntry("path", 50);
+        form->addRow("Order File Path", m_path);
+        m_name = coreui::textEntry("name", 8);
+        m_extension = coreui::textEntry("extension", 3);
+        auto* nameRow = new QHBoxLayout;
+        nameRow->addWidget(m_name);
+        nameRow->addWidget(new QLabel("."));
+        nameRow->addWidget(m_extension);
+        form->addRow("Order File Name", nameRow);
+        m_format = new QComboBox;
+        m_format->setObjectName("format");
+        m_format->addItems({"OPEA", "STIHL", "BOSCH"});
+        form->addRow("Order Format", m_format);
+        m_terminator = coreui::textEntry("terminator", 7);
+        form->addRow("Record Terminator:", m_terminator);
+        form->addRow("", new QLabel("(Optional)"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addWidget(okCancelButtons());
+        restorePlace();
+        showRecord();
+    }
+
+protected:
+    void showRecord() override {
+        const EdiRecord& edi = form().record();
+        m_supplier->setText(QString::fromStdString(edi.ID));
+        m_supplierName->setText(QString::fromStdString(supplierOf(m_context, edi.ID).NAME));
+        m_path->setText(QString::fromStdString(edi.PATH));
+        m_name->setText(QString::fromStdString(edi.NAME));
+        m_extension->setText(QString::fromStdString(edi.EXTN));
+        m_format->setCurrentText(edi.ORDERFORMAT.empty() ? "OPEA"
+                                                         : QString::fromStdString(edi.ORDERFORMAT));
+        m_terminator->setText(QString::fromStdString(documents::terminatorCodes(edi.TERMINATOR)));
+    }
+    bool takeRecord() override {
+        EdiRecord& edi = form().record();
+        edi.ID = m_supplier->text().trimmed().toStdString();
+        edi.PATH = m_path->text().trimmed().toStdString();
+        edi.NAME = m_name->text().trimmed().toStdString();
+        edi.DOT = ".";
+        edi.EXTN = m_extension->text().trimmed().toStdString();
+        edi.ORDERFORMAT = m_format->currentText().toStdString();
+        edi.TERMINATOR = documents::terminatorFromCodes(m_terminator->text().toStdString());
+        return edi.ID.empty() ? (m_supplier->setFocus(), false) : folderReady(edi.PATH);
+    }
+    QWidget* firstField() override { return m_supplier; }
+
+private:
+    void chooseSupplier() {
+        const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectNAM_FILE", this);
+        if (!chosen) return;
+        takeRecord();
+        EdiRecord& edi = form().record();
+        edi.ID = chosen->at(0).toStdString();
+        documents::applyEdiDefaults(edi, chosen->at(1).toStdString(),
+                                    QDir::homePath().toStdString());
+        showRecord();
+    }
+
+    // A folder that is not there is made after asking.
+    bool folderReady(const std::string& path) {
+        if (path.empty() || QDir(QString::fromStdString(path)).exists()) return true;
+        const runtime::Button answer = runtime::showMessage(
+            {"FOLDER ERROR", path + " Does Not exist\nCreate it Now ? ", runtime::Yes | runtime::No,
+             runtime::Yes, runtime::Icon::Question});
+        if (answer == runtime::Yes && QDir().mkpath(QString::fromStdString(path))) return true;
+        m_path->setFocus();
+        return answer != runtime::Yes;
+    }
+
+    core::TableContext& m_context;
+    QLineEdit* m_supplier;
+    QLabel* m_supplierName;
+    QLineEdit* m_path;
+    QLineEdit* m_name;
+    QLineEdit* m_extension;
+    QComboBox* m_format;
+    QLineEdit* m_terminator;
+};
+
+void browseEdiSuppliers(QWidget* parent) {
+    core::TableContext context;
+    core::OpenedTable<EdiRecord> table(context, core::systemTableName("EDI_FILE"),
+                                       documents::ediLayout());
+    std::vector<coreui::BrowseColumn<EdiRecord>> columns = {
+        {"Supplier",
+         [&context](const EdiRecord& e) {
+             return QString::fromStdString(supplierOf(context, e.ID).NAME);
+         },
+         false},
+        {"Address",
+         [&context](const EdiRecord& e) {
+             return QString::fromStdString(supplierOf(context, e.ID).CITY);
+         },
+         false}};
+    auto form = [&context, &table](core::FormRequest request, QWidget* owner) {
+        return EdiForm(context, table, request, owner).exec() == QDialog::Accepted;
+    };
+    coreui::RecordBrowse<EdiRecord>(
+        context, table,
+        {"BrowseEDI_File", "Browse EDI Suppliers", "", "K_ID", std::move(columns), form}, parent)
+        .exec();
+}
+
+} // namespace
+
+void registerEdiWindows() {
+    coreui::ProcedureRegistry::instance().add(
+        "BrowseEDI_File", [](QWidget* parent, const QString&) { browseEdiSuppliers(parent); });
+}
+
+} // namespace documentsui
