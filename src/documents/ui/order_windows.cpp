@@ -4,6 +4,7 @@
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
 #include "documents/order_sending.h"
+#include "forms/ui/app_icons.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <map>
+#include <memory>
 
 namespace documentsui {
 namespace {
@@ -248,7 +251,8 @@ public:
         layout->addWidget(lineList(), 1);
         layout->addLayout(lineButtons());
         layout->addLayout(totals());
-        layout->addWidget(okCancelButtons());
+        m_buttons = okCancelButtons();
+        layout->addWidget(m_buttons);
         restorePlace();
         showRecord();
         refreshLines();
@@ -273,6 +277,9 @@ protected:
         for (QPushButton* button : m_lineButtons)
             button->setVisible(open);
         m_finalise->setVisible(open && !m_adding);
+        // A finalised order is only looked at: no OK, and Cancel closes.
+        m_buttons->button(QDialogButtonBox::Ok)->setVisible(open);
+        m_buttons->button(QDialogButtonBox::Cancel)->setText(open ? "Cancel" : "&Close");
     }
     bool takeRecord() override {
         OrhRecord& order = form().record();
@@ -491,6 +498,7 @@ private:
     std::vector<store::Position> m_positions;
     std::vector<QPushButton*> m_lineButtons;
     QPushButton* m_finalise = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
     QLabel* m_subTotal = nullptr;
     QLabel* m_tax = nullptr;
     QLabel* m_total = nullptr;
@@ -522,15 +530,55 @@ bool runOrderForm(core::TableContext& context, core::OpenedTable<OrhRecord>& ord
     return false;
 }
 
+// The questions of "&Send", asked with message boxes.
+documents::SendAnswers sendQuestions() {
+    const auto number = [](const OrhRecord& o) {
+        return o.DOCTYPE + " No. " +
+               coreui::pictureText(static_cast<double>(o.DOCNO.toScaled(0)), "@n_7").toStdString();
+    };
+    return {[number](const OrhRecord& o) {
+                return runtime::showMessage(
+                           {"", number(o) + " Not Finalised ! \n\nFinalise it NOW ? ",
+                            runtime::Yes | runtime::No, runtime::Yes, runtime::Icon::Question}) ==
+                       runtime::Yes;
+            },
+            [number](const OrhRecord& o) {
+                return runtime::showMessage(
+                           {"TRANSMITT " + o.DOCTYPE,
+                            number(o) +
+                                "\nHas Alreay Been Transmitted !\n\nAre You Sure That You "
+                                "Wish To Transmitt\nThis " +
+                                o.DOCTYPE + " Again",
+                            runtime::Yes | runtime::No, runtime::Yes, runtime::Icon::Question}) ==
+                       runtime::Yes;
+            }};
+}
+
+// Sends `docnos` and says what was not sent and why.
+void sendAndReport(core::TableContext& context, const std::vector<std::int64_t>& docnos) {
+    for (const auto& outcome :
+         documents::sendOrders(context, docnos, sendQuestions(), documents::remoteSettings()))
+        if (!outcome.sent)
+            runtime::showMessage(
+                {outcome.hazardous ? "EXCESS WEIGHT" : "PROCESS ERROR",
+                 "ORDER No. " + std::to_string(outcome.docno) + " was not sent: " + outcome.reason,
+                 runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+}
+
 void browseOrders(QWidget* parent, const QString& priceFile) {
     core::TableContext context;
     core::OpenedTable<OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
                                         documents::orhLayout());
     const std::string path = priceFile.toStdString();
+    // Tagged orders by identifier, so they are sent in the order they were made.
+    auto tagged = std::make_shared<std::map<std::int32_t, std::int64_t>>();
+    const QIcon tag = coreui::appIcon(coreui::AppIcon::Tag);
     std::vector<coreui::BrowseColumn<OrhRecord>> columns = {
         {"Date",
          [](const OrhRecord& o) { return QString::fromStdString(runtime::formatDate(o.DATE)); },
          false},
+        {"", [](const OrhRecord&) { return QString(); }, false,
+         [tagged, tag](const OrhRecord& o) { return tagged->count(o.ID) ? tag : QIcon(); }},
         {"Doc No", [](const OrhRecord& o) { return QString::number(o.DOCNO.toScaled(0)); }},
         {"Doc Type", [](const OrhRecord& o) { return QString::fromStdString(o.DOCTYPE); }, false},
         {"Supplier",
@@ -538,7 +586,7 @@ void browseOrders(QWidget* parent, const QString& priceFile) {
              return QString::fromStdString(supplierName(context, o.SUPPID));
          },
          false},
-        {"Total", [](const OrhRecord& o) { return money(o.TOTAL); }}};
+        {"Total", [](const OrhRecord& o) { return money(o.TOTAL) + (o.HAZARDOUS ? " H" : ""); }}};
     auto form = [&context, &orders, path](core::FormRequest request, QWidget* owner) {
         return runOrderForm(context, orders, path, request, owner);
     };
@@ -546,36 +594,23 @@ void browseOrders(QWidget* parent, const QString& priceFile) {
         context, orders,
         {"BrowseORH_FILE", "Browse Orders", "Orders", "K_D_DOCNO", std::move(columns), form},
         parent);
-    browse.addButton("&Send", "send", [&browse, &orders, &context] {
+    browse.addKey(Qt::Key_Space, [&browse, &orders, tagged] {
         if (!browse.highlighted()) return;
-        const OrhRecord order = orders.record;
-        const documents::SendAnswers answers{
-            [](const OrhRecord& o) {
-                return runtime::showMessage(
-                           {"",
-                            o.DOCTYPE + " No. " + std::to_string(o.DOCNO.toScaled(0)) +
-                                " Not Finalised ! \n\nFinalise it NOW ? ",
-                            runtime::Yes | runtime::No, runtime::Yes, runtime::Icon::Question}) ==
-                       runtime::Yes;
-            },
-            [](const OrhRecord& o) {
-                return runtime::showMessage(
-                           {"TRANSMITT " + o.DOCTYPE,
-                            o.DOCTYPE + " No. " + std::to_string(o.DOCNO.toScaled(0)) +
-                                "\nHas Alreay Been Transmitted !\n\nAre You Sure That You Wish To "
-                                "Transmitt\nThis " +
-                                o.DOCTYPE + " Again",
-                            runtime::Yes | runtime::No, runtime::Yes, runtime::Icon::Question}) ==
-                       runtime::Yes;
-            }};
-        for (const auto& outcome : documents::sendOrders(context, {order.DOCNO.toScaled(0)},
-                                                         answers, documents::remoteSettings()))
-            if (!outcome.sent && !outcome.reason.empty())
-                runtime::showMessage(
-                    {"Send",
-                     "Order " + std::to_string(outcome.docno) + " was not sent: " + outcome.reason,
-                     runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+        if (!tagged->erase(orders.record.ID))
+            (*tagged)[orders.record.ID] = orders.record.DOCNO.toScaled(0);
         browse.reload(orders.position());
+        browse.moveDown();
+    });
+    browse.addButton("&Send", "send", [&browse, &orders, &context, tagged] {
+        std::vector<std::int64_t> docnos;
+        for (const auto& [id, docno] : *tagged)
+            docnos.push_back(docno);
+        if (docnos.empty() && browse.highlighted())
+            docnos.push_back(orders.record.DOCNO.toScaled(0));
+        if (docnos.empty()) return;
+        sendAndReport(context, docnos);
+        tagged->clear();
+        browse.reload(0);
     });
     browse.exec();
 }

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace coreui {
@@ -126,6 +127,14 @@ public:
         }
     }
 
+    // A key of the list that runs `action` (Space tags in the order list, say).
+    void addKey(int key, std::function<void()> action) { m_keys[key] = std::move(action); }
+    // Moves the highlight one row down, when there is one.
+    void moveDown() {
+        if (m_list->currentRow() + 1 < m_list->rowCount())
+            m_list->selectRow(m_list->currentRow() + 1);
+    }
+
     // A button placed before Close, acting on the browse.
     QPushButton* addButton(const QString& text, const QString& name, std::function<void()> action) {
         auto* button = new QPushButton(text);
@@ -159,6 +168,8 @@ protected:
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Insert) return act(core::FormRequest::Insert), true;
             if (key == Qt::Key_Delete) return act(core::FormRequest::Delete), true;
+            if (const auto action = m_keys.find(key); action != m_keys.end())
+                return action->second(), true;
         }
         return QDialog::eventFilter(watched, event);
     }
@@ -217,6 +228,7 @@ private:
     std::vector<store::Position> m_positions;
     bool m_selecting = false;
     bool m_selected = false;
+    std::map<int, std::function<void()>> m_keys;
 };
 
 // What one code-table browse of a price file shows and which form it opens.

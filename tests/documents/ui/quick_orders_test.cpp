@@ -138,6 +138,9 @@ private slots:
                 buttonOf(form, "finalise")->click();
                 QCOMPARE(form->findChild<QLabel*>("status")->text(), QString("Closed"));
                 QVERIFY(!buttonOf(form, "parts")->isVisible());
+                auto* buttons = form->findChild<QDialogButtonBox*>();
+                QVERIFY(!buttons->button(QDialogButtonBox::Ok)->isVisible());
+                QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QString("&Close"));
                 form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
             });
             buttonOf(browse, "change")->click();
