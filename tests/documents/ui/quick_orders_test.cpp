@@ -144,6 +144,12 @@ private slots:
                 form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
             });
             buttonOf(browse, "change")->click();
+            // Space tags the highlighted order.
+            auto* list = browse->findChild<QTableWidget*>("list");
+            QTest::keyClick(list, Qt::Key_Space);
+            QVERIFY(!list->item(0, 1)->icon().isNull());
+            QTest::keyClick(list, Qt::Key_Space);
+            QVERIFY(list->item(0, 1)->icon().isNull());
             buttonOf(browse, "close")->click();
         });
         coreui::ProcedureRegistry::instance().run("BrowseORH_FILE", &frame, m_path);
