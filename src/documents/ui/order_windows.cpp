@@ -590,10 +590,10 @@ void browseOrders(QWidget* parent, const QString& priceFile) {
     auto form = [&context, &orders, path](core::FormRequest request, QWidget* owner) {
         return runOrderForm(context, orders, path, request, owner);
     };
-    coreui::RecordBrowse<OrhRecord> browse(
-        context, orders,
-        {"BrowseORH_FILE", "Browse Orders", "Orders", "K_D_DOCNO", std::move(columns), form},
-        parent);
+    coreui::BrowseSetup<OrhRecord> setup{"BrowseORH_FILE", "Browse Orders",    "Orders",
+                                         "K_D_DOCNO",      std::move(columns), form};
+    setup.moreOrders = {{"Estimates", "K_D_D_DOCNO"}, {"Invoices", "K_DT_ID"}};
+    coreui::RecordBrowse<OrhRecord> browse(context, orders, std::move(setup), parent);
     browse.addKey(Qt::Key_Space, [&browse, &orders, tagged] {
         if (!browse.highlighted()) return;
         if (!tagged->erase(orders.record.ID))

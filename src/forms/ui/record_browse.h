@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -41,6 +42,9 @@ template <class T> struct BrowseSetup {
     std::function<bool(const T&, core::FormRequest)> allowed = {};
     // A "Search" locator that positions the list on its first column.
     bool locator = false;
+    // Tabs that show the same rows in other key orders: caption and key; the first
+    // tab is `tab` in the order of `key`.
+    std::vector<std::pair<QString, const char*>> moreOrders = {};
 };
 
 // A browse of one table in key order, with Insert, Change, Delete and Close;
@@ -50,12 +54,17 @@ template <class T> class RecordBrowse : public QDialog {
 public:
     RecordBrowse(core::TableContext& context, core::OpenedTable<T>& table, BrowseSetup<T> setup,
                  QWidget* parent)
-        : QDialog(parent), m_setup(std::move(setup)), m_context(context), m_table(table) {
+        : QDialog(parent), m_setup(std::move(setup)), m_context(context), m_table(table),
+          m_order(m_setup.key) {
         setObjectName(m_setup.procedure);
         setWindowTitle(m_setup.title);
         auto* layout = new QVBoxLayout(this);
         if (m_setup.locator) layout->addLayout(makeLocator());
-        if (!m_setup.tab.isEmpty()) layout->addWidget(new QLabel(m_setup.tab));
+        if (!m_setup.moreOrders.empty()) {
+            layout->addWidget(makeTabs());
+        } else if (!m_setup.tab.isEmpty()) {
+            layout->addWidget(new QLabel(m_setup.tab));
+        }
         m_list = new QTableWidget(0, static_cast<int>(m_setup.columns.size()));
         m_list->setObjectName("list");
         QStringList headings;
@@ -149,7 +158,7 @@ public:
     void reload(store::Position highlight) {
         m_positions.clear();
         m_list->setRowCount(0);
-        m_table.setKey(m_table.key(m_setup.key));
+        m_table.setKey(m_table.key(m_order));
         int selected = 0;
         while (m_table.next()) {
             const int row = m_list->rowCount();
@@ -179,6 +188,20 @@ private:
         if (!highlighted()) return;
         m_selected = true;
         accept();
+    }
+
+    QTabBar* makeTabs() {
+        auto* tabs = new QTabBar;
+        tabs->setObjectName("orders");
+        tabs->addTab(m_setup.tab);
+        for (const auto& [caption, key] : m_setup.moreOrders)
+            tabs->addTab(caption);
+        QObject::connect(tabs, &QTabBar::currentChanged, this, [this](int index) {
+            m_order = index == 0 ? m_setup.key
+                                 : m_setup.moreOrders[static_cast<std::size_t>(index - 1)].second;
+            reload(highlighted() ? m_table.position() : 0);
+        });
+        return tabs;
     }
 
     QHBoxLayout* makeLocator() {
@@ -229,6 +252,7 @@ private:
     bool m_selecting = false;
     bool m_selected = false;
     std::map<int, std::function<void()>> m_keys;
+    const char* m_order; // the key of the tab on view
 };
 
 // What one code-table browse of a price file shows and which form it opens.

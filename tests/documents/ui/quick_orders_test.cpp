@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +127,11 @@ private slots:
         QWidget frame;
         onNextModal([&presenter](QDialog* browse) {
             QCOMPARE(browse->windowTitle(), QString("Browse Orders"));
+            QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
+            auto* orders = browse->findChild<QTabBar*>("orders");
+            QVERIFY(orders);
+            QCOMPARE(orders->count(), 3);
+            orders->setCurrentIndex(2); // "Invoices": newest first, the same rows
             QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
             onNextModal([&presenter](QDialog* form) {
                 QCOMPARE(form->windowTitle(), QString("Update the ORH_FILE File"));
