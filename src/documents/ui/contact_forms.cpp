@@ -1,7 +1,7 @@
 #include "documents/ui/contact_forms.h"
 
+#include "documents/contact_lookups.h"
 #include "documents/document_numbers.h"
-#include "documents/post_codes.h"
 #include "documents/ui/contact_windows.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"

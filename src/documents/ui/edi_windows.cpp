@@ -1,5 +1,6 @@
 #include "documents/ui/edi_windows.h"
 
+#include "documents/contact_lookups.h"
 #include "documents/edi_suppliers.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
@@ -21,13 +22,6 @@ namespace documentsui {
 namespace {
 
 using documents::EdiRecord;
-
-documents::NamRecord supplierOf(core::TableContext& context, const std::string& id) {
-    core::OpenedTable<documents::NamRecord> names(context, core::systemTableName("NAM_FILE"),
-                                                  documents::namLayout());
-    names.record.ID = std::atoi(id.c_str());
-    return names.get(names.key("K_ID")) ? names.record : documents::NamRecord{};
-}
 
 // "Update Records...": where a supplier's order files go and in which format.
 class EdiForm : public coreui::FormDialog<EdiRecord> {
@@ -75,7 +69,8 @@ protected:
     void showRecord() override {
         const EdiRecord& edi = form().record();
         m_supplier->setText(QString::fromStdString(edi.ID));
-        m_supplierName->setText(QString::fromStdString(supplierOf(m_context, edi.ID).NAME));
+        m_supplierName->setText(
+            QString::fromStdString(documents::supplierRecord(m_context, edi.ID).NAME));
         m_path->setText(QString::fromStdString(edi.PATH));
         m_name->setText(QString::fromStdString(edi.NAME));
         m_extension->setText(QString::fromStdString(edi.EXTN));
@@ -133,15 +128,18 @@ void browseEdiSuppliers(QWidget* parent) {
     core::TableContext context;
     core::OpenedTable<EdiRecord> table(context, core::systemTableName("EDI_FILE"),
                                        documents::ediLayout());
+    // Kept open while the list shows a supplier on each row.
+    core::OpenedTable<documents::NamRecord> names(context, core::systemTableName("NAM_FILE"),
+                                                  documents::namLayout());
     std::vector<coreui::BrowseColumn<EdiRecord>> columns = {
         {"Supplier",
          [&context](const EdiRecord& e) {
-             return QString::fromStdString(supplierOf(context, e.ID).NAME);
+             return QString::fromStdString(documents::supplierRecord(context, e.ID).NAME);
          },
          false},
         {"Address",
          [&context](const EdiRecord& e) {
-             return QString::fromStdString(supplierOf(context, e.ID).CITY);
+             return QString::fromStdString(documents::supplierRecord(context, e.ID).CITY);
          },
          false}};
     auto form = [&context, &table](core::FormRequest request, QWidget* owner) {

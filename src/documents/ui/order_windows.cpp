@@ -1,5 +1,6 @@
 #include "documents/ui/order_windows.h"
 
+#include "documents/contact_lookups.h"
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
@@ -42,13 +43,6 @@ const QStringList kDeliveryMethods = {"AIR",  "ROAD",    "RAIL", "SEPERATE",
 
 QString money(double value) {
     return coreui::pictureText(value, "@n-12.2");
-}
-
-std::string supplierName(core::TableContext& context, const std::string& id) {
-    core::OpenedTable<documents::NamRecord> names(context, core::systemTableName("NAM_FILE"),
-                                                  documents::namLayout());
-    names.record.ID = std::atoi(id.c_str());
-    return names.get(names.key("K_ID")) ? names.record.NAME : std::string();
 }
 
 // The air-freight checks of finalising: true when the order may be finalised.
@@ -265,7 +259,8 @@ protected:
                           QString::fromStdString(order.DOCTYPE) + "   " +
                           QString::fromStdString(runtime::formatDate(order.DATE)));
         m_supplier->setText(QString::fromStdString(order.SUPPID));
-        m_supplierName->setText(QString::fromStdString(supplierName(m_context, order.SUPPID)));
+        m_supplierName->setText(
+            QString::fromStdString(documents::supplierRecord(m_context, order.SUPPID).NAME));
         m_status->setText(order.STATUS == 1 ? "Closed" : "Open");
         m_delivery->setCurrentText(QString::fromStdString(order.DELIVERYMETHOD));
         m_orderType->setCurrentIndex(order.COSTRATE == "S" ? 1 : 0);
@@ -348,21 +343,15 @@ private:
         m_list = new QTableWidget(0, 6);
         m_list->setObjectName("lines");
         m_list->setHorizontalHeaderLabels({"", "Code", "Desc", "Qty", "Unit", "Total"});
-        m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_list->verticalHeader()->hide();
-        m_list->horizontalHeader()->setStretchLastSection(true);
+        coreui::setUpRecordList(m_list);
         m_list->setColumnWidth(0, 24); // the hazard mark
-        m_list->setWordWrap(false);
         return m_list;
     }
 
     QHBoxLayout* lineButtons() {
         auto* row = new QHBoxLayout;
         const auto add = [&](const char* text, const char* name, auto action) {
-            auto* button = new QPushButton(text);
-            button->setObjectName(name);
-            button->setAutoDefault(false);
+            auto* button = coreui::dialogButton(text, name);
             connect(button, &QPushButton::clicked, this, action);
             row->addWidget(button);
             return button;
@@ -569,6 +558,9 @@ void browseOrders(QWidget* parent, const QString& priceFile) {
     core::TableContext context;
     core::OpenedTable<OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
                                         documents::orhLayout());
+    // Kept open while the list shows a supplier on each row.
+    core::OpenedTable<documents::NamRecord> names(context, core::systemTableName("NAM_FILE"),
+                                                  documents::namLayout());
     const std::string path = priceFile.toStdString();
     // Tagged orders by identifier, so they are sent in the order they were made.
     auto tagged = std::make_shared<std::map<std::int32_t, std::int64_t>>();
@@ -583,7 +575,7 @@ void browseOrders(QWidget* parent, const QString& priceFile) {
         {"Doc Type", [](const OrhRecord& o) { return QString::fromStdString(o.DOCTYPE); }, false},
         {"Supplier",
          [&context](const OrhRecord& o) {
-             return QString::fromStdString(supplierName(context, o.SUPPID));
+             return QString::fromStdString(documents::supplierRecord(context, o.SUPPID).NAME);
          },
          false},
         {"Total", [](const OrhRecord& o) { return money(o.TOTAL) + (o.HAZARDOUS ? " H" : ""); }}};

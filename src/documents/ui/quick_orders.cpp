@@ -1,5 +1,6 @@
 #include "documents/ui/quick_orders.h"
 
+#include "documents/contact_lookups.h"
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
@@ -39,13 +40,6 @@ QString money(double value) {
     return coreui::pictureText(value, "@n-12.2");
 }
 
-std::string supplierName(core::TableContext& context, const std::string& id) {
-    core::OpenedTable<documents::NamRecord> names(context, core::systemTableName("NAM_FILE"),
-                                                  documents::namLayout());
-    names.record.ID = std::atoi(id.c_str());
-    return names.get(names.key("K_ID")) ? names.record.NAME : std::string();
-}
-
 // "Quick Order Header": supplier and deliver-to of a new or open order. A new
 // order is numbered and stored first; cancelled, it goes and gives its number back.
 bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& orders, bool adding,
@@ -75,8 +69,9 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
     form->addRow("Date:", new QLabel(QString::fromStdString(runtime::formatDate(header.DATE))));
     form->addRow("Doc Type:", new QLabel(QString::fromStdString(header.DOCTYPE)));
     form->addRow("Doc No:", new QLabel(QString::number(header.DOCNO.toScaled(0))));
-    auto* supplier = new QLabel(QString::fromStdString(header.SUPPID) + "  " +
-                                QString::fromStdString(supplierName(context, header.SUPPID)));
+    auto* supplier =
+        new QLabel(QString::fromStdString(header.SUPPID) + "  " +
+                   QString::fromStdString(documents::supplierRecord(context, header.SUPPID).NAME));
     supplier->setObjectName("supplier");
     auto* chooseSupplier = new QPushButton("...");
     chooseSupplier->setObjectName("chooseSupplier");
@@ -121,6 +116,7 @@ public:
     QuickOrders(const documents::OrderedPart& ordered, QWidget* parent)
         : QDialog(parent), m_ordered(ordered),
           m_orders(m_context, core::systemTableName("ORH_FILE"), documents::orhLayout()),
+          m_names(m_context, core::systemTableName("NAM_FILE"), documents::namLayout()),
           m_line(documents::newPartsLine(ordered, false)) {
         setObjectName(kProcedure);
         setWindowTitle("Quick Orders");
@@ -129,11 +125,7 @@ public:
         m_list = new QTableWidget(0, 4);
         m_list->setObjectName("list");
         m_list->setHorizontalHeaderLabels({"Date", "DocNo", "Supplier", "Total"});
-        m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_list->verticalHeader()->hide();
-        m_list->horizontalHeader()->setStretchLastSection(true);
+        coreui::setUpRecordList(m_list);
         layout->addWidget(m_list, 1);
         layout->addLayout(buttons());
         resize(560, 420);
@@ -165,9 +157,7 @@ private:
     QHBoxLayout* buttons() {
         auto* row = new QHBoxLayout;
         const auto add = [&](const char* text, const char* name, auto action) {
-            auto* button = new QPushButton(text);
-            button->setObjectName(name);
-            button->setAutoDefault(false);
+            auto* button = coreui::dialogButton(text, name);
             connect(button, &QPushButton::clicked, this, action);
             row->addWidget(button);
         };
@@ -198,10 +188,11 @@ private:
             if (h.DOCTYPE != documents::kOrderType || h.STATUS >= 1) continue;
             const int row = m_list->rowCount();
             m_list->insertRow(row);
-            const QStringList cells = {QString::fromStdString(runtime::formatDate(h.DATE)),
-                                       QString::number(h.DOCNO.toScaled(0)),
-                                       QString::fromStdString(supplierName(m_context, h.SUPPID)),
-                                       money(h.TOTAL)};
+            const QStringList cells = {
+                QString::fromStdString(runtime::formatDate(h.DATE)),
+                QString::number(h.DOCNO.toScaled(0)),
+                QString::fromStdString(documents::supplierRecord(m_context, h.SUPPID).NAME),
+                money(h.TOTAL)};
             for (int c = 0; c < cells.size(); ++c)
                 m_list->setItem(row, c, new QTableWidgetItem(cells[c]));
             m_positions.push_back(m_orders.position());
@@ -261,6 +252,8 @@ private:
     documents::OrderedPart m_ordered;
     core::TableContext m_context;
     core::OpenedTable<OrhRecord> m_orders;
+    // Kept open while the list shows a supplier on each row.
+    core::OpenedTable<documents::NamRecord> m_names;
     LineRecord m_line;
     QLineEdit* m_quantity = nullptr;
     QLabel* m_unit = nullptr;

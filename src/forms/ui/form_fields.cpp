@@ -4,7 +4,10 @@
 #include "runtime/picture.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace coreui {
 
@@ -33,6 +36,22 @@ QCheckBox* checkBox(const QString& name, const QString& caption) {
     auto* box = new QCheckBox(caption);
     box->setObjectName(name);
     return box;
+}
+
+QPushButton* dialogButton(const QString& text, const QString& name) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void setUpRecordList(QTableWidget* list) {
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setWordWrap(false);
 }
 
 } // namespace coreui

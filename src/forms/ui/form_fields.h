@@ -4,6 +4,8 @@
 
 class QLineEdit;
 class QCheckBox;
+class QPushButton;
+class QTableWidget;
 
 namespace coreui {
 
@@ -17,5 +19,12 @@ bool takeNumber(QLineEdit* entry, const char* picture, double& value);
 
 // A check box named `name` with its caption.
 QCheckBox* checkBox(const QString& name, const QString& caption);
+
+// A push button of a dialog, named for tests; Enter does not press it.
+QPushButton* dialogButton(const QString& text, const QString& name);
+
+// A list of records: rows selected one at a time, nothing edited in place, one line
+// a row, the last column taking the rest of the width.
+void setUpRecordList(QTableWidget* list);
 
 } // namespace coreui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/record_form.h"
+#include "forms/ui/form_fields.h"
 #include "forms/ui/window_geometry.h"
 #include "pricefile/price_file.h"
 
@@ -71,12 +72,7 @@ public:
         for (const auto& column : m_setup.columns)
             headings << column.heading;
         m_list->setHorizontalHeaderLabels(headings);
-        m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_list->verticalHeader()->hide();
-        m_list->horizontalHeader()->setStretchLastSection(true);
-        m_list->setWordWrap(false);
+        setUpRecordList(m_list);
         m_list->installEventFilter(this);
         layout->addWidget(m_list);
         layout->addLayout(makeButtons());
@@ -146,9 +142,7 @@ public:
 
     // A button placed before Close, acting on the browse.
     QPushButton* addButton(const QString& text, const QString& name, std::function<void()> action) {
-        auto* button = new QPushButton(text);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
+        auto* button = dialogButton(text, name);
         QObject::connect(button, &QPushButton::clicked, this, std::move(action));
         m_buttons->insertWidget(m_buttons->count() - 1, button);
         return button;
@@ -222,9 +216,7 @@ private:
             {"&Change", core::FormRequest::Change},
             {"&Delete", core::FormRequest::Delete}};
         for (const auto& [text, request] : actions) {
-            auto* button = new QPushButton(text);
-            button->setObjectName(QString(text).remove('&').toLower());
-            button->setAutoDefault(false);
+            auto* button = dialogButton(text, QString(text).remove('&').toLower());
             QObject::connect(button, &QPushButton::clicked, this,
                              [this, request = request] { act(request); });
             m_buttons->addWidget(button);

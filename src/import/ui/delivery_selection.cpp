@@ -1,5 +1,6 @@
 #include "import/ui/delivery_selection.h"
 
+#include "forms/ui/form_fields.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
 #include "import/import_run.h"
@@ -81,7 +82,7 @@ DeliverySelection::DeliverySelection(import::DeliveryMode mode, const QString& p
     m_from->setObjectName("importFrom");
     m_from->setMaxLength(100);
     m_from->setMinimumWidth(360);
-    auto* chooseFrom = dialogButton("...", "chooseSource");
+    auto* chooseFrom = coreui::dialogButton("...", "chooseSource");
     driveForm->addRow("Import From", dialogRow({m_from, chooseFrom}));
     layout->addWidget(drive);
     m_removeSpaces = new QCheckBox("Remove Spaces from Part Codes");
@@ -96,8 +97,8 @@ DeliverySelection::DeliverySelection(import::DeliveryMode mode, const QString& p
     m_into = new QLineEdit(priceFile);
     m_into->setObjectName("importInto");
     m_into->setMaxLength(100);
-    auto* chooseInto = dialogButton("...", "choosePriceFile");
-    auto* create = dialogButton("&new", "newPriceFile");
+    auto* chooseInto = coreui::dialogButton("...", "choosePriceFile");
+    auto* create = coreui::dialogButton("&new", "newPriceFile");
     into->addRow("Import Into", dialogRow({m_into, chooseInto, create}));
     layout->addLayout(into);
     m_bar = new QProgressBar;
@@ -105,12 +106,12 @@ DeliverySelection::DeliverySelection(import::DeliveryMode mode, const QString& p
     m_bar->setRange(0, 100);
     m_percent = new QLabel;
     m_percent->setObjectName("percent");
-    m_stop = dialogButton("&Cancel", "cancelImport");
+    m_stop = coreui::dialogButton("&Cancel", "cancelImport");
     layout->addWidget(dialogRow({m_bar, m_percent, m_stop}));
-    auto* ok = dialogButton("&OK", "ok");
+    auto* ok = coreui::dialogButton("&OK", "ok");
     ok->setDefault(true);
-    auto* cancel = dialogButton("&Cancel", "cancel");
-    auto* help = dialogButton("&Help", "help");
+    auto* cancel = coreui::dialogButton("&Cancel", "cancel");
+    auto* help = coreui::dialogButton("&Help", "help");
     m_selectionButtons = {ok, cancel, help, chooseFrom, chooseInto, create};
     layout->addWidget(dialogRow({ok, cancel, help}));
     connect(ok, &QPushButton::clicked, this, &DeliverySelection::accept);

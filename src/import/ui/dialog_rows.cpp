@@ -1,16 +1,9 @@
 #include "import/ui/dialog_rows.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QWidget>
 
 namespace importui {
-
-QPushButton* dialogButton(const QString& text, const QString& name) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 QWidget* dialogRow(std::initializer_list<QWidget*> widgets) {
     auto* line = new QWidget;

@@ -1,5 +1,6 @@
 #include "import/ui/get_ascii_file.h"
 
+#include "forms/ui/form_fields.h"
 #include "forms/ui/window_geometry.h"
 #include "import/source_sample.h"
 #include "import/ui/dialog_rows.h"
@@ -32,8 +33,8 @@ GetAsciiFile::GetAsciiFile(QWidget* parent, const QString& priceFile) : QDialog(
     m_source->setObjectName("sourceFile");
     m_source->setMaxLength(90);
     m_source->setMinimumWidth(360);
-    auto* browse = dialogButton("...", "chooseSource");
-    auto* viewButton = dialogButton("&View", "view");
+    auto* browse = coreui::dialogButton("...", "chooseSource");
+    auto* viewButton = coreui::dialogButton("&View", "view");
     viewButton->setToolTip("View the selected file");
     form->addRow("File to import from:", dialogRow({m_source, browse, viewButton}));
     auto* marker = new QGroupBox("End of Record Marker");
@@ -64,8 +65,8 @@ GetAsciiFile::GetAsciiFile(QWidget* parent, const QString& priceFile) : QDialog(
     m_target->setMaxLength(50);
     m_target->setMinimumWidth(300);
     m_target->setText(priceFile);
-    auto* chooseTarget = dialogButton("...", "choosePriceFile");
-    auto* create = dialogButton("&New ", "newPriceFile");
+    auto* chooseTarget = coreui::dialogButton("...", "choosePriceFile");
+    auto* create = coreui::dialogButton("&New ", "newPriceFile");
     form->addRow("File to Import Into:", dialogRow({m_target, chooseTarget, create}));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &GetAsciiFile::accept);

@@ -1,5 +1,6 @@
 #include "linked/ui/linked_list_window.h"
 
+#include "forms/ui/form_fields.h"
 #include "forms/ui/window_geometry.h"
 #include "pricefile/standard_message.h"
 
@@ -41,12 +42,7 @@ LinkedListWindow::LinkedListWindow(LinkedListSetup setup, QWidget* parent)
     m_list = new QTableWidget(0, static_cast<int>(m_setup.headings.size()));
     m_list->setObjectName("list");
     m_list->setHorizontalHeaderLabels(m_setup.headings);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setWordWrap(false);
+    coreui::setUpRecordList(m_list);
     if (m_setup.select)
         connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) {
             m_chosen = m_rows[static_cast<std::size_t>(row)];
@@ -68,9 +64,7 @@ QWidget* LinkedListWindow::buttons() {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](const QString& text, const QString& name, auto action) {
-        auto* button = new QPushButton(text);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
+        auto* button = coreui::dialogButton(text, name);
         connect(button, &QPushButton::clicked, this, action);
         layout->addWidget(button);
     };

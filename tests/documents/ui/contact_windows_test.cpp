@@ -11,6 +11,7 @@
 #endif
 #include "forms/ui/procedure_registry.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -26,19 +27,8 @@
 
 namespace {
 
-void onNextModal(std::function<void(QDialog*)> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        step(dialog);
-    });
-}
-
-QPushButton* buttonOf(QWidget* window, const char* name) {
-    auto* button = window->findChild<QPushButton*>(name);
-    if (!button) qFatal("no button %s", name);
-    return button;
-}
+using testsupport::buttonOf;
+using testsupport::onNextModal;
 
 class ContactWindowsTest : public QObject {
     Q_OBJECT

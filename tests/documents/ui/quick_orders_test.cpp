@@ -16,6 +16,7 @@
 #include "frame/ui/catalogue_procedures.h"
 #include "frame/ui/main_app_frame.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -33,19 +34,8 @@
 
 namespace {
 
-void onNextModal(std::function<void(QDialog*)> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        step(dialog);
-    });
-}
-
-QPushButton* buttonOf(QWidget* window, const char* name) {
-    auto* button = window->findChild<QPushButton*>(name);
-    if (!button) qFatal("no button %s", name);
-    return button;
-}
+using testsupport::buttonOf;
+using testsupport::onNextModal;
 
 class QuickOrdersTest : public QObject {
     Q_OBJECT

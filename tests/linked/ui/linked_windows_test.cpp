@@ -17,6 +17,7 @@
 #include "linked/ui/linked_procedures.h"
 #include "runtime/ini_file.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -36,20 +37,8 @@
 
 namespace {
 
-// Runs `step` on the modal window that the next call opens.
-void onNextModal(std::function<void(QDialog*)> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        step(dialog);
-    });
-}
-
-QPushButton* buttonOf(QWidget* window, const char* name) {
-    auto* button = window->findChild<QPushButton*>(name);
-    if (!button) qFatal("no button %s", name);
-    return button;
-}
+using testsupport::buttonOf;
+using testsupport::onNextModal;
 
 // Selects the row of the list whose first column reads `text`.
 void selectRow(QTableWidget* list, const QString& text) {

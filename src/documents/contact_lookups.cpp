@@ -1,6 +1,8 @@
-#include "documents/post_codes.h"
+#include "documents/contact_lookups.h"
 
 #include "pricefile/table_names.h"
+
+#include <cstdlib>
 
 namespace documents {
 
@@ -12,6 +14,12 @@ std::optional<PcdRecord> findPostCode(core::TableContext& context, const std::st
     codes.record.STATE = state;
     if (!codes.get(codes.key("K_C_STATE"))) return std::nullopt;
     return codes.record;
+}
+
+NamRecord supplierRecord(core::TableContext& context, const std::string& supplierId) {
+    core::OpenedTable<NamRecord> names(context, core::systemTableName("NAM_FILE"), namLayout());
+    names.record.ID = std::atoi(supplierId.c_str());
+    return names.get(names.key("K_ID")) ? names.record : NamRecord{};
 }
 
 } // namespace documents

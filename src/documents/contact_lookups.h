@@ -13,4 +13,8 @@ namespace documents {
 std::optional<PcdRecord> findPostCode(core::TableContext& context, const std::string& city,
                                       const std::string& state);
 
+// The supplier an order names (its NAM:ID as digits); a cleared record when none.
+// Lists that show a supplier on every row keep NAM_FILE open in `context` meanwhile.
+NamRecord supplierRecord(core::TableContext& context, const std::string& supplierId);
+
 } // namespace documents

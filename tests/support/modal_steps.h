@@ -1,0 +1,30 @@
+#pragma once
+
+// What the window tests share: acting on the modal window the next call opens, and
+// finding a window's buttons by name.
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace testsupport {
+
+// Runs `step` on the modal window that the next call opens.
+inline void onNextModal(std::function<void(QDialog*)> step) {
+    QTimer::singleShot(0, [step = std::move(step)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        step(dialog);
+    });
+}
+
+inline QPushButton* buttonOf(QWidget* window, const char* name) {
+    auto* button = window->findChild<QPushButton*>(name);
+    if (!button) qFatal("no button %s", name);
+    return button;
+}
+
+} // namespace testsupport
