@@ -22,4 +22,13 @@ NamRecord supplierRecord(core::TableContext& context, const std::string& supplie
     return names.get(names.key("K_ID")) ? names.record : NamRecord{};
 }
 
+std::optional<CusRecord> customerRecord(core::TableContext& context, const std::string& id) {
+    const int number = std::atoi(id.c_str());
+    if (number <= 0) return std::nullopt;
+    core::OpenedTable<CusRecord> customers(context, core::systemTableName("CUS_FILE"), cusLayout());
+    customers.record.ID = number;
+    if (!customers.get(customers.key("K_ID"))) return std::nullopt;
+    return customers.record;
+}
+
 } // namespace documents

@@ -17,4 +17,7 @@ std::optional<PcdRecord> findPostCode(core::TableContext& context, const std::st
 // Lists that show a supplier on every row keep NAM_FILE open in `context` meanwhile.
 NamRecord supplierRecord(core::TableContext& context, const std::string& supplierId);
 
+// The customer with identifier `id` (digits); nullopt when there is none.
+std::optional<CusRecord> customerRecord(core::TableContext& context, const std::string& id);
+
 } // namespace documents

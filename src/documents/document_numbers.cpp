@@ -4,6 +4,8 @@
 #include "pricefile/table_names.h"
 #include "runtime/messages.h"
 
+#include <string_view>
+
 namespace documents {
 namespace {
 
@@ -79,6 +81,14 @@ bool returnDocumentNumber(core::TableContext& context, const std::string& type,
     }
     dtf.record.DOCNO = runtime::Decimal::fromScaled(number - 1, 0);
     return dtf.put().ok();
+}
+
+store::Status documentLines(core::TableContext& context, const char* table,
+                            const runtime::Decimal& docno, std::vector<LineRecord>& lines) {
+    lines.clear();
+    const auto& layout = std::string_view(table) == "ESL_FILE" ? eslLayout() : orlLayout();
+    return eachLine(context, table, layout, docno,
+                    [&lines](const LineRecord& line) { lines.push_back(line); });
 }
 
 store::Status recalculateOrderTotals(core::TableContext& context, OrhRecord& header,

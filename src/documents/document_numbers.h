@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace documents {
 
@@ -49,6 +50,10 @@ template <class T> bool addWithNextId(core::OpenedTable<T>& table, T record) {
         if (core::standardMessage(25, {core::errorItem(status)}) != runtime::Retry) return false;
     }
 }
+
+// The lines of an order or estimate (`table` "ORL_FILE" or "ESL_FILE") in K_D_ID order.
+store::Status documentLines(core::TableContext& context, const char* table,
+                            const runtime::Decimal& docno, std::vector<LineRecord>& lines);
 
 // The order's totals from its lines: weight, tax, total (sub-total + tax) and the
 // hazard flag set into `header`; returns the sub-total (ex tax). A read error is

@@ -140,4 +140,32 @@ store::Status quickOrderPart(core::TableContext& context, OrhRecord& header, Lin
     return recalculateAndWrite(context, header);
 }
 
+store::Status importTaggedLines(core::TableContext& context, const OrhRecord& header,
+                                const std::string& priceFile, const std::vector<std::string>& codes,
+                                int& added) {
+    added = 0;
+    core::PriceFile file(context, priceFile);
+    core::PriceCalculator calculator(file);
+    core::OpenedTable<LineRecord> lines(context, core::systemTableName("ORL_FILE"), orlLayout());
+    const int byCode = file.CAT.key("K_CODE");
+    for (const std::string& code : codes) {
+        file.CAT.clear();
+        file.CAT.record.CODE = code;
+        if (!file.CAT.get(byCode)) continue;
+        const core::PriceGroup prices = calculator.calculate(file.CAT.record);
+        LineRecord line;
+        line.DOCNO = header.DOCNO;
+        line.TYPE = kPartsLine;
+        line.CODE = file.CAT.record.CODE;
+        line.DESC = file.CAT.record.DESC;
+        line.QTY = 1;
+        line.UNIT = prices.COST_EX;
+        line.TAX = header.TAXEXEMPT.empty() ? prices.COST_TAX * line.QTY : 0;
+        line.TOTAL = line.UNIT * line.QTY;
+        if (!addWithNextId(lines, line)) return store::makeStatus(store::kDuplicateKey, "ORL_FILE");
+        ++added;
+    }
+    return {};
+}
+
 } // namespace documents

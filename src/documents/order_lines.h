@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace documents {
 
@@ -64,5 +65,14 @@ bool excessWeightByAir(const std::string& deliveryMethod, double weight, double 
 // header's totals then follow its lines and the header is written.
 store::Status quickOrderPart(core::TableContext& context, OrhRecord& header, LineRecord line,
                              const LinePrices& prices);
+
+// "Import Taged": one parts line per code of `codes`, in that order, for each part
+// the price file holds: quantity 1 at the part's cost ex tax, its tax (none on a
+// tax-exempt order), no discount, no weight or hazard mark. The header is the
+// caller's to bring up to date (the order form holds it). Stops at the first line
+// that cannot be added; `added` counts the lines written.
+store::Status importTaggedLines(core::TableContext& context, const OrhRecord& header,
+                                const std::string& priceFile, const std::vector<std::string>& codes,
+                                int& added);
 
 } // namespace documents

@@ -91,13 +91,20 @@ std::array<std::int32_t, 3> ledgersOf(const CodeChoice& group) {
     return ledgers;
 }
 
-std::string creditorName(const LinkedFileSet& files, const std::string& code) {
+std::optional<Creditor> findCreditor(const LinkedFileSet& files, const std::string& code) {
     std::unique_ptr<LinkedTable> acr;
     if (code.empty() || !LinkedTable::open(LinkedFile::ACR, files.path(LinkedFile::ACR), acr))
-        return {};
+        return std::nullopt;
     acr->clear();
     acr->setText("CODE", code);
-    return acr->table().get(acr->key("CODE_KEY")) ? acr->text("NAME") : std::string();
+    if (!acr->table().get(acr->key("CODE_KEY"))) return std::nullopt;
+    return Creditor{acr->text("CODE"), acr->text("NAME"), acr->text("ADDRESS2"),
+                    acr->text("ADDRESS3")};
+}
+
+std::string creditorName(const LinkedFileSet& files, const std::string& code) {
+    const auto creditor = findCreditor(files, code);
+    return creditor ? creditor->name : std::string();
 }
 
 } // namespace linked

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ store::Status ledgerChoices(const LinkedFileSet& files, std::int32_t first, std:
                             std::vector<CodeChoice>& choices);
 // A group's three ledger accounts; an entry of 0 or less gives the default.
 std::array<std::int32_t, 3> ledgersOf(const CodeChoice& group);
+// A creditor of the linked program as stored (codes are found without regard to case).
+struct Creditor {
+    std::string code, name, address2, city;
+};
+std::optional<Creditor> findCreditor(const LinkedFileSet& files, const std::string& code);
 // The name of creditor `code`; empty when there is none.
 std::string creditorName(const LinkedFileSet& files, const std::string& code);
 

@@ -108,14 +108,13 @@ const std::vector<std::size_t>& exportedFields(const LinkedTable& stock) {
             indexes.push_back(static_cast<std::size_t>(linkedSpec(file).fieldIndex(name)));
         return indexes;
     };
-    static const std::vector<std::size_t> korvo =
-        fields(LinkedFile::ASTK,
-               {"BARCODE", "DESC", "GLCODE", "RGLCODE", "EGLCODE", "STATUS", "SS_CODE", "SS_AUTO",
-                "S_GROUP", "SUBGRP", "PREFSUP", "L_COST_INCTX", "L_COST_EXTX", "CAT_PRICE",
-                "RETAIL", "PRICE_1", "PRICE_2", "PRICE_3", "PRICE_4", "PRICE_5", "PRICE_6"});
-    static const std::vector<std::size_t> torquely =
-        fields(LinkedFile::STK, {"DESC", "COST", "OTHERCOST", "AVGCOST", "UNIT_1", "UNIT_2",
-                                 "UNIT_3"});
+    static const std::vector<std::size_t> korvo = fields(
+        LinkedFile::ASTK,
+        {"BARCODE", "DESC",    "GLCODE",  "RGLCODE", "EGLCODE",      "STATUS",      "SS_CODE",
+         "SS_AUTO", "S_GROUP", "SUBGRP",  "PREFSUP", "L_COST_INCTX", "L_COST_EXTX", "CAT_PRICE",
+         "RETAIL",  "PRICE_1", "PRICE_2", "PRICE_3", "PRICE_4",      "PRICE_5",     "PRICE_6"});
+    static const std::vector<std::size_t> torquely = fields(
+        LinkedFile::STK, {"DESC", "COST", "OTHERCOST", "AVGCOST", "UNIT_1", "UNIT_2", "UNIT_3"});
     return stock.file() == LinkedFile::STK ? torquely : korvo;
 }
 
@@ -138,9 +137,9 @@ void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
     else
         fillKorvo(stock, part, prices, settings, run, !found, userFlag3);
     bool added = false;
-    const store::Status written = found
-                                      ? stock.table().addOrUpdate(codeKey, exportedFields(stock), added)
-                                      : stock.table().add();
+    const store::Status written =
+        found ? stock.table().addOrUpdate(codeKey, exportedFields(stock), added)
+              : stock.table().add();
     if (!written)
         outcome.writeErrors.push_back(stock.dataFile().path() + " (" + part.CODE +
                                       "): " + written.text);
@@ -149,6 +148,19 @@ void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
 }
 
 } // namespace
+
+store::Status addMissingKorvoStock(LinkedTable& astk, const core::CatRecord& part,
+                                   const core::PriceGroup& prices, const ExportSettings& settings,
+                                   bool& added) {
+    astk.clear();
+    astk.setText("CODE", part.CODE);
+    added = false;
+    if (astk.table().get(astk.key("CODE_KEY"))) return {};
+    astk.clear();
+    fillKorvo(astk, part, prices, settings, StockRun::Export, true, false);
+    added = true;
+    return astk.table().add();
+}
 
 ExportOutcome exportStock(const std::string& priceFile, const ActiveLink& link,
                           const ExportSettings& settings, StockRun run,

@@ -2,6 +2,8 @@
 
 #include "linked/export_settings.h"
 #include "linked/linked_file_set.h"
+#include "linked/linked_table.h"
+#include "pricing/price_calculation.h"
 
 #include <functional>
 #include <string>
@@ -39,6 +41,12 @@ using ExportProgress = std::function<bool(long long done, int percent)>;
 ExportOutcome exportStock(const std::string& priceFile, const ActiveLink& link,
                           const ExportSettings& settings, StockRun run,
                           const std::vector<std::string>& tagged, const ExportProgress& progress);
+
+// Adds `part` to the KORVO stock file `astk` as an export adds a new stock record,
+// when the file does not hold its code; done without a write when it does.
+store::Status addMissingKorvoStock(LinkedTable& astk, const core::CatRecord& part,
+                                   const core::PriceGroup& prices, const ExportSettings& settings,
+                                   bool& added);
 
 // Writes every part of `priceFile` to the KORVO catalogue for the settings'
 // preferred supplier, adding the supplier and group rows it needs once.

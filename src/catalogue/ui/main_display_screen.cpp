@@ -409,8 +409,13 @@ void MainDisplayScreen::openSettings() {
 void MainDisplayScreen::openMatrix() {
     runProcedure("BrowseMTX_File");
 }
+// The order form can import the parts tagged here.
 void MainDisplayScreen::openOrders() {
-    runProcedure("BrowseORH_FILE");
+    QStringList arguments{m_path};
+    for (const std::string& code : m_browser->tags())
+        arguments << QString::fromStdString(code);
+    ProcedureRegistry::instance().runList("BrowseORH_FILE", this, arguments);
+    if (!m_closing) refreshList();
 }
 void MainDisplayScreen::openEstimates() {
     runProcedure("BrowseEstimates");

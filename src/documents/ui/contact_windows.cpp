@@ -124,10 +124,12 @@ void registerContactProcedures() {
                  [](QWidget* frame, const QString&) { browseCustomers(frame, false); });
     registry.add("BrowsePCD_FILE",
                  [](QWidget* frame, const QString&) { browsePostCodes(frame, false, {}); });
-    registry.addLookup("SelectNAM_FILE",
-                       [](QWidget* parent) { return chosen(browseNames(parent, true)); });
-    registry.addLookup("SelectCUS_FILE",
-                       [](QWidget* parent) { return chosen(browseCustomers(parent, true)); });
+    registry.addLookup("SelectNAM_FILE", [](QWidget* parent, const QString&) {
+        return chosen(browseNames(parent, true));
+    });
+    registry.addLookup("SelectCUS_FILE", [](QWidget* parent, const QString&) {
+        return chosen(browseCustomers(parent, true));
+    });
 }
 
 } // namespace documentsui

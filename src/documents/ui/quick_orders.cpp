@@ -4,6 +4,8 @@
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
+#include "documents/order_suppliers.h"
+#include "documents/ui/supplier_choice.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
@@ -42,8 +44,8 @@ QString money(double value) {
 
 // "Quick Order Header": supplier and deliver-to of a new or open order. A new
 // order is numbered and stored first; cancelled, it goes and gives its number back.
-bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& orders, bool adding,
-                QWidget* parent) {
+bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& orders,
+                documents::OrderSuppliers& suppliers, bool adding, QWidget* parent) {
     if (adding) {
         const runtime::IniFile ini(core::appPaths().programIni);
         OrhRecord header;
@@ -69,14 +71,13 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
     form->addRow("Date:", new QLabel(QString::fromStdString(runtime::formatDate(header.DATE))));
     form->addRow("Doc Type:", new QLabel(QString::fromStdString(header.DOCTYPE)));
     form->addRow("Doc No:", new QLabel(QString::number(header.DOCNO.toScaled(0))));
-    auto* supplier =
-        new QLabel(QString::fromStdString(header.SUPPID) + "  " +
-                   QString::fromStdString(documents::supplierRecord(context, header.SUPPID).NAME));
+    auto* supplier = new QLabel(QString::fromStdString(header.SUPPID) + "  " +
+                                QString::fromStdString(suppliers.find(header.SUPPID).name));
     supplier->setObjectName("supplier");
     auto* chooseSupplier = new QPushButton("...");
     chooseSupplier->setObjectName("chooseSupplier");
     QObject::connect(chooseSupplier, &QPushButton::clicked, &dialog, [&] {
-        const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectNAM_FILE", &dialog);
+        const auto chosen = chooseOrderSupplier(&dialog, suppliers.fromLinkedProgram());
         if (!chosen) return;
         header.SUPPID = chosen->at(0).toStdString();
         supplier->setText(chosen->at(0) + "  " + chosen->at(1));
@@ -117,7 +118,7 @@ public:
         : QDialog(parent), m_ordered(ordered),
           m_orders(m_context, core::systemTableName("ORH_FILE"), documents::orhLayout()),
           m_names(m_context, core::systemTableName("NAM_FILE"), documents::namLayout()),
-          m_line(documents::newPartsLine(ordered, false)) {
+          m_suppliers(m_context), m_line(documents::newPartsLine(ordered, false)) {
         setObjectName(kProcedure);
         setWindowTitle("Quick Orders");
         auto* layout = new QVBoxLayout(this);
@@ -162,10 +163,11 @@ private:
             row->addWidget(button);
         };
         add("&Insert", "insert", [this] {
-            if (editHeader(m_context, m_orders, true, this)) reload(m_orders.position());
+            if (editHeader(m_context, m_orders, m_suppliers, true, this))
+                reload(m_orders.position());
         });
         add("&Change", "change", [this] {
-            if (highlighted() && editHeader(m_context, m_orders, false, this))
+            if (highlighted() && editHeader(m_context, m_orders, m_suppliers, false, this))
                 reload(m_orders.position());
         });
         add("&Delete", "delete", [this] {
@@ -188,11 +190,10 @@ private:
             if (h.DOCTYPE != documents::kOrderType || h.STATUS >= 1) continue;
             const int row = m_list->rowCount();
             m_list->insertRow(row);
-            const QStringList cells = {
-                QString::fromStdString(runtime::formatDate(h.DATE)),
-                QString::number(h.DOCNO.toScaled(0)),
-                QString::fromStdString(documents::supplierRecord(m_context, h.SUPPID).NAME),
-                money(h.TOTAL)};
+            const QStringList cells = {QString::fromStdString(runtime::formatDate(h.DATE)),
+                                       QString::number(h.DOCNO.toScaled(0)),
+                                       QString::fromStdString(m_suppliers.find(h.SUPPID).name),
+                                       money(h.TOTAL)};
             for (int c = 0; c < cells.size(); ++c)
                 m_list->setItem(row, c, new QTableWidgetItem(cells[c]));
             m_positions.push_back(m_orders.position());
@@ -254,6 +255,7 @@ private:
     core::OpenedTable<OrhRecord> m_orders;
     // Kept open while the list shows a supplier on each row.
     core::OpenedTable<documents::NamRecord> m_names;
+    documents::OrderSuppliers m_suppliers;
     LineRecord m_line;
     QLineEdit* m_quantity = nullptr;
     QLabel* m_unit = nullptr;

@@ -103,6 +103,25 @@ void drawHazard(QPainter& p) {
     p.drawEllipse(8, 8, 16, 16);
 }
 
+// A yellow warning triangle: a record that still wants attention.
+void drawAttention(QPainter& p) {
+    QPainterPath triangle;
+    triangle.moveTo(16, 3);
+    triangle.lineTo(30, 28);
+    triangle.lineTo(2, 28);
+    triangle.closeSubpath();
+    p.setBrush(QColor(250, 200, 30));
+    p.drawPath(triangle);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawLine(16, 11, 16, 20);
+    p.drawPoint(16, 24);
+}
+
+void drawGreenDot(QPainter& p) {
+    p.setBrush(QColor(30, 170, 60));
+    p.drawEllipse(8, 8, 16, 16);
+}
+
 } // namespace
 
 QIcon appIcon(AppIcon which) {
@@ -144,6 +163,12 @@ QIcon appIcon(AppIcon which) {
         break;
     case AppIcon::Link:
         drawLink(p);
+        break;
+    case AppIcon::Attention:
+        drawAttention(p);
+        break;
+    case AppIcon::GreenDot:
+        drawGreenDot(p);
         break;
     }
     return QIcon(pixmap);

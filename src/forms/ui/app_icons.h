@@ -16,7 +16,9 @@ enum class AppIcon {
     Tag,
     Notes,
     Hazard,
-    Link
+    Link,
+    Attention,
+    GreenDot
 };
 QIcon appIcon(AppIcon which);
 

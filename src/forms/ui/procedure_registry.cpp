@@ -44,13 +44,14 @@ void ProcedureRegistry::addLookup(const QString& name, Lookup lookup) {
     m_lookups[name] = std::move(lookup);
 }
 
-std::optional<QStringList> ProcedureRegistry::lookup(const QString& name, QWidget* parent) const {
+std::optional<QStringList> ProcedureRegistry::lookup(const QString& name, QWidget* parent,
+                                                     const QString& argument) const {
     const auto found = m_lookups.find(name);
     if (found == m_lookups.end()) {
         core::standardMessage(6, {name.toStdString()});
         return std::nullopt;
     }
-    return found->second(parent);
+    return found->second(parent, argument);
 }
 
 } // namespace coreui

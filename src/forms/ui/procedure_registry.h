@@ -18,8 +18,10 @@ public:
     using Start = std::function<void(QWidget* frame, const QString& argument)>;
     // A procedure given a list (a price file and the codes of its tagged parts, say).
     using ListStart = std::function<void(QWidget* frame, const QStringList& arguments)>;
-    // A window used as a lookup: the fields of the record chosen, nullopt when closed.
-    using Lookup = std::function<std::optional<QStringList>(QWidget* parent)>;
+    // A window used as a lookup, given where to start (a price file, a name typed): the
+    // fields of the record chosen, nullopt when closed.
+    using Lookup =
+        std::function<std::optional<QStringList>(QWidget* parent, const QString& argument)>;
 
     static ProcedureRegistry& instance();
     void add(const QString& name, Start start);
@@ -33,7 +35,8 @@ public:
 
     void addLookup(const QString& name, Lookup lookup);
     // Runs lookup `name`, or shows standard message 6 when it is not registered.
-    std::optional<QStringList> lookup(const QString& name, QWidget* parent) const;
+    std::optional<QStringList> lookup(const QString& name, QWidget* parent,
+                                      const QString& argument = {}) const;
 
 private:
     std::map<QString, Start> m_procedures;

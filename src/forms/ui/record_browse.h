@@ -41,6 +41,8 @@ template <class T> struct BrowseSetup {
     std::function<bool(core::FormRequest, QWidget*)> form;
     // Whether the request may go on for the highlighted record (a refusal says why itself).
     std::function<bool(const T&, core::FormRequest)> allowed = {};
+    // Which records the list shows (all when not set).
+    std::function<bool(const T&)> shown = {};
     // A "Search" locator that positions the list on its first column.
     bool locator = false;
     // Tabs that show the same rows in other key orders: caption and key; the first
@@ -155,6 +157,7 @@ public:
         m_table.setKey(m_table.key(m_order));
         int selected = 0;
         while (m_table.next()) {
+            if (m_setup.shown && !m_setup.shown(m_table.record)) continue;
             const int row = m_list->rowCount();
             m_list->insertRow(row);
             for (std::size_t c = 0; c < m_setup.columns.size(); ++c)

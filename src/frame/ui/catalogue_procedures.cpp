@@ -2,6 +2,7 @@
 
 #include "catalogue/ui/main_display_screen.h"
 #include "catalogue/ui/parts_details_window.h"
+#include "catalogue/ui/select_cat_file.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
 #include "frame/ui/main_app_frame.h"
@@ -48,6 +49,14 @@ void registerCatalogueProcedures() {
     registry.add("OpenLastPriceFile", [](QWidget* frame, const QString& path) {
         openCatalogue(frame, path, alternativePartsScreen());
     });
+    // A part of the price file `path`, for the windows of other subsystems: {code}.
+    registry.addLookup("SelectCAT_File",
+                       [](QWidget* parent, const QString& path) -> std::optional<QStringList> {
+                           if (path.isEmpty()) return std::nullopt;
+                           SelectCAT_File picker(path, parent);
+                           if (picker.exec() != QDialog::Accepted) return std::nullopt;
+                           return QStringList{picker.chosenCode()};
+                       });
 }
 
 } // namespace coreui

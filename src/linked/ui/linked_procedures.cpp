@@ -132,7 +132,7 @@ void browseAlternates(QWidget* parent, const QString& code) {
 }
 
 // "Select a Supplier" over the KORVO creditors: the chosen code and name.
-std::optional<QStringList> selectKrvSupplier(QWidget* parent) {
+std::optional<QStringList> selectKrvSupplier(QWidget* parent, const QString&) {
     const auto link = linked::activeLink();
     if (!link || !linked::isKorvo(link->definition)) return std::nullopt;
     const linked::LinkedFileSet files = link->files;

@@ -158,6 +158,49 @@ private slots:
         QCOMPARE(orders.record.TRANSMITTED, 0);
         QCOMPARE(orders.record.DELIVERYMETHOD, std::string("ROAD"));
     }
+
+    void aNewOrderImportsTheTaggedPartsAndAnUnknownCodeOpensThePartSelection() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        onNextModal([](QDialog* browse) {
+            onNextModal([](QDialog* form) {
+                auto* lines = form->findChild<QTableWidget*>("lines");
+                QVERIFY(buttonOf(form, "importTagged")->isVisible());
+                QVERIFY(!buttonOf(form, "finalise")->isVisible());
+                buttonOf(form, "importTagged")->click();
+                QCOMPARE(lines->rowCount(), 1);
+                QCOMPARE(lines->item(0, 1)->text(), QString("HZ-1"));
+                onNextModal([](QDialog* line) {
+                    auto* code = line->findChild<QLineEdit*>("code");
+                    code->setText("NO-SUCH-PART");
+                    onNextModal([](QDialog* picker) {
+                        QCOMPARE(picker->windowTitle(), QString("Browse the Price File"));
+                        buttonOf(picker, "select")->click();
+                    });
+                    emit code->editingFinished();
+                    QCOMPARE(code->text(), QString("HZ-1"));
+                    line->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                });
+                buttonOf(form, "parts")->click();
+                QCOMPARE(lines->rowCount(), 2);
+                QVERIFY(!lines->item(1, 0)->icon().isNull()); // the hazard mark
+                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            buttonOf(browse, "insert")->click();
+            auto* list = browse->findChild<QTableWidget*>("list");
+            QCOMPARE(list->rowCount(), 2);
+            // The open order is marked for attention, the finalised one is marked as unsent.
+            QVERIFY(!list->item(1, 0)->icon().isNull());
+            QVERIFY(list->item(0, 0)->icon().isNull());
+            QVERIFY(!list->item(0, 3)->icon().isNull());
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().runList("BrowseORH_FILE", &frame, {m_path, "HZ-1"});
+        core::TableContext context;
+        core::OpenedTable<documents::LineRecord> lines(context, core::systemTableName("ORL_FILE"),
+                                                       documents::orlLayout());
+        QCOMPARE(lines.records(), 3);
+    }
 };
 
 } // namespace

@@ -1,0 +1,474 @@
+#include "documents/ui/order_form.h"
+
+#include "documents/contact_lookups.h"
+#include "documents/document_numbers.h"
+#include "documents/document_types.h"
+#include "documents/order_lines.h"
+#include "documents/order_suppliers.h"
+#include "documents/ui/order_line_forms.h"
+#include "documents/ui/supplier_choice.h"
+#include "forms/ui/app_icons.h"
+#include "forms/ui/form_dialog.h"
+#include "forms/ui/form_fields.h"
+#include "forms/ui/picture_text.h"
+#include "forms/ui/procedure_registry.h"
+#include "pricefile/control_table.h"
+#include "pricefile/record_rules.h"
+#include "pricefile/standard_message.h"
+#include "pricefile/table_names.h"
+#include "runtime/day_number.h"
+#include "runtime/messages.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace documentsui {
+namespace {
+
+using documents::LineRecord;
+using documents::OrhRecord;
+
+const QStringList kDeliveryMethods = {"AIR",  "ROAD",    "RAIL", "SEPERATE",
+                                      "POST", "PICK-UP", "OTHER"};
+
+QString money(double value) {
+    return coreui::pictureText(value, "@n-12.2");
+}
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QString nameAndPlace(const std::string& name, const std::string& address2,
+                     const std::string& city) {
+    return text(name) + "  " + text(address2) + "  " + text(city);
+}
+
+// The air-freight checks of finalising: true when the order may be finalised.
+bool passesAirChecks(const OrhRecord& order) {
+    if (documents::hazardousByAir(order.DELIVERYMETHOD, order.HAZARDOUS == 1)) {
+        runtime::showMessage({"EXCESS WEIGHT",
+                              "WARNING\nThis ORDER Contains HAZARDOUS Items\nFor Shipment by AIR, "
+                              "Either remove them or \nChange the Method of Shipment",
+                              runtime::Ok, runtime::Ok, runtime::Icon::Critical});
+        return false;
+    }
+    const auto ctl = core::readControlRecord();
+    const double maximum = ctl ? ctl->MAXWEIGHT.toDouble() : 0;
+    if (!documents::excessWeightByAir(order.DELIVERYMETHOD, order.WEIGHT, maximum)) return true;
+    const runtime::Button change = runtime::showMessage(
+        {"EXCESS WEIGHT",
+         "WARNING\nThe Unpacked Weight of this ORDER Exceeds\nthe Nominated Maximum Weight of " +
+             coreui::pictureText(maximum, "@n5.2").toStdString() + "Kg\nFor Shipment by " +
+             order.DELIVERYMETHOD + "\n\nChange Delivery Method?",
+         runtime::Yes | runtime::No, runtime::No, runtime::Icon::Warning});
+    return change != runtime::Yes;
+}
+
+// "Update the ORH_FILE File": the order header and its lines.
+class OrderForm : public coreui::FormDialog<OrhRecord> {
+public:
+    OrderForm(core::TableContext& context, core::OpenedTable<OrhRecord>& orders,
+              std::string priceFile, std::vector<std::string> tagged, bool adding, QWidget* parent)
+        : FormDialog(context, orders, core::FormRequest::Change, "UpdateORH_FILE", parent),
+          m_context(context), m_priceFile(std::move(priceFile)), m_tagged(std::move(tagged)),
+          m_lines(context, core::systemTableName("ORL_FILE"), documents::orlLayout()),
+          m_suppliers(context), m_adding(adding) {
+        setWindowTitle("Update the ORH_FILE File");
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel("Changing Orders"));
+        layout->addLayout(headerFields());
+        layout->addWidget(lineList(), 1);
+        layout->addLayout(lineButtons());
+        layout->addLayout(totals());
+        m_buttons = okCancelButtons();
+        layout->addWidget(m_buttons);
+        restorePlace();
+        showRecord();
+        refreshLines();
+    }
+
+protected:
+    void showRecord() override {
+        const OrhRecord& order = form().record();
+        m_date->setText(text(runtime::formatDate(order.DATE)));
+        m_number->setText(QString::number(order.DOCNO.toScaled(0)));
+        m_docType->setText(text(order.DOCTYPE));
+        m_supplier->setText(text(order.SUPPID));
+        showSupplier();
+        m_deliverTo->setText(text(order.BRANCHID));
+        m_deliverToName->setText(nameAndPlace(order.DEL_NAME, order.DEL_ADD2, order.DEL_ADD3));
+        m_status->setText(order.STATUS == 1 ? "Closed" : "Open");
+        m_delivery->setCurrentText(text(order.DELIVERYMETHOD));
+        m_orderType->setCurrentIndex(order.COSTRATE == "S" ? 1 : 0);
+        m_discount->setText(QString::number(order.DISC, 'f', 2));
+        m_taxCertificate->setText(text(order.TAXEXEMPT));
+        m_weight->setText(coreui::pictureText(order.WEIGHT, "@n-12.4"));
+        m_flags->setText(QString(order.TRANSMITTED == 1 ? "TRANSMITTED  " : "") +
+                         (order.HAZARDOUS == 1 ? "HAZARDOUS" : ""));
+        const bool open = order.STATUS != 1;
+        for (QPushButton* button : m_lineButtons)
+            button->setVisible(open);
+        m_importTagged->setVisible(open && !m_tagged.empty());
+        m_finalise->setVisible(open && !m_adding);
+        m_print->setVisible(!open);
+        // A finalised order is only looked at: no OK, and Cancel closes.
+        m_buttons->button(QDialogButtonBox::Ok)->setVisible(open);
+        m_buttons->button(QDialogButtonBox::Cancel)->setText(open ? "Cancel" : "&Close");
+    }
+    bool takeRecord() override {
+        OrhRecord& order = form().record();
+        const auto date = runtime::parseDate(m_date->text().trimmed().toStdString());
+        if (!date) {
+            runtime::showMessage({"Order", "Type the date as dd/mm/yyyy.", runtime::Ok, runtime::Ok,
+                                  runtime::Icon::Warning});
+            m_date->setFocus();
+            return false;
+        }
+        order.DATE = *date;
+        order.SUPPID = m_supplier->text().trimmed().toStdString();
+        if (order.SUPPID.empty()) order.SUPPID = "0";
+        order.BRANCHID = m_deliverTo->text().trimmed().toStdString();
+        order.DELIVERYMETHOD = m_delivery->currentText().toStdString();
+        order.COSTRATE = m_orderType->currentIndex() == 1 ? "S" : "N";
+        order.TAXEXEMPT = m_taxCertificate->text().trimmed().toStdString();
+        if (order.TAXEXEMPT.empty()) {
+            order.TAXREASON = 0;
+            order.TAXSIGNATURE.clear();
+        }
+        return coreui::takeNumber(m_discount, "@n-7.2", order.DISC);
+    }
+    QWidget* firstField() override { return m_supplier; }
+
+private:
+    QGridLayout* headerFields() {
+        auto* grid = new QGridLayout;
+        m_date = coreui::textEntry("date", 10);
+        m_number = new QLabel;
+        m_number->setObjectName("number");
+        m_docType = new QLabel;
+        m_supplier = coreui::textEntry("supplier", 6);
+        m_supplierName = new QLabel;
+        m_supplierName->setObjectName("supplierName");
+        auto* chooseSupplier = coreui::dialogButton("Supplier >", "chooseSupplier");
+        connect(chooseSupplier, &QPushButton::clicked, this, [this] { pickSupplier(); });
+        connect(m_supplier, &QLineEdit::editingFinished, this, [this] { takeSupplier(); });
+        m_deliverTo = coreui::textEntry("deliverTo", 6);
+        m_deliverToName = new QLabel;
+        m_deliverToName->setObjectName("deliverToName");
+        auto* chooseCustomer = coreui::dialogButton(" Deliver to >", "chooseCustomer");
+        connect(chooseCustomer, &QPushButton::clicked, this, [this] { pickCustomer(); });
+        connect(m_deliverTo, &QLineEdit::editingFinished, this, [this] { takeCustomer(); });
+        m_status = new QLabel;
+        m_status->setObjectName("status");
+        m_delivery = new QComboBox;
+        m_delivery->setObjectName("delivery");
+        m_delivery->addItems(kDeliveryMethods);
+        m_orderType = new QComboBox;
+        m_orderType->addItems({"Normal", " Stock"});
+        m_discount = coreui::textEntry("discount", 7);
+        m_taxCertificate = coreui::textEntry("taxCertificate", 10);
+        m_weight = new QLabel;
+        m_flags = new QLabel;
+        m_flags->setObjectName("flags");
+        m_flags->setStyleSheet("color: red; font-weight: bold");
+        const auto row = [grid](int at, const char* caption, QWidget* field,
+                                QWidget* beside = nullptr, QWidget* button = nullptr) {
+            grid->addWidget(new QLabel(caption), at, 0);
+            grid->addWidget(field, at, 1);
+            if (beside) grid->addWidget(beside, at, 2);
+            if (button) grid->addWidget(button, at, 3);
+        };
+        row(0, "Date:", m_date, m_flags);
+        row(1, "Doc No:", m_number);
+        row(2, "Doc Type:", m_docType);
+        row(3, " Supplier:", m_supplier, m_supplierName, chooseSupplier);
+        row(4, " Deliver to", m_deliverTo, m_deliverToName, chooseCustomer);
+        row(5, "Status:", m_status);
+        row(6, "Order Type:", m_orderType);
+        row(7, "Delivery by:", m_delivery);
+        row(8, "Disc %:", m_discount);
+        row(9, "Tax Certificate", m_taxCertificate);
+        row(10, " Weight:", m_weight);
+        grid->setColumnStretch(2, 1);
+        return grid;
+    }
+
+    void showSupplier() {
+        const auto& supplier = m_suppliers.find(m_supplier->text().trimmed().toStdString());
+        m_supplierName->setText(nameAndPlace(supplier.name, supplier.address2, supplier.city));
+    }
+
+    // A supplier code that is not there leads to the supplier selection.
+    void takeSupplier() {
+        const std::string code = m_supplier->text().trimmed().toStdString();
+        if (!code.empty() && code != "0" && !m_suppliers.find(code).found) return pickSupplier();
+        showSupplier();
+    }
+
+    void pickSupplier() {
+        if (m_choosing) return;
+        m_choosing = true;
+        const auto chosen = chooseOrderSupplier(this, m_suppliers.fromLinkedProgram());
+        m_choosing = false;
+        if (chosen) m_supplier->setText(chosen->at(0));
+        showSupplier();
+    }
+
+    // A customer identifier that is not there leads to the customer selection.
+    void takeCustomer() {
+        const std::string id = m_deliverTo->text().trimmed().toStdString();
+        if (id.empty()) return;
+        if (const auto customer = documents::customerRecord(m_context, id))
+            return deliverTo(*customer);
+        pickCustomer();
+    }
+
+    void pickCustomer() {
+        if (m_choosing) return;
+        m_choosing = true;
+        const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectCUS_FILE", this);
+        m_choosing = false;
+        if (!chosen) return;
+        if (const auto customer = documents::customerRecord(m_context, chosen->at(0).toStdString()))
+            deliverTo(*customer);
+    }
+
+    void deliverTo(const documents::CusRecord& customer) {
+        OrhRecord& order = form().record();
+        order.BRANCHID = std::to_string(customer.ID);
+        order.DEL_NAME = customer.NAME;
+        order.DEL_ADD1 = customer.ADD1;
+        order.DEL_ADD2 = customer.ADD2;
+        order.DEL_ADD3 = customer.CITY;
+        order.DEL_STATE = customer.STATE;
+        m_deliverTo->setText(text(order.BRANCHID));
+        m_deliverToName->setText(nameAndPlace(order.DEL_NAME, order.DEL_ADD2, order.DEL_ADD3));
+    }
+
+    QTableWidget* lineList() {
+        m_list = new QTableWidget(0, 6);
+        m_list->setObjectName("lines");
+        m_list->setHorizontalHeaderLabels({"", "Code", "Desc", "Qty", "Unit", "Total"});
+        coreui::setUpRecordList(m_list);
+        m_list->setColumnWidth(0, 24); // the hazard mark
+        connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { editLine(); });
+        return m_list;
+    }
+
+    QHBoxLayout* lineButtons() {
+        auto* row = new QHBoxLayout;
+        const auto add = [&](const char* caption, const char* name, auto action) {
+            auto* button = coreui::dialogButton(caption, name);
+            connect(button, &QPushButton::clicked, this, action);
+            row->addWidget(button);
+            return button;
+        };
+        m_lineButtons = {add(" &Parts", "parts", [this] { addLine(documents::kPartsLine); }),
+                         add("  &Text", "text", [this] { addLine(documents::kTextLine); }),
+                         add("&Edit", "edit", [this] { editLine(); }),
+                         add("&Delete", "deleteLine", [this] { deleteLine(); })};
+        m_importTagged = add("Import  &Taged", "importTagged", [this] { importTagged(); });
+        m_finalise = add("&Finalize", "finalise", [this] { finalise(); });
+        m_print = add("&Print", "print", [this] { print(); });
+        return row;
+    }
+
+    QHBoxLayout* totals() {
+        auto* row = new QHBoxLayout;
+        m_subTotal = new QLabel;
+        m_tax = new QLabel;
+        m_total = new QLabel;
+        m_total->setObjectName("orderTotal");
+        row->addWidget(new QLabel("Sub Total (ex GST)"));
+        row->addWidget(m_subTotal);
+        row->addWidget(new QLabel("GST Total"));
+        row->addWidget(m_tax);
+        row->addWidget(new QLabel("Total (Inc GST) "));
+        row->addWidget(m_total);
+        return row;
+    }
+
+    void refreshLines() {
+        OrhRecord& order = form().record();
+        m_positions.clear();
+        m_list->setRowCount(0);
+        // From the order's first line, whichever line the buffer holds.
+        m_lines.clear();
+        m_lines.record.DOCNO = order.DOCNO;
+        m_lines.setKeyAt(m_lines.key("K_D_ID"));
+        const QIcon hazard = coreui::appIcon(coreui::AppIcon::Hazard);
+        while (m_lines.next() && m_lines.record.DOCNO == order.DOCNO) {
+            const LineRecord& line = m_lines.record;
+            const int row = m_list->rowCount();
+            m_list->insertRow(row);
+            const bool textLine = line.TYPE == documents::kTextLine;
+            const QStringList cells = {QString(),
+                                       text(textLine ? line.DETAILS : line.CODE),
+                                       text(line.DESC),
+                                       textLine ? QString() : QString::number(line.QTY),
+                                       textLine ? QString() : money(line.UNIT),
+                                       money(line.TOTAL)};
+            for (int c = 0; c < cells.size(); ++c)
+                m_list->setItem(row, c, new QTableWidgetItem(cells[c]));
+            if (line.HAZARDOUS == "H") m_list->item(row, 0)->setIcon(hazard);
+            m_positions.push_back(m_lines.position());
+        }
+        double subTotal = 0;
+        if (documents::recalculateOrderTotals(m_context, order, subTotal)) {
+            m_subTotal->setText(money(subTotal));
+            m_tax->setText(money(order.TAX));
+            m_total->setText(money(order.TOTAL));
+            m_weight->setText(coreui::pictureText(order.WEIGHT, "@n-12.4"));
+        }
+    }
+
+    bool editingRefused() {
+        if (form().record().STATUS != 1) return false;
+        runtime::showMessage({"Order",
+                              form().record().DOCTYPE + " Finalised, Editing Not Permitted",
+                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+        return true;
+    }
+
+    void addLine(std::int32_t type) {
+        if (editingRefused()) return;
+        LineRecord line;
+        line.DOCNO = form().record().DOCNO;
+        line.TYPE = type;
+        line.QTY = type == documents::kPartsLine ? 1 : 0;
+        if (!documents::addWithNextId(m_lines, line)) return;
+        runLineForm(true);
+    }
+
+    void editLine() {
+        if (editingRefused()) return;
+        const int row = m_list->currentRow();
+        if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
+        if (!m_lines.reget(m_positions[static_cast<std::size_t>(row)])) return;
+        runLineForm(false);
+    }
+
+    void runLineForm(bool adding) {
+        takeRecord();
+        const bool saved =
+            runOrderLineForm(m_context, m_lines, form().record(), m_priceFile, adding, this);
+        if (!saved && adding) m_lines.erase();
+        refreshLines();
+        if (saved && m_lines.record.TYPE == documents::kPartsLine &&
+            !passesAirChecks(form().record()))
+            m_delivery->setFocus();
+    }
+
+    void deleteLine() {
+        if (editingRefused()) return;
+        const int row = m_list->currentRow();
+        if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
+        if (m_lines.reget(m_positions[static_cast<std::size_t>(row)]))
+            core::RecordForm<LineRecord>(m_context, m_lines, core::FormRequest::Delete).remove();
+        refreshLines();
+    }
+
+    void importTagged() {
+        if (editingRefused() || !takeRecord()) return;
+        int added = 0;
+        const store::Status status =
+            documents::importTaggedLines(m_context, form().record(), m_priceFile, m_tagged, added);
+        if (!status)
+            core::standardMessage(31, {core::tableLabel(m_lines.name()), core::errorItem(status)});
+        refreshLines();
+    }
+
+    void finalise() {
+        if (!takeRecord()) return;
+        OrhRecord& order = form().record();
+        if (!passesAirChecks(order)) {
+            m_delivery->setFocus();
+            return;
+        }
+        order.STATUS = 1;
+        order.TRANSMITTED = 0;
+        if (saveRecord()) showRecord();
+    }
+
+    void print() {
+        coreui::ProcedureRegistry::instance().run(
+            "PrintOrder", this, QString::number(form().record().DOCNO.toScaled(0)));
+    }
+
+    core::TableContext& m_context;
+    std::string m_priceFile;
+    std::vector<std::string> m_tagged;
+    core::OpenedTable<LineRecord> m_lines;
+    documents::OrderSuppliers m_suppliers;
+    bool m_adding;
+    bool m_choosing = false; // a selection window is open
+    QLineEdit* m_date = nullptr;
+    QLabel* m_number = nullptr;
+    QLabel* m_docType = nullptr;
+    QLineEdit* m_supplier = nullptr;
+    QLabel* m_supplierName = nullptr;
+    QLineEdit* m_deliverTo = nullptr;
+    QLabel* m_deliverToName = nullptr;
+    QLabel* m_status = nullptr;
+    QComboBox* m_delivery = nullptr;
+    QComboBox* m_orderType = nullptr;
+    QLineEdit* m_discount = nullptr;
+    QLineEdit* m_taxCertificate = nullptr;
+    QLabel* m_weight = nullptr;
+    QLabel* m_flags = nullptr;
+    QTableWidget* m_list = nullptr;
+    std::vector<store::Position> m_positions;
+    std::vector<QPushButton*> m_lineButtons;
+    QPushButton* m_importTagged = nullptr;
+    QPushButton* m_finalise = nullptr;
+    QPushButton* m_print = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+    QLabel* m_subTotal = nullptr;
+    QLabel* m_tax = nullptr;
+    QLabel* m_total = nullptr;
+};
+
+OrhRecord newOrderHeader() {
+    const auto ctl = core::readControlRecord();
+    OrhRecord header;
+    header.DATE = runtime::today();
+    header.DOCTYPE = documents::kOrderType;
+    header.SUPPID = "0";
+    header.COSTRATE = "N";
+    header.DELIVERYMETHOD = ctl ? ctl->DEFDELIVERYMETHOD : "AIR";
+    return header;
+}
+
+} // namespace
+
+bool runOrderForm(core::TableContext& context, core::OpenedTable<OrhRecord>& orders,
+                  const std::string& priceFile, const std::vector<std::string>& tagged,
+                  core::FormRequest request, QWidget* parent) {
+    const bool adding = request == core::FormRequest::Insert;
+    if (adding) {
+        OrhRecord header = newOrderHeader();
+        const std::int64_t number = documents::nextDocumentNumber(context, documents::kOrderType);
+        if (number == 0) return false;
+        header.DOCNO = runtime::Decimal::fromScaled(number, 0);
+        if (!documents::addWithNextId(orders, header)) {
+            documents::returnDocumentNumber(context, documents::kOrderType, number);
+            return false;
+        }
+    }
+    OrderForm form(context, orders, priceFile, tagged, adding, parent);
+    if (form.exec() == QDialog::Accepted) return true;
+    if (adding && core::deleteRecord(context, orders) == core::WriteResult::Done)
+        documents::returnDocumentNumber(context, documents::kOrderType,
+                                        orders.record.DOCNO.toScaled(0));
+    return false;
+}
+
+} // namespace documentsui

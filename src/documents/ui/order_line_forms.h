@@ -1,0 +1,19 @@
+#pragma once
+
+#include "documents/document_tables.h"
+#include "pricefile/open_table.h"
+
+#include <string>
+
+class QWidget;
+
+namespace documentsui {
+
+// "Update the Order Line (Parts)" or "(Text)", by the type of the current line of
+// `lines` (stored already; a cancelled new line is the caller's to delete). Parts
+// come from `priceFile`. True when saved.
+bool runOrderLineForm(core::TableContext& context, core::OpenedTable<documents::LineRecord>& lines,
+                      const documents::OrhRecord& order, const std::string& priceFile, bool adding,
+                      QWidget* parent);
+
+} // namespace documentsui

@@ -1,0 +1,14 @@
+#include "documents/ui/supplier_choice.h"
+
+#include "forms/ui/procedure_registry.h"
+
+namespace documentsui {
+
+std::optional<QStringList> chooseOrderSupplier(QWidget* parent, bool fromLinkedProgram) {
+    const auto chosen = coreui::ProcedureRegistry::instance().lookup(
+        fromLinkedProgram ? "SelectKRVSupplier" : "SelectNAM_FILE", parent);
+    if (!chosen || chosen->size() < 2) return std::nullopt;
+    return QStringList{chosen->at(0), chosen->at(1)};
+}
+
+} // namespace documentsui

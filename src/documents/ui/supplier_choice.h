@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace documentsui {
+
+// The supplier picker of the order windows: the linked program's creditors when it
+// is KORVO (`fromLinkedProgram`), else the name-and-address list. {code, name}.
+std::optional<QStringList> chooseOrderSupplier(QWidget* parent, bool fromLinkedProgram);
+
+} // namespace documentsui
