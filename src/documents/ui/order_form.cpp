@@ -90,6 +90,7 @@ public:
         layout->addLayout(totals());
         m_buttons = okCancelButtons();
         layout->addWidget(m_buttons);
+        setMinimumSize(760, 600);
         restorePlace();
         showRecord();
         refreshLines();
