@@ -4,8 +4,6 @@
 #include "pricefile/table_names.h"
 #include "runtime/messages.h"
 
-#include <string_view>
-
 namespace documents {
 namespace {
 
@@ -86,8 +84,7 @@ bool returnDocumentNumber(core::TableContext& context, const std::string& type,
 store::Status documentLines(core::TableContext& context, const char* table,
                             const runtime::Decimal& docno, std::vector<LineRecord>& lines) {
     lines.clear();
-    const auto& layout = std::string_view(table) == "ESL_FILE" ? eslLayout() : orlLayout();
-    return eachLine(context, table, layout, docno,
+    return eachLine(context, table, linesLayout(table), docno,
                     [&lines](const LineRecord& line) { lines.push_back(line); });
 }
 

@@ -85,6 +85,10 @@ const store::Layout<LineRecord>& eslLayout() {
     return layout;
 }
 
+const store::Layout<LineRecord>& linesLayout(const std::string& table) {
+    return table == "ESL_FILE" ? eslLayout() : orlLayout();
+}
+
 const store::Layout<EshRecord>& eshLayout() {
     using R = EshRecord;
     static const auto layout = withDelivery(store::Layout<R>("ESH_FILE", "ESH")

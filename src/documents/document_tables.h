@@ -91,6 +91,8 @@ const store::Layout<OrhRecord>& orhLayout();
 const store::Layout<LineRecord>& orlLayout();
 const store::Layout<EshRecord>& eshLayout();
 const store::Layout<LineRecord>& eslLayout();
+// The line table of orders ("ORL_FILE") or of estimates ("ESL_FILE").
+const store::Layout<LineRecord>& linesLayout(const std::string& table);
 const store::Layout<NamRecord>& namLayout();
 const store::Layout<CusRecord>& cusLayout();
 const store::Layout<PcdRecord>& pcdLayout();

@@ -1,6 +1,7 @@
 #include "documents/order_lines.h"
 
 #include "documents/document_numbers.h"
+#include "documents/tagged_lines.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/price_file.h"
 #include "pricefile/table_names.h"
@@ -143,29 +144,14 @@ store::Status quickOrderPart(core::TableContext& context, OrhRecord& header, Lin
 store::Status importTaggedLines(core::TableContext& context, const OrhRecord& header,
                                 const std::string& priceFile, const std::vector<std::string>& codes,
                                 int& added) {
-    added = 0;
-    core::PriceFile file(context, priceFile);
-    core::PriceCalculator calculator(file);
-    core::OpenedTable<LineRecord> lines(context, core::systemTableName("ORL_FILE"), orlLayout());
-    const int byCode = file.CAT.key("K_CODE");
-    for (const std::string& code : codes) {
-        file.CAT.clear();
-        file.CAT.record.CODE = code;
-        if (!file.CAT.get(byCode)) continue;
-        const core::PriceGroup prices = calculator.calculate(file.CAT.record);
-        LineRecord line;
-        line.DOCNO = header.DOCNO;
-        line.TYPE = kPartsLine;
-        line.CODE = file.CAT.record.CODE;
-        line.DESC = file.CAT.record.DESC;
-        line.QTY = 1;
-        line.UNIT = prices.COST_EX;
-        line.TAX = header.TAXEXEMPT.empty() ? prices.COST_TAX * line.QTY : 0;
-        line.TOTAL = line.UNIT * line.QTY;
-        if (!addWithNextId(lines, line)) return store::makeStatus(store::kDuplicateKey, "ORL_FILE");
-        ++added;
-    }
-    return {};
+    const bool taxExempt = !header.TAXEXEMPT.empty();
+    return addTaggedLines(
+        context, "ORL_FILE", header.DOCNO, priceFile, codes,
+        [taxExempt](LineRecord& line, const core::PriceGroup& prices) {
+            line.UNIT = prices.COST_EX;
+            line.TAX = taxExempt ? 0 : prices.COST_TAX * line.QTY;
+        },
+        added);
 }
 
 } // namespace documents

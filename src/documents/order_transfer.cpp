@@ -2,16 +2,12 @@
 
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
-#include "linked/export_batches.h"
+#include "documents/transfer_stock.h"
 #include "linked/export_settings.h"
 #include "linked/linked_numbers.h"
 #include "linked/linked_table.h"
-#include "linked/stock_export.h"
-#include "pricefile/price_file.h"
-#include "pricing/price_calculator.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace documents {
@@ -24,41 +20,6 @@ using linked::LinkedTable;
 constexpr const char* kPartLineKind = "P";
 constexpr const char* kTextLineKind = "D";
 constexpr std::size_t kTextWidth = 60;
-
-// The catalogue of the order's price file, when there is one, priced as exports
-// price a new stock record.
-class StockSource {
-public:
-    StockSource(core::TableContext& context, const std::string& priceFile,
-                const linked::ActiveLink& link) {
-        if (!priceFile.empty()) {
-            m_file.emplace(context, priceFile);
-            m_calculator.emplace(*m_file);
-        }
-        m_settings = linked::exportDefaults(
-            link.definition, m_file ? m_file->SET.record : core::SetRecord{}, priceFile);
-    }
-
-    // The part of `line`, from the catalogue when it holds the code, else from the line.
-    std::pair<core::CatRecord, core::PriceGroup> part(const LineRecord& line) {
-        if (m_file) {
-            m_file->CAT.clear();
-            m_file->CAT.record.CODE = line.CODE;
-            if (m_file->CAT.get(m_file->CAT.key("K_CODE")))
-                return {m_file->CAT.record, m_calculator->calculate(m_file->CAT.record)};
-        }
-        core::CatRecord part;
-        part.CODE = line.CODE;
-        part.DESC = line.DESC;
-        return {part, core::PriceGroup{}};
-    }
-    const linked::ExportSettings& settings() const { return m_settings; }
-
-private:
-    std::optional<core::PriceFile> m_file;
-    std::optional<core::PriceCalculator> m_calculator;
-    linked::ExportSettings m_settings;
-};
 
 void fillHeader(LinkedTable& aorh, const OrhRecord& order, std::int64_t number,
                 const std::string& supplier) {
@@ -89,21 +50,6 @@ void fillLine(LinkedTable& aorl, const LineRecord& line, std::int64_t number,
     aorl.setNumber("QTY", line.QTY);
 }
 
-struct OrderFiles {
-    std::unique_ptr<LinkedTable> aorh, aorl, astk;
-};
-
-std::string openOrderFiles(const linked::LinkedFileSet& files, OrderFiles& out) {
-    const std::pair<LinkedFile, std::unique_ptr<LinkedTable>*> wanted[] = {
-        {LinkedFile::AORH, &out.aorh},
-        {LinkedFile::AORL, &out.aorl},
-        {LinkedFile::ASTK, &out.astk}};
-    for (const auto& [file, table] : wanted)
-        if (const store::Status opened = LinkedTable::open(file, files.path(file), *table); !opened)
-            return linked::openProblem(files.path(file), opened);
-    return {};
-}
-
 } // namespace
 
 TransferOutcome transferOrder(core::TableContext& context, const OrhRecord& order,
@@ -115,14 +61,19 @@ TransferOutcome transferOrder(core::TableContext& context, const OrhRecord& orde
             "Orders go only to KORVO; the linked program is " + link.definition.PROG_NAME + ".";
         return outcome;
     }
-    OrderFiles files;
-    if (outcome.error = openOrderFiles(link.files, files); !outcome.error.empty()) return outcome;
+    struct {
+        std::unique_ptr<LinkedTable> aorh, aorl, astk;
+    } files;
+    outcome.error = openLinkedTables(link.files, {{LinkedFile::AORH, &files.aorh},
+                                                  {LinkedFile::AORL, &files.aorl},
+                                                  {LinkedFile::ASTK, &files.astk}});
+    if (!outcome.error.empty()) return outcome;
     std::vector<LineRecord> lines;
     if (const store::Status read = documentLines(context, "ORL_FILE", order.DOCNO, lines); !read) {
         outcome.error = read.text;
         return outcome;
     }
-    StockSource source(context, priceFile, link);
+    TransferStock source(context, priceFile, link);
     const auto creditor = linked::findCreditor(link.files, order.SUPPID);
     const std::string supplier = creditor ? creditor->code : std::string();
     const std::int64_t number =
@@ -138,10 +89,8 @@ TransferOutcome transferOrder(core::TableContext& context, const OrhRecord& orde
     for (std::size_t i = 0; status && i < lines.size(); ++i) {
         const LineRecord& line = lines[i];
         if (line.TYPE != kTextLine) {
-            const auto [part, prices] = source.part(line);
             bool added = false;
-            status =
-                linked::addMissingKorvoStock(*files.astk, part, prices, source.settings(), added);
+            status = source.addIfMissing(*files.astk, line, added);
             outcome.stockAdded += added ? 1 : 0;
         }
         if (!status) break;
