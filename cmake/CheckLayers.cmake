@@ -14,14 +14,16 @@ set(PRICEDEX_LAYERS
     "frame: frame pricefile store runtime"
     "linked: linked pricing pricefile store runtime"
     "documents: documents linked pricing pricefile store runtime"
+    "reports: reports documents linked pricing pricefile store runtime"
     "import: import pricefile store runtime"
-    "cli: cli import catalogue documents frame linked pricing pricefile store runtime"
+    "cli: cli import catalogue documents reports frame linked pricing pricefile store runtime"
     "forms/ui: forms/ui forms pricefile store runtime"
     "pricefile/ui: pricefile/ui forms/ui forms pricefile store runtime"
     "catalogue/ui: catalogue/ui forms/ui catalogue linked forms pricing pricefile store runtime"
     "frame/ui: frame/ui catalogue/ui pricefile/ui forms/ui frame catalogue linked forms pricing pricefile store runtime"
     "documents/ui: documents/ui frame/ui forms/ui documents linked forms pricing pricefile store runtime"
     "import/ui: import/ui frame/ui pricefile/ui forms/ui import forms pricefile store runtime"
+    "reports/ui: reports/ui forms/ui reports documents forms pricing pricefile store runtime"
     "linked/ui: linked/ui forms/ui linked forms pricing pricefile store runtime")
 
 function(pricedex_check_layers source_dir)

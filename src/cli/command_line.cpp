@@ -8,6 +8,7 @@
 #include "cli/linked_export_commands.h"
 #include "cli/opea_import_command.h"
 #include "cli/prices_command.h"
+#include "cli/print_command.h"
 #include "cli/send_orders_command.h"
 #include "runtime/messages.h"
 
@@ -32,6 +33,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<UpdateLinkedPricesCommand>());
     commands.push_back(std::make_unique<ExportLinkedCommand>());
     commands.push_back(std::make_unique<SendOrdersCommand>());
+    commands.push_back(std::make_unique<PrintCommand>());
     return commands;
 }
 
