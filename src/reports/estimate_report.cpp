@@ -64,24 +64,23 @@ double drawEstimateHeader(QPainter& p, double top, const EstimatePrint& print) {
     useFont(p, 16, true);
     drawText(p, kRight - 180, top, 180, "Estimate", true);
     useFont(p, 9);
-    drawText(p, kRight - 180, top + 24, 180,
-             "Estimate Date " + text(runtime::formatDate(e.DATE)), true);
-    drawText(p, kRight - 180, top + 37, 180, "No. " + QString::number(e.DOCNO.toScaled(0)),
+    drawText(p, kRight - 180, top + 24, 180, "Estimate Date " + text(runtime::formatDate(e.DATE)),
              true);
+    drawText(p, kRight - 180, top + 37, 180, "No. " + QString::number(e.DOCNO.toScaled(0)), true);
     drawText(p, kRight - 180, top + 50, 180, "Order " + text(e.ORDERNO), true);
     y = std::max(y, top + 70);
     useFont(p, 9, true);
     drawText(p, kLeft, y, 200, "Bill To");
-    const bool deliver = filled(e.DEL_NAME) && filled(e.DEL_ADD1) && filled(e.DEL_ADD2) &&
-                         filled(e.DEL_ADD3);
+    const bool deliver =
+        filled(e.DEL_NAME) && filled(e.DEL_ADD1) && filled(e.DEL_ADD2) && filled(e.DEL_ADD3);
     if (deliver) drawText(p, kLeft + 270, y, 200, "Deliver To");
     useFont(p, 9);
     const Party& c = print.customer;
     const std::string postCode =
         filled(c.postCode) ? runtime::formatPicture(std::atof(c.postCode.c_str()), "@n_6b") : "";
     double left = y + 13;
-    for (const std::string& line : {c.name, c.address1, c.address2,
-                                    c.city + "  " + c.state + "  " + postCode})
+    for (const std::string& line :
+         {c.name, c.address1, c.address2, c.city + "  " + c.state + "  " + postCode})
         left += drawText(p, kLeft, left, 250, text(line));
     if (deliver) {
         double right = y + 13;
@@ -115,8 +114,7 @@ void drawEstimateLine(QPainter& p, double top, const LineRecord& line, const Est
         drawText(p, kLeft + 410, top, 45, money(line.DISC, "@n-6.2"), true);
     else if (!o.noGst)
         drawText(p, kLeft + 410, top, 45, money(line.TAX), true);
-    if (!o.noAmounts)
-        drawText(p, kLeft + 460, top, kRight - kLeft - 460, money(line.TOTAL), true);
+    if (!o.noAmounts) drawText(p, kLeft + 460, top, kRight - kLeft - 460, money(line.TOTAL), true);
 }
 
 void drawEstimateFooter(QPainter& p, double top, int page, const EstimatePrint& print) {
@@ -124,9 +122,8 @@ void drawEstimateFooter(QPainter& p, double top, int page, const EstimatePrint& 
     useFont(p, 9);
     p.drawLine(QPointF(kLeft, top), QPointF(kRight, top));
     const double labels = kRight - 200, values = kRight - 90;
-    const std::pair<QString, double> rows[] = {{"SubtTotal", e.DOCTOTAL - e.TOTAL_TAX},
-                                               {"", 0},
-                                               {"G.S.T.", e.TOTAL_TAX}};
+    const std::pair<QString, double> rows[] = {
+        {"SubtTotal", e.DOCTOTAL - e.TOTAL_TAX}, {"", 0}, {"G.S.T.", e.TOTAL_TAX}};
     double y = top + 4;
     for (const auto& [label, value] : rows) {
         drawText(p, labels, y, 100, label);
@@ -143,7 +140,7 @@ void drawEstimateFooter(QPainter& p, double top, int page, const EstimatePrint& 
     useFont(p, 7.5);
     const QRectF payment(kLeft, top + 4, 250, 52);
     p.drawRect(payment);
-    const char* methods[] = {"CASH",   "CHEQUE",           "BANKCARD",       "VISA",
+    const char* methods[] = {"CASH",       "CHEQUE",           "BANKCARD",       "VISA",
                              "MASTERCARD", "EFTPOS (DETAILS)", "OTHER (DETAILS)"};
     for (int i = 0; i < 7; ++i)
         drawText(p, kLeft + 4 + (i % 3) * 82, top + 7 + (i / 3) * 14, 80, methods[i]);

@@ -33,9 +33,8 @@ QString money(double value, const char* picture = "@n-12.2") {
 // Name, two address lines and "city state postcode" from `top`.
 double drawParty(QPainter& painter, double x, double top, double width, const Party& party) {
     double y = top;
-    for (const std::string& line :
-         {party.name, party.address1, party.address2,
-          party.city + "  " + party.state + "  " + party.postCode})
+    for (const std::string& line : {party.name, party.address1, party.address2,
+                                    party.city + "  " + party.state + "  " + party.postCode})
         y += drawText(painter, x, y, width, text(line));
     return y - top;
 }
@@ -63,8 +62,7 @@ double drawOrderHeader(QPainter& p, double top, const OrderPrint& print) {
     useFont(p, 9);
     drawText(p, kLeft, top + 20, 300, text(c.DESC));
     drawText(p, kLeft, top + 33, 300, text(orderAbnLine(c)));
-    if (!print.logo.isNull())
-        p.drawImage(QRectF(kLeft + 310, top, 80, 46), print.logo);
+    if (!print.logo.isNull()) p.drawImage(QRectF(kLeft + 310, top, 80, 46), print.logo);
     // The document box.
     const QRectF box(kRight - 150, top, 150, 50);
     p.drawRect(box);
@@ -72,8 +70,7 @@ double drawOrderHeader(QPainter& p, double top, const OrderPrint& print) {
     drawText(p, box.left() + 6, top + 4, 138, text(o.DOCTYPE));
     useFont(p, 9);
     drawText(p, box.left() + 6, top + 20, 138,
-             "No. " + text(runtime::formatPicture(static_cast<double>(o.DOCNO.toScaled(0)),
-                                                  "@n_6"))
+             "No. " + text(runtime::formatPicture(static_cast<double>(o.DOCNO.toScaled(0)), "@n_6"))
                           .trimmed());
     drawText(p, box.left() + 6, top + 33, 138, text(runtime::formatDate(o.DATE)));
     double y = top + 62;
@@ -95,8 +92,7 @@ double drawOrderHeader(QPainter& p, double top, const OrderPrint& print) {
     drawText(p, kLeft + 110, y + 3, 130, "Tax Cert. " + text(o.TAXEXEMPT));
     drawText(p, kLeft + 245, y + 3, 110,
              QString("Order Type ") + (o.COSTRATE == "S" ? "Stock" : "Normal"));
-    drawText(p, kLeft + 360, y + 3, 110,
-             "Weight " + money(o.WEIGHT, "@n_10.4") + " Kgs");
+    drawText(p, kLeft + 360, y + 3, 110, "Weight " + money(o.WEIGHT, "@n_10.4") + " Kgs");
     if (o.HAZARDOUS) {
         useFont(p, 9, true);
         drawText(p, kRight - 70, y + 3, 64, "HAZARDOUS", true);
@@ -159,8 +155,8 @@ ReportOutcome printOrder(std::int64_t docno, QPagedPaintDevice& device,
         print.order = orders.record;
     }
     std::vector<LineRecord> lines;
-    if (const store::Status read = documents::documentLines(context, "ORL_FILE",
-                                                            print.order.DOCNO, lines);
+    if (const store::Status read =
+            documents::documentLines(context, "ORL_FILE", print.order.DOCNO, lines);
         !read) {
         outcome.error = read.text;
         return outcome;
@@ -172,9 +168,7 @@ ReportOutcome printOrder(std::int64_t docno, QPagedPaintDevice& device,
     print.logo = logoImage();
     ReportPages pages(
         device, [&print](QPainter& p, double top) { return drawOrderHeader(p, top, print); },
-        [&print](QPainter& p, double top, int page, bool) {
-            drawOrderFooter(p, top, page, print);
-        },
+        [&print](QPainter& p, double top, int page, bool) { drawOrderFooter(p, top, page, print); },
         46);
     if (!pages.begin()) {
         outcome.error = "The report cannot be written to its printer or file.";

@@ -71,7 +71,8 @@ ReportOutcome printPriceList(const std::string& priceFile, const PriceListColumn
     core::PriceCalculator calculator(file);
     const core::SetRecord& s = file.SET.record;
     const std::array<std::string, 5> headings = {s.VF1, s.VF2, s.VF3, s.VF9, s.VF10};
-    const QString title = "Price Listing For " + QFileInfo(QString::fromStdString(priceFile)).fileName();
+    const QString title =
+        "Price Listing For " + QFileInfo(QString::fromStdString(priceFile)).fileName();
     const QString started = QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm");
     const std::string business = core::readControlRecord().value_or(core::CtlRecord{}).NAME;
     const auto header = [&](QPainter& p, double top) {

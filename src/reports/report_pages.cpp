@@ -8,8 +8,7 @@
 
 namespace reports {
 
-ReportPages::ReportPages(QPagedPaintDevice& device, Band header, Footer footer,
-                         double footerHeight)
+ReportPages::ReportPages(QPagedPaintDevice& device, Band header, Footer footer, double footerHeight)
     : m_device(device), m_header(std::move(header)), m_footer(std::move(footer)),
       m_footerHeight(footerHeight) {}
 

@@ -90,10 +90,41 @@ std::string formatNumber(double value, const NumberPicture& pic) {
     return std::string(width - text.size(), fill) + text;
 }
 
+// "@P##-###PB": the whole number's digits fill the pattern's digit places from the
+// right ('#' shows a leading zero, '<' a blank); the other characters stand.
+std::string formatPattern(double value, const std::string& picture) {
+    const char close = picture[1];
+    const std::size_t end = picture.rfind(close);
+    const std::string pattern = end > 2 ? picture.substr(2, end - 2) : std::string();
+    const bool blankWhenZero =
+        picture.find_first_of("bB", end == std::string::npos ? 2 : end) != std::string::npos;
+    const auto places = static_cast<std::size_t>(
+        std::count_if(pattern.begin(), pattern.end(), [](char c) { return c == '#' || c == '<'; }));
+    const long long whole = std::llround(std::fabs(value));
+    if (blankWhenZero && whole == 0) return std::string(pattern.size(), ' ');
+    std::string digits = std::to_string(whole);
+    if (digits.size() > places) return std::string(pattern.size(), '#');
+    digits.insert(0, places - digits.size(), '0');
+    std::string out;
+    std::size_t next = 0;
+    bool leading = true;
+    for (const char c : pattern) {
+        if (c != '#' && c != '<') {
+            out += c;
+            continue;
+        }
+        const char digit = digits[next++];
+        leading = leading && digit == '0';
+        out += leading && c == '<' ? ' ' : digit;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string formatPicture(double value, const std::string& picture) {
     const char type = pictureType(picture);
+    if (type == 'p' || type == 'k') return formatPattern(value, picture);
     if (type == 'd') {
         const bool blank = picture.find_first_of("bB") != std::string::npos;
         if (blank && value == 0) return {};

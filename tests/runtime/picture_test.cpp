@@ -19,6 +19,15 @@ TEST(Picture, NumbersWithGroupingFillSignAndBlank) {
     EXPECT_EQ(formatPicture(-0.001, "@n-8.2"), "    0.00");
 }
 
+TEST(Picture, PatternsFillTheirDigitPlacesFromTheRight) {
+    EXPECT_EQ(formatPicture(51824753556.0, "@P##-###-###-###PB"), "51-824-753-556");
+    EXPECT_EQ(formatPicture(4753556.0, "@P##-###-###-###PB"), "00-004-753-556");
+    EXPECT_EQ(formatPicture(95550000.0, "@p<<## ####pb"), "9555 0000");
+    EXPECT_EQ(formatPicture(0, "@P##-###PB"), "      ");
+    EXPECT_EQ(formatPicture(0, "@P##-###P"), "00-000");
+    EXPECT_EQ(formatPicture(1234567.0, "@K##-###K"), "######");
+}
+
 TEST(Picture, DatesAndText) {
     const double day = runtime::dayNumber(2026, 12, 8);
     EXPECT_EQ(formatPicture(day, "@d17"), "08/12/2026");
