@@ -17,6 +17,7 @@
 #include "import/ui/flat_import_procedure.h"
 #include "linked/link_table.h"
 #include "linked/ui/linked_procedures.h"
+#include "reports/ui/print_procedures.h"
 #include "pricefile/ui/code_table_procedures.h"
 #include "pricefile/ui/upgrade_progress_window.h"
 
@@ -72,6 +73,7 @@ int run(QApplication& app) {
     documentsui::registerEdiWindows();
     importui::registerImportProcedures();
     linkedui::registerLinkedProcedures();
+    reportsui::registerPrintProcedures();
     coreui::MainAppFrame frame(outcome.printPreview);
     QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
         if (frame.isMinimized()) frame.showNormal();
