@@ -92,14 +92,21 @@ std::array<std::int32_t, 3> ledgersOf(const CodeChoice& group) {
 }
 
 std::optional<Creditor> findCreditor(const LinkedFileSet& files, const std::string& code) {
+    return findContact(files, LinkedFile::ACR, code);
+}
+
+std::optional<Creditor> findContact(const LinkedFileSet& files, LinkedFile file,
+                                    const std::string& code) {
     std::unique_ptr<LinkedTable> acr;
-    if (code.empty() || !LinkedTable::open(LinkedFile::ACR, files.path(LinkedFile::ACR), acr))
-        return std::nullopt;
+    if (code.empty() || !LinkedTable::open(file, files.path(file), acr)) return std::nullopt;
     acr->clear();
     acr->setText("CODE", code);
     if (!acr->table().get(acr->key("CODE_KEY"))) return std::nullopt;
-    return Creditor{acr->text("CODE"), acr->text("NAME"), acr->text("ADDRESS2"),
-                    acr->text("ADDRESS3")};
+    const std::int64_t postCode = acr->integer("POST_CODE");
+    return Creditor{acr->text("CODE"),     acr->text("NAME"),
+                    acr->text("ADDRESS1"), acr->text("ADDRESS2"),
+                    acr->text("ADDRESS3"), acr->text("STATE"),
+                    postCode > 0 ? std::to_string(postCode) : std::string()};
 }
 
 std::string creditorName(const LinkedFileSet& files, const std::string& code) {

@@ -60,9 +60,12 @@ store::Status ledgerChoices(const LinkedFileSet& files, std::int32_t first, std:
 std::array<std::int32_t, 3> ledgersOf(const CodeChoice& group);
 // A creditor of the linked program as stored (codes are found without regard to case).
 struct Creditor {
-    std::string code, name, address2, city;
+    std::string code, name, address1, address2, city, state, postCode;
 };
 std::optional<Creditor> findCreditor(const LinkedFileSet& files, const std::string& code);
+// The same for a creditor (ACR) or a debtor (ADB).
+std::optional<Creditor> findContact(const LinkedFileSet& files, LinkedFile file,
+                                    const std::string& code);
 // The name of creditor `code`; empty when there is none.
 std::string creditorName(const LinkedFileSet& files, const std::string& code);
 

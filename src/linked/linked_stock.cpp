@@ -146,11 +146,11 @@ store::Status alternateStock(const LinkedFileSet& files, const std::string& code
         });
 }
 
-store::Status creditors(const LinkedFileSet& files, CreditorOrder order,
-                        std::vector<CreditorRow>& rows) {
+store::Status contacts(const LinkedFileSet& files, LinkedFile file, CreditorOrder order,
+                       std::vector<CreditorRow>& rows) {
     rows.clear();
     std::unique_ptr<LinkedTable> acr;
-    store::Status status = openFile(files, LinkedFile::ACR, acr);
+    store::Status status = openFile(files, file, acr);
     if (!status) return status;
     acr->table().setKey(acr->key(order == CreditorOrder::Code ? "CODE_KEY" : "NAME_KEY"));
     while ((status = acr->table().next()))

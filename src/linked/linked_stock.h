@@ -76,9 +76,9 @@ store::Status stockLocations(const LinkedFileSet& files, const std::string& code
 store::Status alternateStock(const LinkedFileSet& files, const std::string& code,
                              std::vector<AlternateStockRow>& rows);
 
-// The creditors in code or name order.
+// The creditors (ACR) or debtors (ADB) in code or name order.
 enum class CreditorOrder { Code, Name };
-store::Status creditors(const LinkedFileSet& files, CreditorOrder order,
-                        std::vector<CreditorRow>& rows);
+store::Status contacts(const LinkedFileSet& files, LinkedFile file, CreditorOrder order,
+                       std::vector<CreditorRow>& rows);
 
 } // namespace linked

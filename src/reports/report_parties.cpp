@@ -2,11 +2,10 @@
 
 #include "documents/contact_lookups.h"
 #include "linked/linked_file_set.h"
-#include "linked/linked_table.h"
+#include "linked/export_settings.h"
 #include "runtime/picture.h"
 
 #include <cctype>
-#include <memory>
 
 namespace reports {
 namespace {
@@ -20,15 +19,10 @@ Party nameRecordParty(const documents::NamRecord& name) {
 std::optional<Party> korvoParty(linked::LinkedFile file, const std::string& code) {
     const auto link = linked::activeLink();
     if (!link || !linked::isKorvo(link->definition)) return std::nullopt;
-    std::unique_ptr<linked::LinkedTable> table;
-    if (!linked::LinkedTable::open(file, link->files.path(file), table)) return Party{};
-    table->clear();
-    table->setText("CODE", code);
-    if (!table->table().get(table->key("CODE_KEY"))) return Party{};
-    const std::int64_t postCode = table->integer("POST_CODE");
-    return Party{table->text("NAME"),     table->text("ADDRESS1"),
-                 table->text("ADDRESS2"), table->text("ADDRESS3"),
-                 table->text("STATE"),    postCode > 0 ? std::to_string(postCode) : std::string()};
+    const auto contact = linked::findContact(link->files, file, code);
+    if (!contact) return Party{};
+    return Party{contact->name, contact->address1, contact->address2,
+                 contact->city, contact->state,    contact->postCode};
 }
 
 } // namespace

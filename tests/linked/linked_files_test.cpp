@@ -266,7 +266,7 @@ TEST_F(LinkedTest, SummaryAndViewsOfKorvoMatchCodesWithoutRegardToCase) {
     EXPECT_TRUE(stockLocationsAllowed(files).allowed);
 
     std::vector<CreditorRow> suppliers;
-    ASSERT_TRUE(creditors(files, CreditorOrder::Name, suppliers).ok());
+    ASSERT_TRUE(contacts(files, LinkedFile::ACR, CreditorOrder::Name, suppliers).ok());
     ASSERT_EQ(suppliers.size(), 40u);
     EXPECT_LE(suppliers[0].name, suppliers[1].name);
 

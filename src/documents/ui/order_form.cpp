@@ -4,7 +4,7 @@
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
-#include "documents/order_suppliers.h"
+#include "documents/document_contacts.h"
 #include "documents/ui/order_line_forms.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/app_icons.h"
@@ -217,7 +217,7 @@ private:
     void pickSupplier() {
         if (m_choosing) return;
         m_choosing = true;
-        const auto chosen = chooseOrderSupplier(this, m_suppliers.fromLinkedProgram());
+        const auto chosen = chooseDocumentContact(this, m_suppliers.fromLinkedProgram());
         m_choosing = false;
         if (chosen) m_supplier->setText(chosen->at(0));
         showSupplier();
@@ -408,7 +408,7 @@ private:
     std::string m_priceFile;
     std::vector<std::string> m_tagged;
     core::OpenedTable<LineRecord> m_lines;
-    documents::OrderSuppliers m_suppliers;
+    documents::DocumentContacts m_suppliers;
     bool m_adding;
     bool m_choosing = false; // a selection window is open
     QLineEdit* m_date = nullptr;

@@ -2,7 +2,7 @@
 
 #include "documents/document_types.h"
 #include "documents/order_sending.h"
-#include "documents/order_suppliers.h"
+#include "documents/document_contacts.h"
 #include "documents/order_transfer.h"
 #include "documents/ui/order_form.h"
 #include "forms/ui/app_icons.h"
@@ -96,7 +96,7 @@ void transferToLinkedProgram(const OrhRecord& order, const std::string& priceFil
 // type marked while finalised but not sent, the total marked for hazardous goods.
 std::vector<coreui::BrowseColumn<OrhRecord>>
 orderColumns(std::shared_ptr<std::map<std::int32_t, std::int64_t>> tagged,
-             std::shared_ptr<documents::OrderSuppliers> suppliers) {
+             std::shared_ptr<documents::DocumentContacts> suppliers) {
     const auto icon = [](coreui::AppIcon which) { return coreui::appIcon(which); };
     const QIcon attention = icon(coreui::AppIcon::Attention), tag = icon(coreui::AppIcon::Tag),
                 greenDot = icon(coreui::AppIcon::GreenDot), hazard = icon(coreui::AppIcon::Hazard);
@@ -131,7 +131,7 @@ void browseOrders(QWidget* parent, const QString& priceFile,
     const std::string path = priceFile.toStdString();
     // Tagged orders by identifier, so they are sent in the order they were made.
     auto tagged = std::make_shared<std::map<std::int32_t, std::int64_t>>();
-    auto suppliers = std::make_shared<documents::OrderSuppliers>(context);
+    auto suppliers = std::make_shared<documents::DocumentContacts>(context);
     auto form = [&context, &orders, path, taggedParts](core::FormRequest request, QWidget* owner) {
         return runOrderForm(context, orders, path, taggedParts, request, owner);
     };

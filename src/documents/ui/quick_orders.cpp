@@ -4,7 +4,7 @@
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
-#include "documents/order_suppliers.h"
+#include "documents/document_contacts.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
@@ -45,7 +45,7 @@ QString money(double value) {
 // "Quick Order Header": supplier and deliver-to of a new or open order. A new
 // order is numbered and stored first; cancelled, it goes and gives its number back.
 bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& orders,
-                documents::OrderSuppliers& suppliers, bool adding, QWidget* parent) {
+                documents::DocumentContacts& suppliers, bool adding, QWidget* parent) {
     if (adding) {
         const runtime::IniFile ini(core::appPaths().programIni);
         OrhRecord header;
@@ -77,7 +77,7 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
     auto* chooseSupplier = new QPushButton("...");
     chooseSupplier->setObjectName("chooseSupplier");
     QObject::connect(chooseSupplier, &QPushButton::clicked, &dialog, [&] {
-        const auto chosen = chooseOrderSupplier(&dialog, suppliers.fromLinkedProgram());
+        const auto chosen = chooseDocumentContact(&dialog, suppliers.fromLinkedProgram());
         if (!chosen) return;
         header.SUPPID = chosen->at(0).toStdString();
         supplier->setText(chosen->at(0) + "  " + chosen->at(1));
@@ -255,7 +255,7 @@ private:
     core::OpenedTable<OrhRecord> m_orders;
     // Kept open while the list shows a supplier on each row.
     core::OpenedTable<documents::NamRecord> m_names;
-    documents::OrderSuppliers m_suppliers;
+    documents::DocumentContacts m_suppliers;
     LineRecord m_line;
     QLineEdit* m_quantity = nullptr;
     QLabel* m_unit = nullptr;

@@ -4,7 +4,7 @@
 
 namespace documentsui {
 
-std::optional<QStringList> chooseOrderSupplier(QWidget* parent, bool fromLinkedProgram) {
+std::optional<QStringList> chooseDocumentContact(QWidget* parent, bool fromLinkedProgram) {
     const auto chosen = coreui::ProcedureRegistry::instance().lookup(
         fromLinkedProgram ? "SelectKRVSupplier" : "SelectNAM_FILE", parent);
     if (!chosen || chosen->size() < 2) return std::nullopt;

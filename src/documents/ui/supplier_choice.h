@@ -9,6 +9,6 @@ namespace documentsui {
 
 // The supplier picker of the order windows: the linked program's creditors when it
 // is KORVO (`fromLinkedProgram`), else the name-and-address list. {code, name}.
-std::optional<QStringList> chooseOrderSupplier(QWidget* parent, bool fromLinkedProgram);
+std::optional<QStringList> chooseDocumentContact(QWidget* parent, bool fromLinkedProgram);
 
 } // namespace documentsui

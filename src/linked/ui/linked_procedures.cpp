@@ -131,25 +131,27 @@ void browseAlternates(QWidget* parent, const QString& code) {
         .exec();
 }
 
-// "Select a Supplier" over the KORVO creditors: the chosen code and name.
-std::optional<QStringList> selectKrvSupplier(QWidget* parent, const QString&) {
+// A KORVO creditor (ACR: "Select a Supplier") or debtor (ADB: the untitled customer
+// selection): the chosen code and name.
+std::optional<QStringList> selectKrvContact(QWidget* parent, linked::LinkedFile file,
+                                            const QString& procedure, const QString& title) {
     const auto link = linked::activeLink();
     if (!link || !linked::isKorvo(link->definition)) return std::nullopt;
     const linked::LinkedFileSet files = link->files;
-    LinkedListWindow window({"SelectKRVSupplier",
-                             "Select a Supplier",
-                             text(files.path(linked::LinkedFile::ACR)),
+    LinkedListWindow window({procedure,
+                             title,
+                             text(files.path(file)),
                              {"Code", "Name", "Address", "Phone"},
                              {false, false, false, false},
                              {"Code Order", "Name Order"},
-                             [files](int order, std::vector<QStringList>& rows) {
-                                 std::vector<linked::CreditorRow> creditors;
-                                 const store::Status status =
-                                     linked::creditors(files,
-                                                       order == 0 ? linked::CreditorOrder::Code
-                                                                  : linked::CreditorOrder::Name,
-                                                       creditors);
-                                 for (const auto& row : creditors)
+                             [files, file](int order, std::vector<QStringList>& rows) {
+                                 std::vector<linked::CreditorRow> contacts;
+                                 const store::Status status = linked::contacts(
+                                     files, file,
+                                     order == 0 ? linked::CreditorOrder::Code
+                                                : linked::CreditorOrder::Name,
+                                     contacts);
+                                 for (const auto& row : contacts)
                                      rows.push_back({text(row.code), text(row.name),
                                                      text(row.address), text(row.phone)});
                                  return status;
@@ -168,7 +170,13 @@ void registerLinkedProcedures() {
     registry.add("BrowseLNK_File", [](QWidget* frame, const QString&) { browseLinks(frame); });
     registry.add("BrowseKRVLocations", browseLocations);
     registry.add("BrowseKRVAlternates", browseAlternates);
-    registry.addLookup("SelectKRVSupplier", selectKrvSupplier);
+    registry.addLookup("SelectKRVSupplier", [](QWidget* parent, const QString&) {
+        return selectKrvContact(parent, linked::LinkedFile::ACR, "SelectKRVSupplier",
+                                "Select a Supplier");
+    });
+    registry.addLookup("SelectKRVCustomer", [](QWidget* parent, const QString&) {
+        return selectKrvContact(parent, linked::LinkedFile::ADB, "SelectKRVCustomer", "");
+    });
     registerExportProcedures();
 }
 

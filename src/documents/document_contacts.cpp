@@ -1,20 +1,23 @@
-#include "documents/order_suppliers.h"
+#include "documents/document_contacts.h"
 
 #include "documents/contact_lookups.h"
 #include "linked/export_settings.h"
 
 namespace documents {
 
-OrderSuppliers::OrderSuppliers(core::TableContext& context) : m_context(context) {
+DocumentContacts::DocumentContacts(core::TableContext& context, Kind kind)
+    : m_context(context), m_kind(kind) {
     if (const auto link = linked::activeLink(); link && linked::isKorvo(link->definition))
         m_linkedFiles = link->files;
 }
 
-const OrderSupplier& OrderSuppliers::find(const std::string& id) {
+const DocumentContact& DocumentContacts::find(const std::string& id) {
     if (const auto known = m_known.find(id); known != m_known.end()) return known->second;
-    OrderSupplier supplier;
+    DocumentContact supplier;
     if (m_linkedFiles) {
-        if (const auto creditor = linked::findCreditor(*m_linkedFiles, id))
+        if (const auto creditor = linked::findContact(
+                *m_linkedFiles,
+                m_kind == Suppliers ? linked::LinkedFile::ACR : linked::LinkedFile::ADB, id))
             supplier = {true, creditor->name, creditor->address2, creditor->city};
     } else if (const NamRecord name = supplierRecord(m_context, id); name.ID != 0) {
         supplier = {true, name.NAME, name.ADD2, name.CITY};
