@@ -3,6 +3,7 @@
 #include "documents/ui/business_details_form.h"
 #include "documents/ui/contact_windows.h"
 #include "documents/ui/edi_windows.h"
+#include "documents/ui/estimate_windows.h"
 #include "documents/ui/order_windows.h"
 #include "documents/ui/quick_orders.h"
 #include "frame/startup.h"
@@ -17,9 +18,9 @@
 #include "import/ui/flat_import_procedure.h"
 #include "linked/link_table.h"
 #include "linked/ui/linked_procedures.h"
-#include "reports/ui/print_procedures.h"
 #include "pricefile/ui/code_table_procedures.h"
 #include "pricefile/ui/upgrade_progress_window.h"
+#include "reports/ui/print_procedures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +72,7 @@ int run(QApplication& app) {
     documentsui::registerQuickOrders();
     documentsui::registerOrderWindows();
     documentsui::registerEdiWindows();
+    documentsui::registerEstimateWindows();
     importui::registerImportProcedures();
     linkedui::registerLinkedProcedures();
     reportsui::registerPrintProcedures();

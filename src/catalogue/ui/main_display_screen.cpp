@@ -409,16 +409,20 @@ void MainDisplayScreen::openSettings() {
 void MainDisplayScreen::openMatrix() {
     runProcedure("BrowseMTX_File");
 }
-// The order form can import the parts tagged here.
+// The order and estimate forms can import the parts tagged here.
 void MainDisplayScreen::openOrders() {
+    runWithTags("BrowseORH_FILE");
+}
+void MainDisplayScreen::openEstimates() {
+    runWithTags("BrowseEstimates");
+}
+
+void MainDisplayScreen::runWithTags(const QString& name) {
     QStringList arguments{m_path};
     for (const std::string& code : m_browser->tags())
         arguments << QString::fromStdString(code);
-    ProcedureRegistry::instance().runList("BrowseORH_FILE", this, arguments);
+    ProcedureRegistry::instance().runList(name, this, arguments);
     if (!m_closing) refreshList();
-}
-void MainDisplayScreen::openEstimates() {
-    runProcedure("BrowseEstimates");
 }
 
 } // namespace coreui

@@ -60,6 +60,8 @@ public:
     void openSettings() override;
     void openMatrix() override;
     void openOrders() override;
+    // Runs list procedure `name` with this price file and the codes of its tagged parts.
+    void runWithTags(const QString& name);
     void openEstimates() override;
 
     // After any change of the page: list, highlight, detail groups, captions.

@@ -1,10 +1,10 @@
 #include "documents/ui/order_form.h"
 
 #include "documents/contact_lookups.h"
+#include "documents/document_contacts.h"
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
-#include "documents/document_contacts.h"
 #include "documents/ui/order_line_forms.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/app_icons.h"

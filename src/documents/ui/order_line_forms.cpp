@@ -188,8 +188,8 @@ private:
 class TextLineForm : public coreui::FormDialog<LineRecord> {
 public:
     TextLineForm(core::TableContext& context, core::OpenedTable<LineRecord>& lines, bool adding,
-                 QWidget* parent)
-        : FormDialog(context, lines, core::FormRequest::Change, "UpdateOrder_Text", parent) {
+                 const QString& procedure, QWidget* parent)
+        : FormDialog(context, lines, core::FormRequest::Change, procedure, parent) {
         setWindowTitle(adding ? "Adding a Text Line" : "Changing a ext Line");
         auto* form = new QFormLayout;
         m_details = coreui::textEntry("details", 100);
@@ -221,11 +221,16 @@ private:
 
 } // namespace
 
+bool runTextLineForm(core::TableContext& context, core::OpenedTable<LineRecord>& lines, bool adding,
+                     const QString& procedure, QWidget* parent) {
+    return TextLineForm(context, lines, adding, procedure, parent).exec() == QDialog::Accepted;
+}
+
 bool runOrderLineForm(core::TableContext& context, core::OpenedTable<LineRecord>& lines,
                       const OrhRecord& order, const std::string& priceFile, bool adding,
                       QWidget* parent) {
     if (lines.record.TYPE == documents::kTextLine)
-        return TextLineForm(context, lines, adding, parent).exec() == QDialog::Accepted;
+        return runTextLineForm(context, lines, adding, "UpdateOrder_Text", parent);
     return PartsLineForm(context, lines, order, priceFile, adding, parent).exec() ==
            QDialog::Accepted;
 }

@@ -3,6 +3,7 @@
 #include "documents/document_tables.h"
 #include "pricefile/open_table.h"
 
+#include <QString>
 #include <string>
 
 class QWidget;
@@ -15,5 +16,10 @@ namespace documentsui {
 bool runOrderLineForm(core::TableContext& context, core::OpenedTable<documents::LineRecord>& lines,
                       const documents::OrhRecord& order, const std::string& priceFile, bool adding,
                       QWidget* parent);
+
+// The text line form of orders and estimates ("Details" and "Total:"), on the current
+// line of `lines`; `procedure` names its window-state section. True when saved.
+bool runTextLineForm(core::TableContext& context, core::OpenedTable<documents::LineRecord>& lines,
+                     bool adding, const QString& procedure, QWidget* parent);
 
 } // namespace documentsui

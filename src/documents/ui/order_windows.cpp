@@ -1,8 +1,8 @@
 #include "documents/ui/order_windows.h"
 
+#include "documents/document_contacts.h"
 #include "documents/document_types.h"
 #include "documents/order_sending.h"
-#include "documents/document_contacts.h"
 #include "documents/order_transfer.h"
 #include "documents/ui/order_form.h"
 #include "forms/ui/app_icons.h"

@@ -1,10 +1,10 @@
 #include "documents/ui/quick_orders.h"
 
 #include "documents/contact_lookups.h"
+#include "documents/document_contacts.h"
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
-#include "documents/document_contacts.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"

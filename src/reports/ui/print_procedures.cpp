@@ -31,11 +31,12 @@ void printOrder(QWidget* parent, const QString& argument) {
     const std::int64_t docno = argument.toLongLong();
     QPrinter printer(QPrinter::HighResolution);
     if (docno <= 0 || !choosePrinter(printer, "Select Print Options", parent)) return;
-    runReport(printer, previewWanted(), "Lines printed",
-              [docno](QPagedPaintDevice& device, const reports::ReportProgress& progress) {
-                  return reports::printOrder(docno, device, progress);
-              },
-              parent);
+    runReport(
+        printer, previewWanted(), "Lines printed",
+        [docno](QPagedPaintDevice& device, const reports::ReportProgress& progress) {
+            return reports::printOrder(docno, device, progress);
+        },
+        parent);
 }
 
 // The printer's name beside a button that changes it.
@@ -105,11 +106,12 @@ void printEstimate(QWidget* parent, const QString& argument) {
     for (const auto& [box, flag] : checks)
         *flag = box->isChecked();
     printer.setCopyCount(copies->value());
-    runReport(printer, preview->isChecked(), "Lines printed",
-              [docno, options](QPagedPaintDevice& device, const reports::ReportProgress& progress) {
-                  return reports::printEstimate(docno, options, device, progress);
-              },
-              parent);
+    runReport(
+        printer, preview->isChecked(), "Lines printed",
+        [docno, options](QPagedPaintDevice& device, const reports::ReportProgress& progress) {
+            return reports::printEstimate(docno, options, device, progress);
+        },
+        parent);
 }
 
 void printPriceList(QWidget* parent, const QString& priceFile) {
@@ -143,11 +145,12 @@ void printPriceList(QWidget* parent, const QString& priceFile) {
         columns[i] = boxes[i]->isChecked();
     reports::savePriceListColumns(columns);
     const std::string path = priceFile.toStdString();
-    runReport(printer, previewWanted(), "Processing Price List",
-              [path, columns](QPagedPaintDevice& device, const reports::ReportProgress& progress) {
-                  return reports::printPriceList(path, columns, device, progress);
-              },
-              parent);
+    runReport(
+        printer, previewWanted(), "Processing Price List",
+        [path, columns](QPagedPaintDevice& device, const reports::ReportProgress& progress) {
+            return reports::printPriceList(path, columns, device, progress);
+        },
+        parent);
 }
 
 } // namespace

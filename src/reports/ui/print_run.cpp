@@ -16,8 +16,8 @@ constexpr int kPreviewOption = 50;
 
 void reportFailure(const reports::ReportOutcome& outcome) {
     if (!outcome.error.empty())
-        runtime::showMessage({"Print", outcome.error, runtime::Ok, runtime::Ok,
-                              runtime::Icon::Warning});
+        runtime::showMessage(
+            {"Print", outcome.error, runtime::Ok, runtime::Ok, runtime::Icon::Warning});
 }
 
 } // namespace
@@ -43,8 +43,7 @@ void runReport(QPrinter& printer, bool preview, const QString& progressText, con
     reports::ReportOutcome outcome;
     coreui::runWithProgress(
         {"Generating Report", progressText},
-        [&](const coreui::JobProgress& progress) { outcome = report(printer, progress); },
-        parent);
+        [&](const coreui::JobProgress& progress) { outcome = report(printer, progress); }, parent);
     reportFailure(outcome);
 }
 

@@ -12,7 +12,7 @@ class QWidget;
 namespace reportsui {
 
 using Report = std::function<reports::ReportOutcome(QPagedPaintDevice& device,
-                                                     const reports::ReportProgress& progress)>;
+                                                    const reports::ReportProgress& progress)>;
 
 // Prints `report` on `printer`: in a preview window when `preview`, else with the
 // progress window titled `progressText` and its Cancel. Says why when it failed.

@@ -1,0 +1,111 @@
+#include "documents/ui/estimate_windows.h"
+
+#include "documents/document_contacts.h"
+#include "documents/estimate_transfer.h"
+#include "documents/ui/estimate_form.h"
+#include "forms/ui/job_progress.h"
+#include "forms/ui/picture_text.h"
+#include "forms/ui/procedure_registry.h"
+#include "forms/ui/record_browse.h"
+#include "pricefile/table_names.h"
+#include "runtime/day_number.h"
+#include "runtime/messages.h"
+
+#include <memory>
+
+namespace documentsui {
+namespace {
+
+using documents::EshRecord;
+
+// "Transfer to KORVO" on `estimate`.
+void transferToKorvo(const EshRecord& estimate, const std::string& priceFile, QWidget* parent) {
+    const auto link = linked::activeLink();
+    if (!link || !linked::isKorvo(link->definition)) {
+        runtime::showMessage({"Transfer to KORVO", "The program is not linked to KORVO.",
+                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+        return;
+    }
+    documents::TransferOutcome outcome;
+    coreui::runWithProgress(
+        {"Exporting Estimate to KORVO", "Lines processed"},
+        [&](const coreui::JobProgress& progress) {
+            core::TableContext context;
+            outcome = documents::transferEstimate(context, estimate, priceFile, *link, progress);
+        },
+        parent);
+    if (!outcome.error.empty())
+        runtime::showMessage(
+            {"PROCESS ERROR", outcome.error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
+    else if (!outcome.cancelled)
+        runtime::showMessage(
+            {"", "Process Completed", runtime::Ok, runtime::Ok, runtime::Icon::Information});
+}
+
+std::vector<coreui::BrowseColumn<EshRecord>>
+estimateColumns(std::shared_ptr<documents::DocumentContacts> customers) {
+    std::vector<coreui::BrowseColumn<EshRecord>> columns = {
+        {"Doc No", [](const EshRecord& e) { return QString::number(e.DOCNO.toScaled(0)); }},
+        {"Date",
+         [](const EshRecord& e) {
+             const std::string date = runtime::formatDate(e.DATE);
+             // dd/mm/yy
+             return QString::fromStdString(date.size() == 10 ? date.substr(0, 6) + date.substr(8)
+                                                             : date);
+         },
+         false},
+        {"Customer",
+         [customers](const EshRecord& e) {
+             return QString::fromStdString(customers->find(e.CUSTID).name.substr(0, 35));
+         },
+         false},
+        {"Description",
+         [](const EshRecord& e) { return QString::fromStdString(e.DESC.substr(0, 40)); }, false},
+        {"Total", [](const EshRecord& e) { return coreui::pictureText(e.DOCTOTAL, "@n-12.2"); }}};
+    return columns;
+}
+
+void browseEstimates(QWidget* parent, const QString& priceFile,
+                     const std::vector<std::string>& tagged) {
+    core::TableContext context;
+    core::OpenedTable<EshRecord> estimates(context, core::systemTableName("ESH_FILE"),
+                                           documents::eshLayout());
+    const std::string path = priceFile.toStdString();
+    auto customers = std::make_shared<documents::DocumentContacts>(
+        context, documents::DocumentContacts::Customers);
+    auto form = [&context, &estimates, path, tagged](core::FormRequest request, QWidget* owner) {
+        // A finalised estimate is only looked at.
+        const bool viewOnly = request == core::FormRequest::Change && estimates.record.STATUS == 1;
+        return runEstimateForm(context, estimates, path, tagged, request, viewOnly, owner);
+    };
+    coreui::BrowseSetup<EshRecord> setup{
+        "BrowseEstimates", "Browse Estimates",         "Doc No Order",
+        "K_DOCNO",         estimateColumns(customers), form};
+    coreui::RecordBrowse<EshRecord> browse(context, estimates, std::move(setup), parent);
+    browse.addButton("&Print", "print", [&browse, &estimates] {
+        if (browse.highlighted())
+            coreui::ProcedureRegistry::instance().run(
+                "PrintEstimate", &browse, QString::number(estimates.record.DOCNO.toScaled(0)));
+    });
+    browse.addButton("Transfer to KORVO", "transfer", [&browse, &estimates, path] {
+        if (browse.highlighted()) transferToKorvo(estimates.record, path, &browse);
+    });
+    browse.exec();
+}
+
+} // namespace
+
+void registerEstimateWindows() {
+    auto& registry = coreui::ProcedureRegistry::instance();
+    registry.add("BrowseEstimates", [](QWidget* parent, const QString& priceFile) {
+        browseEstimates(parent, priceFile, {});
+    });
+    registry.addList("BrowseEstimates", [](QWidget* parent, const QStringList& arguments) {
+        std::vector<std::string> codes;
+        for (qsizetype i = 1; i < arguments.size(); ++i)
+            codes.push_back(arguments[i].toStdString());
+        browseEstimates(parent, arguments.value(0), codes);
+    });
+}
+
+} // namespace documentsui

@@ -1,0 +1,150 @@
+// moc cannot read the C++20 library headers these pull in; it does not need them.
+#ifndef Q_MOC_RUN
+#include "documents/document_rules.h"
+#include "documents/document_tables.h"
+#include "documents/document_types.h"
+#include "documents/ui/contact_windows.h"
+#include "documents/ui/estimate_windows.h"
+#include "frame/startup.h"
+#include "pricefile/app_paths.h"
+#include "pricefile/price_file.h"
+#include "pricefile/table_names.h"
+#include "reports/ui/print_procedures.h"
+#include "runtime/ini_file.h"
+#endif
+#include "forms/ui/procedure_registry.h"
+#include "frame/ui/catalogue_procedures.h"
+#include "runtime/messages.h"
+#include "support/modal_steps.h"
+#include "support/temp_dir.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using testsupport::buttonOf;
+using testsupport::onNextModal;
+
+void accept(QDialog* dialog) {
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+class EstimateWindowsTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::TempDir m_dir;
+    QString m_path;
+
+private slots:
+    void initTestCase() {
+        documents::registerDeleteRules();
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        coreui::registerCatalogueProcedures();
+        documentsui::registerContactProcedures();
+        documentsui::registerEstimateWindows();
+        reportsui::registerPrintProcedures();
+        m_path = QString::fromStdString(m_dir.file("SHOP.TPS"));
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        file.TAX.record = core::TaxRecord{"*", 10, 0};
+        QVERIFY(file.TAX.add().ok());
+        file.CAT.record = core::CatRecord{};
+        file.CAT.record.CODE = "FLT-1";
+        file.CAT.record.DESC = "OIL FILTER";
+        file.CAT.record.LIST = 100;
+        file.CAT.record.COST = 60;
+        QVERIFY(file.CAT.add().ok());
+    }
+
+    void aNewEstimateTakesTaggedPartsAndATypedLineThenIsOnlyViewedOnceFinalised() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        onNextModal([](QDialog* browse) {
+            QCOMPARE(browse->windowTitle(), QString("Browse Estimates"));
+            onNextModal([](QDialog* form) {
+                QCOMPARE(form->windowTitle(), QString("Update Estimate Record"));
+                auto* lines = form->findChild<QTableWidget*>("lines");
+                buttonOf(form, "importTagged")->click();
+                QCOMPARE(lines->rowCount(), 1);
+                onNextModal([](QDialog* line) {
+                    QCOMPARE(line->windowTitle(), QString("Adding a Part to ESTIMATE"));
+                    auto* code = line->findChild<QLineEdit*>("code");
+                    code->setText("FLT-1");
+                    emit code->editingFinished();
+                    QCOMPARE(line->findChild<QLineEdit*>("desc")->text(), QString("OIL FILTER"));
+                    auto* unit = line->findChild<QLineEdit*>("unit");
+                    unit->setText("110");
+                    unit->setModified(true);
+                    emit unit->editingFinished();
+                    line->findChild<QLineEdit*>("quantity")->setText("2");
+                    line->findChild<QLineEdit*>("discount")->setText("10");
+                    emit line->findChild<QLineEdit*>("discount")->editingFinished();
+                    QCOMPARE(line->findChild<QLabel*>("total")->text().trimmed(),
+                             QString("198.00"));
+                    accept(line);
+                });
+                buttonOf(form, "parts")->click();
+                QCOMPARE(lines->rowCount(), 2);
+                buttonOf(form, "finalise")->click();
+                accept(form);
+            });
+            buttonOf(browse, "insert")->click();
+            QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
+            onNextModal([](QDialog* form) {
+                QVERIFY(form->findChild<QLineEdit*>("date")->isReadOnly());
+                QVERIFY(!buttonOf(form, "parts")->isVisible());
+                bool viewOnly = false;
+                for (auto* label : form->findChildren<QLabel*>())
+                    viewOnly = viewOnly || label->text() == "View ONLY mode";
+                QVERIFY(viewOnly);
+                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            });
+            buttonOf(browse, "change")->click();
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().runList("BrowseEstimates", &frame, {m_path, "FLT-1"});
+        core::TableContext context;
+        core::OpenedTable<documents::EshRecord> estimates(
+            context, core::systemTableName("ESH_FILE"), documents::eshLayout());
+        estimates.setKey(estimates.key("K_ID"));
+        QVERIFY(estimates.next().ok());
+        QCOMPARE(estimates.record.STATUS, 1);
+        core::OpenedTable<documents::LineRecord> lines(context, core::systemTableName("ESL_FILE"),
+                                                       documents::eslLayout());
+        QCOMPARE(lines.records(), 2);
+        lines.setKey(lines.key("K_ID"));
+        QVERIFY(lines.next().ok());
+        QVERIFY(lines.next().ok());
+        QCOMPARE(lines.record.TOTAL, 198.0);
+        QVERIFY(std::abs(lines.record.TAX - 18.0) < 1e-9);
+    }
+
+    void thePriceListOptionsComeFromTheSettingsAndCancelPrintsNothing() {
+        runtime::IniFile ini(core::appPaths().programIni);
+        ini.set("PrintOptions", "Sell2", "0");
+        ini.set("PrintOptions", "Cost", "1");
+        QVERIFY(ini.save());
+        QWidget frame;
+        onNextModal([](QDialog* options) {
+            QCOMPARE(options->windowTitle(), QString("Print Options"));
+            QVERIFY(options->findChild<QCheckBox*>("column0")->isChecked());
+            QVERIFY(!options->findChild<QCheckBox*>("column1")->isChecked());
+            QVERIFY(options->findChild<QCheckBox*>("column4")->isChecked());
+            options->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        });
+        coreui::ProcedureRegistry::instance().run("PrintPriceList", &frame, m_path);
+        QCOMPARE(runtime::IniFile(core::appPaths().programIni).get("PrintOptions", "Sell2", ""),
+                 std::string("0"));
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(EstimateWindowsTest)
+#include "estimate_windows_test.moc"
