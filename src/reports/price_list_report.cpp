@@ -19,7 +19,9 @@ namespace {
 constexpr double kLeft = ReportPages::kMargin;
 constexpr double kRight = ReportPages::kRight;
 constexpr double kLineHeight = 11.5;
-constexpr double kValueWidth = 58;
+constexpr double kValueWidth = 52;
+constexpr double kCodeWidth = 95;
+constexpr double kDescLeft = kLeft + kCodeWidth + 5;
 constexpr const char* kSection = "PrintOptions";
 constexpr std::array<const char*, 5> kKeys = {"Sell1", "Sell2", "Sell3", "List", "Cost"};
 constexpr std::array<const char*, 5> kNames = {"sell1", "sell2", "sell3", "list", "cost"};
@@ -28,6 +30,11 @@ constexpr long long kProgressStep = 500;
 
 double valueLeft(int column) {
     return kRight - (5 - column) * (kValueWidth + 4);
+}
+
+// The description runs up to the first value column.
+double descWidth() {
+    return valueLeft(0) - kDescLeft - 6;
 }
 
 QString value(double amount) {
@@ -82,8 +89,8 @@ ReportOutcome printPriceList(const std::string& priceFile, const PriceListColumn
         drawText(p, kRight - 150, top + 2, 150, started, true);
         useFont(p, 8.5, true);
         const double y = top + 22;
-        drawText(p, kLeft, y, 120, "Code");
-        drawText(p, kLeft + 125, y, 170, "Description");
+        drawText(p, kLeft, y, kCodeWidth, "Code");
+        drawText(p, kDescLeft, y, descWidth(), "Description");
         for (int c = 0; c < 5; ++c)
             drawText(p, valueLeft(c), y, kValueWidth,
                      columns[static_cast<std::size_t>(c)]
@@ -116,8 +123,9 @@ ReportOutcome printPriceList(const std::string& priceFile, const PriceListColumn
         const std::array<double, 5> values = {prices.SELL_INC[0], prices.SELL_INC[1],
                                               prices.SELL_INC[2], part.LIST, prices.COST_EX};
         pages.detail(kLineHeight, [&](QPainter& p, double top) {
-            drawText(p, kLeft, top, 120, QString::fromStdString(part.CODE));
-            drawText(p, kLeft + 125, top, 170, QString::fromStdString(part.DESC.substr(0, 30)));
+            drawText(p, kLeft, top, kCodeWidth, QString::fromStdString(part.CODE));
+            drawText(p, kDescLeft, top, descWidth(),
+                     QString::fromStdString(part.DESC.substr(0, 30)));
             for (std::size_t c = 0; c < values.size(); ++c)
                 if (columns[c])
                     drawText(p, valueLeft(static_cast<int>(c)), top, kValueWidth, value(values[c]),

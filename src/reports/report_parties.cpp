@@ -1,8 +1,8 @@
 #include "reports/report_parties.h"
 
 #include "documents/contact_lookups.h"
-#include "linked/linked_file_set.h"
 #include "linked/export_settings.h"
+#include "linked/linked_file_set.h"
 #include "runtime/picture.h"
 
 #include <cctype>

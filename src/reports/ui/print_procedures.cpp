@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,11 +41,17 @@ void printOrder(QWidget* parent, const QString& argument) {
         parent);
 }
 
-// The printer's name beside a button that changes it.
+// The printer's name beside a button that changes it. Without a printer on this
+// station the report goes to a PDF file `fileName` in the home folder.
 QHBoxLayout* printerRow(QPrinter& printer, const QString& button, const QString& title,
-                        QDialog& dialog) {
+                        const QString& fileName, QDialog& dialog) {
+    if (printer.printerName().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir::home().filePath(fileName));
+    }
     auto* row = new QHBoxLayout;
-    auto* name = new QLabel(printer.printerName().isEmpty() ? "PDF file" : printer.printerName());
+    auto* name = new QLabel(printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                          : printer.printerName());
     name->setObjectName("printerName");
     auto* change = coreui::dialogButton(button, "printer");
     QObject::connect(change, &QPushButton::clicked, &dialog, [&printer, name, title, &dialog] {
@@ -86,7 +94,8 @@ void printEstimate(QWidget* parent, const QString& argument) {
         layout->addWidget(box);
         checks.emplace_back(box, flag);
     }
-    layout->addLayout(printerRow(printer, "&Printer >", "Select Print Options", dialog));
+    layout->addLayout(printerRow(printer, "&Printer >", "Select Print Options",
+                                 QString("Estimate%1.pdf").arg(docno), dialog));
     auto* preview = new QCheckBox("Preview Report");
     preview->setObjectName("preview");
     preview->setChecked(previewWanted());
@@ -121,7 +130,8 @@ void printPriceList(QWidget* parent, const QString& priceFile) {
     dialog.setObjectName("PrintPriceList");
     dialog.setWindowTitle("Print Options");
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addLayout(printerRow(printer, "...", "Select a Printer", dialog));
+    layout->addLayout(printerRow(printer, "...", "Select a Printer",
+                                 QFileInfo(priceFile).completeBaseName() + ".pdf", dialog));
     auto* group = new QGroupBox("Print Price Options");
     auto* groupLayout = new QVBoxLayout(group);
     reports::PriceListColumns columns = reports::priceListColumnsFromSettings();
