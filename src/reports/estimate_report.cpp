@@ -1,8 +1,6 @@
-#include "documents/document_numbers.h"
-#include "documents/document_tables.h"
 #include "pricefile/option_flags.h"
 #include "pricefile/table_names.h"
-#include "reports/document_reports.h"
+#include "reports/document_pages.h"
 #include "reports/report_pages.h"
 #include "reports/report_parties.h"
 #include "runtime/day_number.h"
@@ -27,7 +25,7 @@ QString text(const std::string& value) {
 }
 
 QString money(double value, const char* picture = "@n-12.2") {
-    return text(runtime::formatPicture(value, picture)).trimmed();
+    return printedMoney(value, picture);
 }
 
 bool filled(const std::string& value) {
@@ -159,28 +157,15 @@ EstimatePrintOptions estimateOptionsFromControl() {
 
 ReportOutcome printEstimate(std::int64_t docno, const EstimatePrintOptions& options,
                             QPagedPaintDevice& device, const ReportProgress& progress) {
-    ReportOutcome outcome;
     core::TableContext context;
     EstimatePrint print;
     print.options = options;
     print.version = PRICEDEX_VERSION;
-    {
-        core::OpenedTable<EshRecord> estimates(context, core::systemTableName("ESH_FILE"),
-                                               documents::eshLayout());
-        estimates.record.DOCNO = runtime::Decimal::fromScaled(docno, 0);
-        if (const store::Status found = estimates.get(estimates.key("K_DOCNO")); !found) {
-            outcome.error = "Estimate " + std::to_string(docno) + ": " + found.text;
-            return outcome;
-        }
-        print.estimate = estimates.record;
-    }
     std::vector<LineRecord> lines;
-    if (const store::Status read =
-            documents::documentLines(context, "ESL_FILE", print.estimate.DOCNO, lines);
-        !read) {
-        outcome.error = read.text;
-        return outcome;
-    }
+    if (std::string error = readDocument(context, "ESH_FILE", documents::eshLayout(), "ESL_FILE",
+                                         "Estimate", docno, print.estimate, lines);
+        !error.empty())
+        return {error};
     print.control = core::readControlRecord().value_or(core::CtlRecord{});
     print.customer = estimateCustomer(context, print.estimate.CUSTID);
     ReportPages pages(
@@ -189,22 +174,12 @@ ReportOutcome printEstimate(std::int64_t docno, const EstimatePrintOptions& opti
             drawEstimateFooter(p, top, page, print);
         },
         76);
-    if (!pages.begin()) {
-        outcome.error = "The report cannot be written to its printer or file.";
-        return outcome;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        pages.detail(kLineHeight,
-                     [&](QPainter& p, double top) { drawEstimateLine(p, top, lines[i], print); });
-        if (progress && !progress(static_cast<long long>(i + 1),
-                                  static_cast<int>((i + 1) * 100 / lines.size()))) {
-            outcome.cancelled = true;
-            break;
-        }
-    }
-    pages.end();
-    outcome.pages = pages.page();
-    return outcome;
+    return drawDocumentLines(
+        pages, lines, kLineHeight,
+        [&print](QPainter& p, double top, const LineRecord& line) {
+            drawEstimateLine(p, top, line, print);
+        },
+        progress);
 }
 
 } // namespace reports

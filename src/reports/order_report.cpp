@@ -1,8 +1,6 @@
-#include "documents/document_numbers.h"
-#include "documents/document_tables.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/table_names.h"
-#include "reports/document_reports.h"
+#include "reports/document_pages.h"
 #include "reports/report_pages.h"
 #include "reports/report_parties.h"
 #include "runtime/day_number.h"
@@ -27,7 +25,7 @@ QString text(const std::string& value) {
 }
 
 QString money(double value, const char* picture = "@n-12.2") {
-    return text(runtime::formatPicture(value, picture)).trimmed();
+    return printedMoney(value, picture);
 }
 
 // Name, two address lines and "city state postcode" from `top`.
@@ -141,26 +139,13 @@ void drawOrderFooter(QPainter& p, double top, int page, const OrderPrint& print)
 
 ReportOutcome printOrder(std::int64_t docno, QPagedPaintDevice& device,
                          const ReportProgress& progress) {
-    ReportOutcome outcome;
     core::TableContext context;
     OrderPrint print;
-    {
-        core::OpenedTable<OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
-                                            documents::orhLayout());
-        orders.record.DOCNO = runtime::Decimal::fromScaled(docno, 0);
-        if (const store::Status found = orders.get(orders.key("K_DOCNO")); !found) {
-            outcome.error = "Order " + std::to_string(docno) + ": " + found.text;
-            return outcome;
-        }
-        print.order = orders.record;
-    }
     std::vector<LineRecord> lines;
-    if (const store::Status read =
-            documents::documentLines(context, "ORL_FILE", print.order.DOCNO, lines);
-        !read) {
-        outcome.error = read.text;
-        return outcome;
-    }
+    if (std::string error = readDocument(context, "ORH_FILE", documents::orhLayout(), "ORL_FILE",
+                                         "Order", docno, print.order, lines);
+        !error.empty())
+        return {error};
     print.control = core::readControlRecord().value_or(core::CtlRecord{});
     print.supplier = orderSupplier(context, print.order.SUPPID);
     if (print.order.BRANCHID.find_first_not_of(' ') != std::string::npos)
@@ -170,24 +155,13 @@ ReportOutcome printOrder(std::int64_t docno, QPagedPaintDevice& device,
         device, [&print](QPainter& p, double top) { return drawOrderHeader(p, top, print); },
         [&print](QPainter& p, double top, int page, bool) { drawOrderFooter(p, top, page, print); },
         46);
-    if (!pages.begin()) {
-        outcome.error = "The report cannot be written to its printer or file.";
-        return outcome;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        pages.detail(kLineHeight, [&](QPainter& p, double top) {
-            print.runningSubTotal += lines[i].TOTAL;
-            drawOrderLine(p, top, lines[i]);
-        });
-        if (progress && !progress(static_cast<long long>(i + 1),
-                                  static_cast<int>((i + 1) * 100 / lines.size()))) {
-            outcome.cancelled = true;
-            break;
-        }
-    }
-    pages.end();
-    outcome.pages = pages.page();
-    return outcome;
+    return drawDocumentLines(
+        pages, lines, kLineHeight,
+        [&print](QPainter& p, double top, const LineRecord& line) {
+            print.runningSubTotal += line.TOTAL;
+            drawOrderLine(p, top, line);
+        },
+        progress);
 }
 
 } // namespace reports

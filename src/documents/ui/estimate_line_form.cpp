@@ -106,16 +106,7 @@ private:
     }
 
     void choosePart() {
-        if (m_choosing) return;
-        m_choosing = true;
-        const auto chosen = coreui::ProcedureRegistry::instance().lookup(
-            "SelectCAT_File", this, QString::fromStdString(m_priceFile));
-        m_choosing = false;
-        if (!chosen || chosen->isEmpty()) {
-            m_code->setFocus();
-            return;
-        }
-        m_code->setText(chosen->at(0));
+        if (!choosePartCode(this, m_priceFile, *m_code)) return;
         recalculate();
         m_quantity->setFocus();
     }
@@ -138,7 +129,6 @@ private:
 
     std::string m_priceFile;
     double m_chosenUnit = 0;
-    bool m_choosing = false;
     QLineEdit* m_code;
     QLineEdit* m_desc;
     QLineEdit* m_quantity;

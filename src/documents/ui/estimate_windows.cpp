@@ -3,7 +3,7 @@
 #include "documents/document_contacts.h"
 #include "documents/estimate_transfer.h"
 #include "documents/ui/estimate_form.h"
-#include "forms/ui/job_progress.h"
+#include "documents/ui/transfer_run.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/record_browse.h"
@@ -17,30 +17,6 @@ namespace documentsui {
 namespace {
 
 using documents::EshRecord;
-
-// "Transfer to KORVO" on `estimate`.
-void transferToKorvo(const EshRecord& estimate, const std::string& priceFile, QWidget* parent) {
-    const auto link = linked::activeLink();
-    if (!link || !linked::isKorvo(link->definition)) {
-        runtime::showMessage({"Transfer to KORVO", "The program is not linked to KORVO.",
-                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-        return;
-    }
-    documents::TransferOutcome outcome;
-    coreui::runWithProgress(
-        {"Exporting Estimate to KORVO", "Lines processed"},
-        [&](const coreui::JobProgress& progress) {
-            core::TableContext context;
-            outcome = documents::transferEstimate(context, estimate, priceFile, *link, progress);
-        },
-        parent);
-    if (!outcome.error.empty())
-        runtime::showMessage(
-            {"PROCESS ERROR", outcome.error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
-    else if (!outcome.cancelled)
-        runtime::showMessage(
-            {"", "Process Completed", runtime::Ok, runtime::Ok, runtime::Icon::Information});
-}
 
 std::vector<coreui::BrowseColumn<EshRecord>>
 estimateColumns(std::shared_ptr<documents::DocumentContacts> customers) {
@@ -88,7 +64,15 @@ void browseEstimates(QWidget* parent, const QString& priceFile,
                 "PrintEstimate", &browse, QString::number(estimates.record.DOCNO.toScaled(0)));
     });
     browse.addButton("Transfer to KORVO", "transfer", [&browse, &estimates, path] {
-        if (browse.highlighted()) transferToKorvo(estimates.record, path, &browse);
+        if (!browse.highlighted()) return;
+        const EshRecord estimate = estimates.record;
+        runTransfer(
+            "Exporting Estimate to KORVO",
+            [&estimate, &path](core::TableContext& worker, const linked::ActiveLink& link,
+                               const documents::TransferProgress& progress) {
+                return documents::transferEstimate(worker, estimate, path, link, progress);
+            },
+            &browse);
     });
     browse.exec();
 }

@@ -107,16 +107,7 @@ private:
     // "Code >": the part chosen from the price file; a cancelled choice leaves the
     // cursor on the code.
     void choosePart() {
-        if (m_choosing) return;
-        m_choosing = true;
-        const auto chosen = coreui::ProcedureRegistry::instance().lookup(
-            "SelectCAT_File", this, QString::fromStdString(m_priceFile));
-        m_choosing = false;
-        if (!chosen || chosen->isEmpty()) {
-            m_code->setFocus();
-            return;
-        }
-        m_code->setText(chosen->at(0));
+        if (!choosePartCode(this, m_priceFile, *m_code)) return;
         recalculate();
         m_quantity->setFocus();
     }
@@ -173,7 +164,6 @@ private:
 
     OrhRecord m_order;
     std::string m_priceFile;
-    bool m_choosing = false; // the part selection is open
     QLineEdit* m_code;
     QLineEdit* m_quantity;
     QLineEdit* m_unit;
@@ -220,6 +210,21 @@ private:
 };
 
 } // namespace
+
+bool choosePartCode(QWidget* parent, const std::string& priceFile, QLineEdit& code) {
+    static bool choosing = false;
+    if (choosing) return false;
+    choosing = true;
+    const auto chosen = coreui::ProcedureRegistry::instance().lookup(
+        "SelectCAT_File", parent, QString::fromStdString(priceFile));
+    choosing = false;
+    if (!chosen || chosen->isEmpty()) {
+        code.setFocus();
+        return false;
+    }
+    code.setText(chosen->at(0));
+    return true;
+}
 
 bool runTextLineForm(core::TableContext& context, core::OpenedTable<LineRecord>& lines, bool adding,
                      const QString& procedure, QWidget* parent) {

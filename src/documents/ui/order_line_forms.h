@@ -6,6 +6,7 @@
 #include <QString>
 #include <string>
 
+class QLineEdit;
 class QWidget;
 
 namespace documentsui {
@@ -21,5 +22,10 @@ bool runOrderLineForm(core::TableContext& context, core::OpenedTable<documents::
 // line of `lines`; `procedure` names its window-state section. True when saved.
 bool runTextLineForm(core::TableContext& context, core::OpenedTable<documents::LineRecord>& lines,
                      bool adding, const QString& procedure, QWidget* parent);
+
+// "Code >" of the line forms: the code of a part chosen from `priceFile` into `code`.
+// False, with the cursor left on `code`, when the choice was cancelled (or one is
+// open already: a code entry losing the focus to the selection must not open another).
+bool choosePartCode(QWidget* parent, const std::string& priceFile, QLineEdit& code);
 
 } // namespace documentsui

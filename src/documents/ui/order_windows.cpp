@@ -5,8 +5,8 @@
 #include "documents/order_sending.h"
 #include "documents/order_transfer.h"
 #include "documents/ui/order_form.h"
+#include "documents/ui/transfer_run.h"
 #include "forms/ui/app_icons.h"
-#include "forms/ui/job_progress.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/record_browse.h"
@@ -65,31 +65,6 @@ std::vector<std::int64_t> sendAndReport(core::TableContext& context,
         if (outcome.hazardous) stopped.push_back(outcome.docno);
     }
     return stopped;
-}
-
-// "Export to &Linked Program" on the current order of `orders`.
-void transferToLinkedProgram(const OrhRecord& order, const std::string& priceFile,
-                             QWidget* parent) {
-    const auto link = linked::activeLink();
-    if (!link) {
-        runtime::showMessage({"Export to Linked Program", "No linked program is set up.",
-                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-        return;
-    }
-    documents::TransferOutcome outcome;
-    coreui::runWithProgress(
-        {"Transfering Order ", "Lines processed"},
-        [&](const coreui::JobProgress& progress) {
-            core::TableContext context;
-            outcome = documents::transferOrder(context, order, priceFile, *link, progress);
-        },
-        parent);
-    if (!outcome.error.empty())
-        runtime::showMessage(
-            {"PROCESS ERROR", outcome.error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
-    else if (!outcome.cancelled)
-        runtime::showMessage(
-            {"", "Process Completed", runtime::Ok, runtime::Ok, runtime::Icon::Information});
 }
 
 // The list's columns: the date marked while the order is open, the tag mark, the
@@ -163,7 +138,15 @@ void browseOrders(QWidget* parent, const QString& priceFile,
                 "PrintOrder", &browse, QString::number(orders.record.DOCNO.toScaled(0)));
     });
     browse.addButton("Export to &Linked Program", "transfer", [&browse, &orders, path] {
-        if (browse.highlighted()) transferToLinkedProgram(orders.record, path, &browse);
+        if (!browse.highlighted()) return;
+        const OrhRecord order = orders.record;
+        runTransfer(
+            "Transfering Order ",
+            [&order, &path](core::TableContext& worker, const linked::ActiveLink& link,
+                            const documents::TransferProgress& progress) {
+                return documents::transferOrder(worker, order, path, link, progress);
+            },
+            &browse);
     });
     browse.addButton("&Send", "send", [&browse, &orders, &context, tagged, form] {
         std::vector<std::int64_t> docnos;

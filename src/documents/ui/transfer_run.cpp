@@ -1,0 +1,32 @@
+#include "documents/ui/transfer_run.h"
+
+#include "forms/ui/job_progress.h"
+#include "runtime/messages.h"
+
+namespace documentsui {
+
+void runTransfer(const QString& progressText, const Transfer& transfer, QWidget* parent) {
+    const auto link = linked::activeLink();
+    if (!link) {
+        runtime::showMessage({"PROCESS ERROR", "No linked program is set up.", runtime::Ok,
+                              runtime::Ok, runtime::Icon::Warning});
+        return;
+    }
+    documents::TransferOutcome outcome;
+    coreui::runWithProgress(
+        {progressText, "Lines processed"},
+        [&](const coreui::JobProgress& progress) {
+            // The worker thread reads through tables of its own.
+            core::TableContext context;
+            outcome = transfer(context, *link, progress);
+        },
+        parent);
+    if (!outcome.error.empty())
+        runtime::showMessage(
+            {"PROCESS ERROR", outcome.error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
+    else if (!outcome.cancelled)
+        runtime::showMessage(
+            {"", "Process Completed", runtime::Ok, runtime::Ok, runtime::Icon::Information});
+}
+
+} // namespace documentsui
