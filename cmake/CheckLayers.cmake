@@ -15,8 +15,9 @@ set(PRICEDEX_LAYERS
     "linked: linked pricing pricefile store runtime"
     "documents: documents linked pricing pricefile store runtime"
     "reports: reports documents linked pricing pricefile store runtime"
+    "catlink: catlink documents frame import linked pricing pricefile store runtime"
     "import: import pricefile store runtime"
-    "cli: cli import catalogue documents reports frame linked pricing pricefile store runtime"
+    "cli: cli catlink import catalogue documents reports frame linked pricing pricefile store runtime"
     "forms/ui: forms/ui forms pricefile store runtime"
     "pricefile/ui: pricefile/ui forms/ui forms pricefile store runtime"
     "catalogue/ui: catalogue/ui forms/ui catalogue linked forms pricing pricefile store runtime"
@@ -24,6 +25,7 @@ set(PRICEDEX_LAYERS
     "documents/ui: documents/ui frame/ui forms/ui documents linked forms pricing pricefile store runtime"
     "import/ui: import/ui frame/ui pricefile/ui forms/ui import forms pricefile store runtime"
     "reports/ui: reports/ui forms/ui reports documents forms pricing pricefile store runtime"
+    "catlink/ui: catlink/ui forms/ui catlink documents linked forms pricing pricefile store runtime"
     "linked/ui: linked/ui forms/ui linked forms pricing pricefile store runtime")
 
 function(pricedex_check_layers source_dir)

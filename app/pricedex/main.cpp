@@ -2,6 +2,7 @@
 #include "documents/document_types.h"
 #include "documents/ui/business_details_form.h"
 #include "documents/ui/contact_windows.h"
+#include "catlink/ui/manufacturer_windows.h"
 #include "documents/ui/edi_windows.h"
 #include "documents/ui/estimate_windows.h"
 #include "documents/ui/order_windows.h"
@@ -76,6 +77,7 @@ int run(QApplication& app) {
     importui::registerImportProcedures();
     linkedui::registerLinkedProcedures();
     reportsui::registerPrintProcedures();
+    catlinkui::registerManufacturerWindows(catlinkui::FormLabels::Pricedex);
     coreui::MainAppFrame frame(outcome.printPreview);
     QObject::connect(&instance, &coreui::SingleInstance::activationRequested, &frame, [&frame] {
         if (frame.isMinimized()) frame.showNormal();

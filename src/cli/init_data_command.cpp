@@ -1,5 +1,6 @@
 #include "cli/init_data_command.h"
 
+#include "catlink/manufacturer_tables.h"
 #include "documents/document_rules.h"
 #include "documents/document_tables.h"
 #include "documents/document_types.h"
@@ -25,6 +26,8 @@ int InitDataCommand::run(const std::vector<std::string>& args, Streams streams) 
                                    {linked::ensureLinkRecords, documents::ensureDocumentTypes}};
     core::prepareDataFolder(core::appPaths().dataPath, steps);
     std::vector<const store::TableSpec*> tables = documents::documentTableSpecs();
+    for (const store::TableSpec* spec : catlink::manufacturerTableSpecs())
+        tables.push_back(spec);
     for (const store::TableSpec* spec :
          {&import::implLayout().spec(), &import::subimLayout().spec(),
           &import::flat1Layout().spec(), &import::subflat1Layout().spec()})

@@ -1,0 +1,33 @@
+#include "catlink/manufacturer_tables.h"
+
+namespace catlink {
+
+const store::Layout<OemRecord>& oemLayout() {
+    using R = OemRecord;
+    static const auto layout = store::Layout<R>("OEM_FILE", "OEM")
+                                   .longInt("ID", &R::ID)
+                                   .text("CODE", 5, &R::CODE)
+                                   .text("SUPPID", 6, &R::SUPPID)
+                                   .text("NAME", 40, &R::NAME)
+                                   .text("DB_NAME", 55, &R::DB_NAME)
+                                   .key("K_ID", {"ID"}, store::Unique)
+                                   .key("K_CODE", {"CODE"}, store::Unique)
+                                   .key("K_NAME", {"NAME"});
+    return layout;
+}
+
+const store::Layout<PsmRecord>& psmLayout() {
+    using R = PsmRecord;
+    static const auto layout = store::Layout<R>("PSM_FILE", "PSM")
+                                   .text("CODE", 3, &R::CODE)
+                                   .text("NAME", 40, &R::NAME)
+                                   .key("K_CODE", {"CODE"}, store::Unique)
+                                   .key("K_NAME", {"NAME"});
+    return layout;
+}
+
+std::vector<const store::TableSpec*> manufacturerTableSpecs() {
+    return {&oemLayout().spec(), &psmLayout().spec()};
+}
+
+} // namespace catlink

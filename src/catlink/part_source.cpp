@@ -1,0 +1,73 @@
+#include "catlink/part_source.h"
+
+#include "import/price_text.h"
+#include "pricefile/table_names.h"
+
+#include <filesystem>
+
+namespace catlink {
+namespace {
+
+// Requests match manufacturers on this many characters of their code.
+constexpr std::size_t kManufacturerMatch = 4;
+
+std::optional<linked::ActiveLink> korvoLink() {
+    auto link = linked::activeLink();
+    if (link && linked::isKorvo(link->definition)) return link;
+    return std::nullopt;
+}
+
+} // namespace
+
+PartSource::PartSource(core::TableContext& context) : m_context(context) {}
+
+PartSource::~PartSource() = default;
+
+bool PartSource::takeManufacturer(const std::string& value) {
+    core::OpenedTable<OemRecord> oem(m_context, core::systemTableName("OEM_FILE"), oemLayout());
+    oem.record.CODE = value.substr(0, kManufacturerMatch);
+    if (!oem.get(oem.key("K_CODE"))) return false;
+    m_manufacturer = oem.record;
+    openPriceFile(m_manufacturer.DB_NAME);
+    return true;
+}
+
+// A manufacturer naming another price file switches to it; a price file that is not
+// there leaves none open (parts are then quoted from cleared records).
+void PartSource::openPriceFile(const std::string& path) {
+    if (path == m_priceFilePath && m_priceFile) return;
+    m_calculator.reset();
+    m_priceFile.reset();
+    m_priceFilePath = path;
+    std::error_code ignored;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return;
+    m_priceFile = std::make_unique<core::PriceFile>(m_context, path);
+    // With the matrix bands, so PartSmart is told the prices the catalogue shows.
+    m_calculator = std::make_unique<core::PriceCalculator>(*m_priceFile, true);
+}
+
+QuotedPart PartSource::quote(const std::string& number, bool keepReceivedNumber) {
+    QuotedPart quoted;
+    const std::string cleaned = import::stripLeadingZeros(number);
+    bool found = false;
+    if (m_priceFile) {
+        auto& cat = m_priceFile->CAT;
+        cat.clear();
+        cat.record.CODE = cleaned;
+        found = !cleaned.empty() && cat.get(cat.key("K_CODE")).ok();
+        if (found) quoted.part = cat.record;
+    }
+    if (!found) quoted.part.CODE = keepReceivedNumber ? number : cleaned;
+    if (m_calculator) {
+        quoted.prices = m_calculator->calculate(quoted.part);
+        quoted.taxRate = m_calculator->tax().RATE;
+    }
+    if (!m_stock) m_stock.emplace(korvoLink());
+    if (m_stock->linked()) {
+        quoted.stock = m_stock->lookup(quoted.part.CODE);
+        quoted.inLinkedStock = quoted.stock.found && !quoted.stock.DESC.empty();
+    }
+    return quoted;
+}
+
+} // namespace catlink

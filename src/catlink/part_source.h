@@ -1,0 +1,52 @@
+#pragma once
+
+#include "catlink/manufacturer_tables.h"
+#include "linked/linked_stock.h"
+#include "pricefile/price_file.h"
+#include "pricing/price_calculator.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace catlink {
+
+// A part as a request asks for it: the catalogue record (cleared when the price file
+// lacks it), its computed prices and what the linked KORVO stock holds of it.
+struct QuotedPart {
+    core::CatRecord part;
+    core::PriceGroup prices;
+    double taxRate = 0;
+    linked::LinkedStockSummary stock;
+    bool inLinkedStock = false; // the stock holds it with a description
+};
+
+// The manufacturer tables, the price file the last manufacturer names and the
+// linked stock, opened on first need and kept for the run.
+class PartSource {
+public:
+    explicit PartSource(core::TableContext& context);
+    ~PartSource();
+
+    // The manufacturer step: the first 4 characters of `value` as OEM:CODE. False
+    // (and nothing changes) when no row matches.
+    bool takeManufacturer(const std::string& value);
+    const OemRecord& manufacturer() const { return m_manufacturer; }
+
+    // The part `number` (leading blanks and zeros dropped for the search). A part the
+    // price file lacks is a cleared record with the number as its code: as received
+    // when `keepReceivedNumber`, else cleaned.
+    QuotedPart quote(const std::string& number, bool keepReceivedNumber);
+
+private:
+    void openPriceFile(const std::string& path);
+
+    core::TableContext& m_context;
+    OemRecord m_manufacturer;
+    std::string m_priceFilePath;
+    std::unique_ptr<core::PriceFile> m_priceFile;
+    std::unique_ptr<core::PriceCalculator> m_calculator;
+    std::optional<linked::LinkedStock> m_stock;
+};
+
+} // namespace catlink

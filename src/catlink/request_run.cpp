@@ -1,0 +1,282 @@
+#include "catlink/request_run.h"
+
+#include "catlink/part_source.h"
+#include "catlink/price_cents.h"
+#include "documents/document_numbers.h"
+#include "documents/document_tables.h"
+#include "documents/document_types.h"
+#include "pricefile/control_table.h"
+#include "pricefile/table_names.h"
+#include "runtime/day_number.h"
+#include "runtime/messages.h"
+#include "runtime/picture.h"
+#include "runtime/text_encoding.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+namespace catlink {
+namespace {
+
+using documents::LineRecord;
+using documents::OrhRecord;
+
+constexpr std::size_t kLineLimit = 200;
+// A request larger than this is not PartSmart's.
+constexpr std::uintmax_t kLargestRequest = 64u << 20;
+constexpr std::size_t kPickListWidth = 5;
+constexpr std::size_t kPickCheckWidth = 7;
+constexpr std::size_t kQuantityWidth = 7;
+
+struct RequestLine {
+    char letter = ' ';
+    char field = ' '; // upper case
+    std::string value;
+};
+
+bool startsBlock(const RequestLine& line) {
+    return std::isupper(static_cast<unsigned char>(line.letter)) != 0;
+}
+
+// The request's lines without version lines; a line longer than a record is cut.
+std::optional<std::vector<RequestLine>> readRequest(const std::string& path, std::string& error) {
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    if (failed || size > kLargestRequest) {
+        error = "Cannot read the request " + path + (failed ? ": " + failed.message() : "");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<RequestLine> lines;
+    for (std::string text; std::getline(in, text);) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        text = text.substr(0, kLineLimit);
+        if (text.size() < 2 || text.rfind("$V", 0) == 0) continue;
+        lines.push_back({text[0],
+                         static_cast<char>(std::toupper(static_cast<unsigned char>(text[1]))),
+                         runtime::rightTrimmed(text.size() > 3 ? text.substr(3) : std::string())});
+    }
+    return lines;
+}
+
+// One pass over a request.
+class RequestRun {
+public:
+    RequestRun(std::ofstream& response, std::string taxCert)
+        : m_response(response), m_taxCert(std::move(taxCert)), m_source(m_context),
+          m_orders(m_context, core::systemTableName("ORH_FILE"), documents::orhLayout()),
+          m_lines(m_context, core::systemTableName("ORL_FILE"), documents::orlLayout()) {}
+
+    RunOutcome run(const std::vector<RequestLine>& lines) {
+        std::size_t at = 0;
+        while (at < lines.size()) {
+            const std::size_t end = blockEnd(lines, at);
+            switch (lines[at].letter) {
+            case 'D':
+                inquiry(lines, at, end);
+                break;
+            case 'P':
+                pickList(lines, at, end);
+                break;
+            case 'S':
+                pickedItem(lines, at, end);
+                break;
+            default:
+                break; // "T", "H", "$" and lines outside a block: not used
+            }
+            at = end;
+        }
+        closeOrder();
+        return m_outcome;
+    }
+
+private:
+    static std::size_t blockEnd(const std::vector<RequestLine>& lines, std::size_t start) {
+        std::size_t end = start + 1;
+        while (end < lines.size() && !startsBlock(lines[end]))
+            ++end;
+        return end;
+    }
+
+    void write(const std::string& line) { m_response << runtime::rightTrimmed(line) << "\r\n"; }
+
+    void inquiry(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
+        std::string number;
+        QuotedPart quoted;
+        for (std::size_t i = start; i < end; ++i) {
+            const RequestLine& line = lines[i];
+            if (line.field == 'E') {
+                m_source.takeManufacturer(line.value);
+            } else if (line.field == 'I') {
+                number = line.value;
+                quoted = m_source.quote(number, false);
+            } else if (line.field == '*') {
+                respond(number, quoted);
+            }
+        }
+    }
+
+    void respond(const std::string& number, const QuotedPart& q) {
+        const auto cents = [](double value) { return std::to_string(integerCents(value)); };
+        write("SE " + runtime::padText(m_source.manufacturer().CODE, 5));
+        write("sI " + runtime::padText(number, 20));
+        write("sD " + runtime::padText(q.part.DESC, 35));
+        if (q.inLinkedStock) {
+            write("sO " + runtime::shortestText(q.stock.INSTKQTY));
+            write("sB " + q.stock.LOCATION);
+        }
+        write("sP " + cents(q.inLinkedStock ? q.stock.PRICE[1] : q.prices.SELL_INC[1]));
+        write("sS " + cents(q.inLinkedStock ? q.stock.PRICE[0] : q.prices.SELL_INC[0]));
+        write("sC " + cents(q.inLinkedStock ? q.stock.LASTCOST : q.prices.COST_EX));
+        if (q.part.SUPER.find_first_not_of(' ') != std::string::npos) write("sU " + q.part.SUPER);
+        ++m_outcome.inquiries;
+    }
+
+    void pickList(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
+        for (std::size_t i = start; i < end; ++i)
+            if (lines[i].field == 'I') openOrder(lines[i].value);
+    }
+
+    void openOrder(const std::string& pickListId) {
+        closeOrder();
+        m_pickList = pickListId.substr(0, kPickListWidth);
+        OrhRecord header;
+        header.DATE = runtime::today();
+        header.DOCTYPE = documents::kOrderType;
+        header.DOCNO = runtime::Decimal::fromScaled(
+            documents::nextDocumentNumber(m_context, documents::kOrderType), 0);
+        header.SUPPID = "0";
+        header.COSTRATE = "N";
+        const auto control = core::readControlRecord();
+        header.DELIVERYMETHOD = control ? control->DEFDELIVERYMETHOD : "AIR";
+        header.TAXEXEMPT = m_taxCert;
+        if (!documents::addWithNextId(m_orders, header)) {
+            runtime::showMessage({"catlink",
+                                  "The order of pick list " + m_pickList +
+                                      " could not be added; its items are left out.",
+                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+            return;
+        }
+        m_order = m_orders.record;
+        ++m_outcome.orders;
+    }
+
+    // The open order's header written with everything its pick list set.
+    void closeOrder() {
+        if (!m_order) return;
+        m_orders.clear();
+        m_orders.record.ID = m_order->ID;
+        store::Status status = m_orders.get(m_orders.key("K_ID"));
+        if (status) {
+            m_orders.record = *m_order;
+            status = m_orders.put();
+        }
+        if (!status)
+            runtime::showMessage({"catlink",
+                                  "The totals of order " +
+                                      std::to_string(m_order->DOCNO.toScaled(0)) +
+                                      " could not be written: " + status.text,
+                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+        m_order.reset();
+    }
+
+    void pickedItem(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
+        if (!m_order) return;
+        OrhRecord& header = *m_order;
+        LineRecord line;
+        line.DOCNO = header.DOCNO;
+        line.TYPE = documents::kPartsLine;
+        std::optional<QuotedPart> quoted;
+        for (std::size_t i = start; i < end; ++i) {
+            const RequestLine& item = lines[i];
+            if (item.field == 'H' && runtime::rightTrimmed(item.value.substr(0, kPickCheckWidth)) !=
+                                         runtime::rightTrimmed(m_pickList))
+                break;
+            if (item.field == 'M' && m_source.takeManufacturer(item.value))
+                header.SUPPID = m_source.manufacturer().SUPPID;
+            else if (item.field == 'P')
+                quoted = takePart(line, item.value);
+            else if (item.field == 'Q')
+                line.QTY = runtime::parsePicture(item.value.substr(0, kQuantityWidth), "@n_10.2")
+                               .value_or(0);
+        }
+        // Unit, tax and total once the whole block is read, whatever the order of its lines.
+        if (quoted) price(line, *quoted);
+        if (line.HAZARDOUS == "H") header.HAZARDOUS = 1;
+        if (!documents::addWithNextId(m_lines, line)) {
+            runtime::showMessage({"catlink",
+                                  "Item " + line.CODE + " of pick list " + m_pickList +
+                                      " could not be added to the order.",
+                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+            return;
+        }
+        ++m_outcome.orderLines;
+        header.TAX += line.TAX;
+        header.DISC += line.DISC;
+        header.TOTAL += line.TOTAL + line.TAX;
+        header.WEIGHT += line.WEIGHT;
+    }
+
+    QuotedPart takePart(LineRecord& line, const std::string& number) {
+        QuotedPart quoted = m_source.quote(number, true);
+        line.CODE = quoted.part.CODE;
+        line.DESC = quoted.inLinkedStock ? quoted.stock.DESC : quoted.part.DESC;
+        line.DISC = 0;
+        line.WEIGHT = 0;
+        line.HAZARDOUS = quoted.part.SPARE.substr(0, 1);
+        return quoted;
+    }
+
+    // A linked part is bought at its last cost (tax included), else at the computed cost.
+    static void price(LineRecord& line, const QuotedPart& quoted) {
+        double taxPerUnit = quoted.prices.COST_TAX;
+        line.UNIT = quoted.prices.COST_EX;
+        if (quoted.inLinkedStock) {
+            line.UNIT = quoted.stock.LASTCOST;
+            taxPerUnit = line.UNIT - line.UNIT / ((100 + quoted.taxRate) / 100);
+        }
+        line.TAX = taxPerUnit * line.QTY;
+        line.TOTAL = line.UNIT * line.QTY;
+    }
+
+    core::TableContext m_context;
+    std::ofstream& m_response;
+    std::string m_taxCert;
+    PartSource m_source;
+    core::OpenedTable<OrhRecord> m_orders;
+    core::OpenedTable<LineRecord> m_lines;
+    std::optional<OrhRecord> m_order;
+    std::string m_pickList;
+    RunOutcome m_outcome;
+};
+
+} // namespace
+
+RunOutcome runRequest(const std::string& requestFile, const std::string& responseFile,
+                      const std::string& taxCert) {
+    RunOutcome outcome;
+    const auto lines = readRequest(requestFile, outcome.error);
+    if (!lines) return outcome;
+    std::error_code ignored;
+    const bool empty = !std::filesystem::exists(responseFile, ignored) ||
+                       std::filesystem::file_size(responseFile, ignored) < 3;
+    std::ofstream response(responseFile, std::ios::binary | std::ios::app);
+    if (!response) {
+        outcome.error = "Cannot write the response " + responseFile;
+        return outcome;
+    }
+    if (empty) response << "$V 4\r\n";
+    outcome = RequestRun(response, taxCert).run(*lines);
+    response.close();
+    if (!response) {
+        outcome.error = "Cannot write the response " + responseFile;
+        return outcome;
+    }
+    std::filesystem::remove(requestFile, ignored);
+    return outcome;
+}
+
+} // namespace catlink

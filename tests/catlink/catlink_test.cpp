@@ -1,0 +1,135 @@
+#include "../cli/command_test.h"
+#include "catlink/catlink_arguments.h"
+#include "catlink/price_cents.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using catlink::CatlinkArguments;
+using catlink::integerCents;
+using catlink::parseCatlinkArguments;
+
+TEST(Catlink, CentsAreCutFromTheShortestDecimalForm) {
+    EXPECT_EQ(integerCents(4.35), 435);
+    EXPECT_EQ(integerCents(19.99), 1999);
+    EXPECT_EQ(integerCents(12.345), 1234);
+    EXPECT_EQ(integerCents(143.2), 14320);
+    EXPECT_EQ(integerCents(0), 0);
+    EXPECT_EQ(integerCents(7), 700);
+    EXPECT_EQ(integerCents(-2.5), -250);
+    EXPECT_EQ(integerCents(1e300), 0);
+}
+
+TEST(Catlink, ArgumentsChooseBetweenARunAndTheFrame) {
+    EXPECT_EQ(parseCatlinkArguments({})->mode, CatlinkArguments::Frame);
+    EXPECT_EQ(parseCatlinkArguments({"catlink.exe"})->mode, CatlinkArguments::Frame);
+    EXPECT_EQ(parseCatlinkArguments({"/opt/catlink"})->mode, CatlinkArguments::Frame);
+    EXPECT_EQ(parseCatlinkArguments({"REQ.TXT"})->mode, CatlinkArguments::Nothing);
+    const auto run = parseCatlinkArguments({"REQ.TXT", "RESP.TXT", "/i", "shop.ini"});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->mode, CatlinkArguments::Run);
+    EXPECT_EQ(run->request, "REQ.TXT");
+    EXPECT_EQ(run->response, "RESP.TXT");
+    EXPECT_EQ(run->iniFile, "shop.ini");
+    EXPECT_EQ(parseCatlinkArguments({"catlink", "REQ", "RESP", "-i", "x.ini"})->mode,
+              CatlinkArguments::Run);
+    EXPECT_FALSE(parseCatlinkArguments({"A", "B", "C"}));
+    EXPECT_FALSE(parseCatlinkArguments({"A", "B", "/i"}));
+}
+
+// A data folder with a Honda price file (a filter, a superseded part and a hazardous
+// one), its manufacturer row, a supplier and catlink's INI file.
+class CatlinkRunTest : public testsupport::CommandTest {
+protected:
+    std::string honda = dir.file("DATA/HONDA.TPS");
+
+    void SetUp() override {
+        ASSERT_EQ(run("init-data --data DATA"), 0);
+        ASSERT_EQ(run("create " + honda), 0);
+        sql(honda, "INSERT INTO TAX_FILE (CODE, RATE) VALUES ('*', 10)");
+        sql(honda, "INSERT INTO MKU_FILE (CODE, RATE, SELL2RATE) VALUES ('*', 0, 10)");
+        sql(honda, "INSERT INTO MTX_FILE (LOWVALUE, HIGHVALUE, RATE, SELL2RATE, SELL3RATE) "
+                   "VALUES (0, 100000, 2000, 0, 0)");
+        sql(honda, "INSERT INTO CAT_FILE (CODE, DESC, LIST, COST, SUPER, SPARE, TAX_CODE, "
+                   "MARKUP_CODE) VALUES ('12345-ABC', 'FILTER', 12.3, 4.35, '', '', '*', '*'), "
+                   "('OLD-1', 'OLD PART', 19.99, 10, 'NEW-1', '', '*', '*'), "
+                   "('HZ-9', 'FUEL CAN', 30, 20, '', 'H000010000', '*', '*')");
+        sql(dir.file("DATA/OEM-FILE.TPS"),
+            "INSERT INTO OEM_FILE (ID, CODE, SUPPID, NAME, DB_NAME) VALUES (1, 'HOND', '7', "
+            "'HONDA PARTS', '" +
+                honda + "')");
+        write("catlink.ini",
+              "[DATA]\nDATAPATH=" + dir.file("DATA") + "\n[User Settings]\nTaxCert=CERT9\n");
+    }
+    void sql(const std::string& file, const std::string& statement) {
+        ASSERT_EQ(testsupport::runCommand("sqlite3 '" + file + "' \"" + statement + "\""), 0);
+    }
+    int catlink(const std::string& request, std::string* err = nullptr) {
+        write("REQ.TXT", request);
+        return testsupport::runCommand("cd '" + dir.path().string() +
+                                           "' && " CATLINK_PROGRAM
+                                           " REQ.TXT RESP.TXT 2>&1 >/dev/null",
+                                       err);
+    }
+    std::string response() {
+        std::ifstream in(dir.file("RESP.TXT"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST_F(CatlinkRunTest, InquiriesAreAnsweredWithTheCataloguesPrices) {
+    // Sell 1 is the cost plus the matrix band's 20 % with tax: 5.742, as the catalogue
+    // shows it (without the band it would be 4.785).
+    std::string listing;
+    ASSERT_EQ(run("--data DATA prices " + honda, &listing), 0);
+    EXPECT_NE(listing.find("12345-ABC,FILTER,5.742,"), std::string::npos) << listing;
+    ASSERT_EQ(catlink("$V 4\r\nDE HONDA\r\ndB x\r\ndI 0012345-ABC\r\nd* \r\n"), 0);
+    EXPECT_EQ(response(), "$V 4\r\nSE HOND\r\nsI 0012345-ABC\r\nsD FILTER\r\nsP 0\r\n"
+                          "sS 574\r\nsC 435\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("REQ.TXT")));
+    // A second run appends without another version line; a superseded part names its
+    // successor; an unknown part has a blank description and no prices.
+    ASSERT_EQ(catlink("DE HONDA\r\ndI OLD-1\r\nd*\r\ndI NOPE\r\nd*\r\n"), 0);
+    const std::string text = response();
+    EXPECT_EQ(text.substr(text.find("SE HOND\r\nsI OLD-1")),
+              "SE HOND\r\nsI OLD-1\r\nsD OLD PART\r\nsP 0\r\nsS 1320\r\nsC 1000\r\n"
+              "sU NEW-1\r\nSE HOND\r\nsI NOPE\r\nsD\r\nsP 0\r\nsS 0\r\nsC 0\r\n");
+    EXPECT_EQ(text.find("$V 4", 1), std::string::npos);
+}
+
+TEST_F(CatlinkRunTest, PickListsBecomeOrdersWithTheirOwnTotals) {
+    ASSERT_EQ(catlink("PI PICK1\r\n"
+                      "SM HONDA\r\nsQ 3\r\nsP 12345-ABC\r\nsH PICK1\r\n"
+                      "SM HONDA\r\nsP HZ-9\r\nsQ 1\r\n"
+                      "PI PICK2\r\n"
+                      "SM HONDA\r\nsP 12345-ABC\r\nsQ 2\r\n"),
+              0);
+    EXPECT_EQ(query("DATA/ORH-FILE.TPS",
+                    "SELECT ID, DOCNO / 100, SUPPID, TAXEXEMPT, printf('%.4f %.4f', TAX, TOTAL), "
+                    "HAZARDOUS FROM ORH_FILE ORDER BY ID"),
+              "1|101|7|CERT9|3.3050 36.3550|1\n2|102|7|CERT9|0.8700 9.5700|0\n");
+    // A quantity read before its part still gives the line its total.
+    EXPECT_EQ(query("DATA/ORL-FILE.TPS", "SELECT DOCNO / 100, CODE, QTY, printf('%.2f', TOTAL), "
+                                         "HAZARDOUS FROM ORL_FILE ORDER BY ID"),
+              "101|12345-ABC|3.0|13.05|\n101|HZ-9|1.0|20.00|H\n102|12345-ABC|2.0|8.70|\n");
+}
+
+TEST_F(CatlinkRunTest, ProblemsGoToTheLogNotToAWindow) {
+    std::string err;
+    EXPECT_EQ(testsupport::runCommand("cd '" + dir.path().string() +
+                                          "' && " CATLINK_PROGRAM " MISSING.TXT RESP.TXT 2>&1",
+                                      &err),
+              2);
+    EXPECT_NE(err.find("MISSING.TXT"), std::string::npos);
+    std::string log;
+    testsupport::runCommand("cat '" + dir.file("catlink.log") + "'", &log);
+    EXPECT_NE(log.find("MISSING.TXT"), std::string::npos);
+    // The first file alone: nothing to do.
+    EXPECT_EQ(
+        testsupport::runCommand("cd '" + dir.path().string() + "' && " CATLINK_PROGRAM " ONLY.TXT"),
+        0);
+}
+
+} // namespace
