@@ -1,3 +1,4 @@
+#include "catlink/manufacturer_tables.h"
 #include "documents/document_tables.h"
 #include "documents/document_types.h"
 #include "import/import_log.h"
@@ -75,6 +76,8 @@ TEST(StorageDocument, DescribesTheSchemaTheProgramCreates) {
     created.insert(control.begin(), control.end());
     std::vector<const store::TableSpec*> documentTables = documents::documentTableSpecs();
     documentTables.push_back(&documents::dtfLayout().spec());
+    for (const store::TableSpec* spec : catlink::manufacturerTableSpecs())
+        documentTables.push_back(spec);
     for (const store::TableSpec* spec : documentTables) {
         const std::string name = core::systemTableName(spec->name);
         context.open(name, *spec);
