@@ -117,6 +117,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(form);
         layout->addWidget(okCancelButtons());
+        setMinimumWidth(640);
         restorePlace();
         showRecord();
     }
