@@ -69,7 +69,7 @@ void addMenus(QMainWindow& frame, QMdiArea& area) {
     window->addAction("&Arrange Icons", &area, &QMdiArea::tileSubWindows);
     auto* help = frame.menuBar()->addMenu("&Help");
     help->addAction("&Contents", &frame, [&frame] {
-        coreui::ProcedureRegistry::instance().run("Help", &frame, "catlink");
+        coreui::ProcedureRegistry::instance().run("Help", &frame, "partsmart");
     });
     help->addAction("&Search for Help On...", &frame, [&frame] {
         coreui::ProcedureRegistry::instance().run("Help", &frame, "contents");

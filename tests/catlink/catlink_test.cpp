@@ -1,6 +1,7 @@
 #include "../cli/command_test.h"
 #include "catlink/catlink_arguments.h"
 #include "catlink/price_cents.h"
+#include "linked/linked_table.h"
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,42 @@ TEST_F(CatlinkRunTest, PickListsBecomeOrdersWithTheirOwnTotals) {
     EXPECT_EQ(query("DATA/ORL-FILE.TPS", "SELECT DOCNO / 100, CODE, QTY, printf('%.2f', TOTAL), "
                                          "HAZARDOUS FROM ORL_FILE ORDER BY ID"),
               "101|12345-ABC|3.0|13.05|\n101|HZ-9|1.0|20.00|H\n102|12345-ABC|2.0|8.70|\n");
+}
+
+TEST_F(CatlinkRunTest, PartsInKorvoStockAreQuotedWithKorvosPricesAndStock) {
+    write("pricedex.ini", "[DATA]\nDATAPATH=" + dir.file("DATA") + "\n");
+    ASSERT_EQ(testsupport::runCommand("cd '" + dir.path().string() +
+                                      "' && " WRITE_LINKED_DEMO
+                                      " korvo KORVO 5 --link >/dev/null 2>&1"),
+              0);
+    const std::string code = "K-100";
+    sql(honda, "INSERT INTO CAT_FILE (CODE, DESC, LIST, COST, TAX_CODE) VALUES ('" + code +
+                   "', 'CATALOGUE TEXT', 1, 1, '*')");
+    {
+        std::unique_ptr<linked::LinkedTable> stock;
+        ASSERT_TRUE(linked::LinkedTable::open(linked::LinkedFile::ASTK,
+                                              dir.file("KORVO/KVSTOCK.TPS"), stock)
+                        .ok());
+        stock->clear();
+        stock->setText("CODE", code);
+        stock->setText("DESC", "KORVO TEXT");
+        stock->setNumber("PRICE_1", 45.5);
+        stock->setNumber("PRICE_2", 40.25);
+        stock->setNumber("L_COST_INCTX", 22);
+        stock->setNumber("ON_HAND", 3);
+        stock->setText("BIN_NO", "B1");
+        ASSERT_TRUE(stock->table().add().ok());
+    }
+    // The leading-zero rule finds the code; KORVO's prices and stock answer for it.
+    ASSERT_EQ(catlink("DE HONDA\r\ndI " + code + "\r\nd*\r\nPI P1\r\nSM HONDA\r\nsP " + code +
+                      "\r\nsQ 2\r\n"),
+              0);
+    EXPECT_EQ(response(), "$V 4\r\nSE HOND\r\nsI K-100\r\nsD CATALOGUE TEXT\r\nsO 3\r\n"
+                          "sB B1\r\nsP 4025\r\nsS 4550\r\nsC 2200\r\n");
+    // A picked part the stock holds is bought at KORVO's last cost, tax included.
+    EXPECT_EQ(query("DATA/ORL-FILE.TPS",
+                    "SELECT DESC, printf('%.2f %.2f %.2f', UNIT, TAX, TOTAL) FROM ORL_FILE"),
+              "KORVO TEXT|22.00 4.00 44.00\n");
 }
 
 TEST_F(CatlinkRunTest, ProblemsGoToTheLogNotToAWindow) {
