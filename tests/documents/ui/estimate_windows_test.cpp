@@ -125,6 +125,29 @@ private slots:
         QVERIFY(std::abs(lines.record.TAX - 18.0) < 1e-9);
     }
 
+    void aCancelledNewEstimateLeavesNeitherItselfNorItsLines() {
+        runtime::ScriptedPresenter presenter;
+        core::TableContext context;
+        core::OpenedTable<documents::EshRecord> estimates(
+            context, core::systemTableName("ESH_FILE"), documents::eshLayout());
+        core::OpenedTable<documents::LineRecord> lines(context, core::systemTableName("ESL_FILE"),
+                                                       documents::eslLayout());
+        const auto headersBefore = estimates.records(), linesBefore = lines.records();
+        QWidget frame;
+        onNextModal([](QDialog* browse) {
+            onNextModal([](QDialog* form) {
+                buttonOf(form, "importTagged")->click();
+                QCOMPARE(form->findChild<QTableWidget*>("lines")->rowCount(), 1);
+                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            });
+            buttonOf(browse, "insert")->click();
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().runList("BrowseEstimates", &frame, {m_path, "FLT-1"});
+        QCOMPARE(estimates.records(), headersBefore);
+        QCOMPARE(lines.records(), linesBefore);
+    }
+
     void thePriceListOptionsComeFromTheSettingsAndCancelPrintsNothing() {
         runtime::IniFile ini(core::appPaths().programIni);
         ini.set("PrintOptions", "Sell2", "0");
