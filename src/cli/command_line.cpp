@@ -1,12 +1,12 @@
 #include "cli/command.h"
 #include "cli/create_command.h"
 #include "cli/data_directory.h"
+#include "cli/delivery_import_command.h"
 #include "cli/demo_command.h"
 #include "cli/flat_import_commands.h"
 #include "cli/import_log_commands.h"
 #include "cli/init_data_command.h"
 #include "cli/linked_export_commands.h"
-#include "cli/opea_import_command.h"
 #include "cli/prices_command.h"
 #include "cli/print_command.h"
 #include "cli/send_orders_command.h"
@@ -27,7 +27,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ImportFlatCommand>());
     commands.push_back(std::make_unique<ImportCsvCommand>());
     commands.push_back(std::make_unique<ImportExcelCommand>());
-    commands.push_back(std::make_unique<ImportOpeaCommand>());
+    commands.push_back(std::make_unique<ImportDeliveryCommand>("opea"));
+    commands.push_back(std::make_unique<ImportDeliveryCommand>("electrolux"));
     commands.push_back(std::make_unique<ImportsCommand>());
     commands.push_back(std::make_unique<UndoImportCommand>());
     commands.push_back(std::make_unique<UpdateLinkedPricesCommand>());

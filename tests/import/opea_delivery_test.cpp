@@ -1,7 +1,7 @@
 #include "import/archive_unpack.h"
 #include "import/file_masks.h"
 #include "import/opea_delivery.h"
-#include "import/opea_source.h"
+#include "import/delivery_source.h"
 #include "support/opea_files.h"
 #include "support/temp_dir.h"
 
@@ -78,7 +78,7 @@ TEST(DeliveryFiles, RemovableMediaGoThroughTheUsersWorkFolder) {
     std::vector<std::string> refused;
     ASSERT_FALSE(delivery.unpack([](const std::string&) {}, warnings, refused));
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(import::opeaDataFiles(delivery.workFolder(), delivery.mask()),
+    EXPECT_EQ(import::deliveryDataFiles(delivery.workFolder(), delivery.mask(), import::opeaLayout()),
               std::vector<std::string>{(work / "PRICES.DAT").string()});
     delivery.removeWorkFolder();
     EXPECT_FALSE(fs::exists(work));

@@ -3,8 +3,8 @@
 #include "forms/ui/form_fields.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
+#include "import/delivery_source.h"
 #include "import/import_run.h"
-#include "import/opea_source.h"
 #include "import/removable_media.h"
 #include "import/ui/dialog_rows.h"
 #include "import/ui/import_target.h"
@@ -209,23 +209,26 @@ bool DeliverySelection::importDelivery() {
 
 bool DeliverySelection::importData(const import::Delivery& delivery, const QString& target) {
     setStatus("Importing Price Files");
-    auto files = import::opeaDataFiles(delivery.workFolder(), delivery.mask());
+    const import::DeliveryLayout& layout = m_mode == import::DeliveryMode::Electrolux
+                                               ? import::electroluxLayout()
+                                               : import::opeaLayout();
+    auto files = import::deliveryDataFiles(delivery.workFolder(), delivery.mask(), layout);
     if (files.empty()) {
         showDeliveryMessage({"FILE ERROR",
                              "No Files Found at " + delivery.workFolder() + "/" + delivery.mask(),
                              {}});
         return false;
     }
-    import::OpeaSource source(std::move(files), m_removeSpaces->isChecked(),
-                              m_from->text().trimmed().toStdString());
-    import::OpeaOutcome outcome;
+    import::DeliverySource source(std::move(files), layout, m_removeSpaces->isChecked(),
+                                  m_from->text().trimmed().toStdString());
+    import::DeliveryOutcome outcome;
     runInBackground([&] {
-        outcome = import::importOpea(target.toStdString(), source,
-                                     [this, &source](const import::ImportProgress& progress) {
-                                         m_percentDone = progress.percent;
-                                         setStatus("Importing " + source.currentFile());
-                                         return !m_cancel;
-                                     });
+        outcome = import::importDelivery(target.toStdString(), source,
+                                         [this, &source](const import::ImportProgress& progress) {
+                                             m_percentDone = progress.percent;
+                                             setStatus("Importing " + source.currentFile());
+                                             return !m_cancel;
+                                         });
     });
     if (!outcome.error.empty()) runtime::showMessage({"Error", outcome.error, runtime::Ok});
     if (!outcome.import.status)

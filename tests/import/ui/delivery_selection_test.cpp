@@ -84,6 +84,27 @@ private slots:
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
 
+    void theElectroluxWindowImportsItsTextFilesFromAZip() {
+        runtime::ScriptedPresenter messages;
+        messages.answerNext(runtime::No);
+        const std::string record = "E-55" + std::string(15, ' ') + "CHAIN SAW FILE" +
+                                   std::string(27, ' ') + "A" + "1995" + std::string(9, ' ') +
+                                   "1100";
+        std::ofstream(m_dir.file("ELUX.TXT"), std::ios::binary) << testsupport::crlfLines({record});
+        QCOMPARE(testsupport::runCommand("cd '" + m_dir.path().string() +
+                                         "' && zip -q ELUX.ZIP ELUX.TXT && rm ELUX.TXT"),
+                 0);
+        importui::DeliverySelection window(import::DeliveryMode::Electrolux, m_priceFile);
+        window.show();
+        QCOMPARE(window.windowTitle(), QString("Electrolux Import Data File Selection"));
+        window.findChild<QLineEdit*>("importFrom")
+            ->setText(QString::fromStdString(m_dir.file("ELUX.ZIP")));
+        click(window, "ok");
+        QCOMPARE(part("E-55"), std::string("CHAIN SAW FILE|"));
+        QCOMPARE(window.findChild<QLabel*>("status")->text(),
+                 QString("Import Completed: 1 added, 0 replaced, 0 skipped"));
+    }
+
     void aMissingTargetOrSourceKeepsTheWindowOpen() {
         runtime::ScriptedPresenter messages;
         importui::DeliverySelection window(import::DeliveryMode::Opea, QString());

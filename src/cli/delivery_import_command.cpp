@@ -1,9 +1,9 @@
-#include "cli/opea_import_command.h"
+#include "cli/delivery_import_command.h"
 
 #include "cli/import_summary.h"
 #include "cli/price_file_argument.h"
+#include "import/delivery_source.h"
 #include "import/opea_delivery.h"
-#include "import/opea_source.h"
 #include "pricefile/app_paths.h"
 
 #include <filesystem>
@@ -52,7 +52,7 @@ bool unpack(const import::Delivery& delivery, std::ostream& err) {
 
 } // namespace
 
-int ImportOpeaCommand::run(const std::vector<std::string>& args, Streams streams) {
+int ImportDeliveryCommand::run(const std::vector<std::string>& args, Streams streams) {
     OpeaRequest request;
     if (!parse(args, request)) {
         streams.err << "usage: pricedex-cli " << usage() << '\n';
@@ -66,18 +66,23 @@ int ImportOpeaCommand::run(const std::vector<std::string>& args, Streams streams
     if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);
         unusable != kDone)
         return unusable;
-    import::Delivery delivery(request.source, import::DeliveryMode::Opea, false);
+    const bool electrolux = m_supplier == "electrolux";
+    const import::DeliveryLayout& layout =
+        electrolux ? import::electroluxLayout() : import::opeaLayout();
+    import::Delivery delivery(
+        request.source, electrolux ? import::DeliveryMode::Electrolux : import::DeliveryMode::Opea,
+        false);
     delivery.prepareWorkFolder();
     if (!unpack(delivery, streams.err)) return kError;
     const std::string mask = delivery.mask();
-    auto files = import::opeaDataFiles(delivery.workFolder(), mask);
+    auto files = import::deliveryDataFiles(delivery.workFolder(), mask, layout);
     if (files.empty()) {
-        streams.err << "no .DAT file matching " << mask << " in " << delivery.workFolder()
-                    << "; nothing was imported\n";
+        streams.err << "no ." << layout.dataExtension << " file matching " << mask << " in "
+                    << delivery.workFolder() << "; nothing was imported\n";
         return kRefused;
     }
-    import::OpeaSource source(std::move(files), request.removeSpaces, request.source);
-    const import::OpeaOutcome outcome = import::importOpea(request.priceFile, source, {});
+    import::DeliverySource source(std::move(files), layout, request.removeSpaces, request.source);
+    const import::DeliveryOutcome outcome = import::importDelivery(request.priceFile, source, {});
     if (!outcome.error.empty() && outcome.files == 0) {
         streams.err << outcome.error << "; nothing was imported\n";
         return kError;
