@@ -2,7 +2,7 @@
 // land outside it, no link may be made), and as a delivery's data and notes files.
 #include "fuzz_input.h"
 #include "import/archive_unpack.h"
-#include "import/opea_source.h"
+#include "import/delivery_source.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(work);
     fs::copy_file(archive, work / "F.DAT");
     fs::copy_file(archive, work / "F.TXT");
-    import::OpeaSource source({(work / "F.DAT").string()}, size % 2 == 0, "fuzz");
+    import::DeliverySource source({(work / "F.DAT").string()}, import::opeaLayout(), size % 2 == 0,
+                                  "fuzz");
     std::vector<std::string> fields;
     while (source.next(fields))
         source.fraction();
