@@ -11,12 +11,6 @@ namespace {
 // Requests match manufacturers on this many characters of their code.
 constexpr std::size_t kManufacturerMatch = 4;
 
-std::optional<linked::ActiveLink> korvoLink() {
-    auto link = linked::activeLink();
-    if (link && linked::isKorvo(link->definition)) return link;
-    return std::nullopt;
-}
-
 } // namespace
 
 PartSource::PartSource(core::TableContext& context) : m_context(context) {}
@@ -62,7 +56,7 @@ QuotedPart PartSource::quote(const std::string& number, bool keepReceivedNumber)
         quoted.prices = m_calculator->calculate(quoted.part);
         quoted.taxRate = m_calculator->tax().RATE;
     }
-    if (!m_stock) m_stock.emplace(korvoLink());
+    if (!m_stock) m_stock.emplace(linked::activeKorvoLink());
     if (m_stock->linked()) {
         quoted.stock = m_stock->lookup(quoted.part.CODE);
         quoted.inLinkedStock = quoted.stock.found && !quoted.stock.DESC.empty();

@@ -7,8 +7,7 @@ namespace documents {
 
 DocumentContacts::DocumentContacts(core::TableContext& context, Kind kind)
     : m_context(context), m_kind(kind) {
-    if (const auto link = linked::activeLink(); link && linked::isKorvo(link->definition))
-        m_linkedFiles = link->files;
+    if (const auto link = linked::activeKorvoLink()) m_linkedFiles = link->files;
 }
 
 const DocumentContact& DocumentContacts::find(const std::string& id) {

@@ -103,9 +103,12 @@ std::optional<Creditor> findContact(const LinkedFileSet& files, LinkedFile file,
     acr->setText("CODE", code);
     if (!acr->table().get(acr->key("CODE_KEY"))) return std::nullopt;
     const std::int64_t postCode = acr->integer("POST_CODE");
-    return Creditor{acr->text("CODE"),     acr->text("NAME"),
-                    acr->text("ADDRESS1"), acr->text("ADDRESS2"),
-                    acr->text("ADDRESS3"), acr->text("STATE"),
+    return Creditor{acr->text("CODE"),
+                    acr->text("NAME"),
+                    acr->text("ADDRESS1"),
+                    acr->text("ADDRESS2"),
+                    acr->text("ADDRESS3"),
+                    acr->text("STATE"),
                     postCode > 0 ? std::to_string(postCode) : std::string()};
 }
 

@@ -79,6 +79,12 @@ std::optional<ActiveLink> activeLink() {
     return ActiveLink{*definition, LinkedFileSet(*definition)};
 }
 
+std::optional<ActiveLink> activeKorvoLink() {
+    auto link = activeLink();
+    if (link && isKorvo(link->definition)) return link;
+    return std::nullopt;
+}
+
 std::string stockFileProblem(const LnkRecord& link) {
     const LinkedFileSet files(link);
     const auto stock = files.stockFile();

@@ -37,6 +37,8 @@ struct ActiveLink {
     LinkedFileSet files;
 };
 std::optional<ActiveLink> activeLink();
+// The active link when it is to KORVO; nullopt when not linked or linked to another type.
+std::optional<ActiveLink> activeKorvoLink();
 
 // The definition with identifier `id`; nullopt when there is none.
 std::optional<LnkRecord> linkDefinition(std::int32_t id);

@@ -1,8 +1,8 @@
 #include "linked/linked_layouts.h"
 
 #include <span>
-#include <string_view>
 #include <sstream>
+#include <string_view>
 
 namespace linked {
 namespace {

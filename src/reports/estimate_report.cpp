@@ -24,10 +24,6 @@ QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-QString money(double value, const char* picture = "@n-12.2") {
-    return printedMoney(value, picture);
-}
-
 bool filled(const std::string& value) {
     return value.find_first_not_of(' ') != std::string::npos;
 }
@@ -106,13 +102,14 @@ void drawEstimateLine(QPainter& p, double top, const LineRecord& line, const Est
     const EstimatePrintOptions& o = print.options;
     if (!o.noCodes) drawText(p, kLeft, top, 95, text(line.CODE));
     drawText(p, kLeft + 100, top, 200, text(line.DESC));
-    drawText(p, kLeft + 300, top, 40, money(line.QTY, "@n-9.2"), true);
-    drawText(p, kLeft + 345, top, 60, money(line.UNIT), true);
+    drawText(p, kLeft + 300, top, 40, printedMoney(line.QTY, "@n-9.2"), true);
+    drawText(p, kLeft + 345, top, 60, printedMoney(line.UNIT), true);
     if (print.estimate.TOTAL_DISC > 0)
-        drawText(p, kLeft + 410, top, 45, money(line.DISC, "@n-6.2"), true);
+        drawText(p, kLeft + 410, top, 45, printedMoney(line.DISC, "@n-6.2"), true);
     else if (!o.noGst)
-        drawText(p, kLeft + 410, top, 45, money(line.TAX), true);
-    if (!o.noAmounts) drawText(p, kLeft + 460, top, kRight - kLeft - 460, money(line.TOTAL), true);
+        drawText(p, kLeft + 410, top, 45, printedMoney(line.TAX), true);
+    if (!o.noAmounts)
+        drawText(p, kLeft + 460, top, kRight - kLeft - 460, printedMoney(line.TOTAL), true);
 }
 
 void drawEstimateFooter(QPainter& p, double top, int page, const EstimatePrint& print) {
@@ -125,7 +122,7 @@ void drawEstimateFooter(QPainter& p, double top, int page, const EstimatePrint& 
     double y = top + 4;
     for (const auto& [label, value] : rows) {
         drawText(p, labels, y, 100, label);
-        drawText(p, values, y, 90, money(value), true);
+        drawText(p, values, y, 90, printedMoney(value), true);
         y += 12;
     }
     if (e.TOTAL_DISC > 0)
@@ -134,7 +131,7 @@ void drawEstimateFooter(QPainter& p, double top, int page, const EstimatePrint& 
     y += 12;
     useFont(p, 9, true);
     drawText(p, labels, y, 110, "Total (Inc GST)");
-    drawText(p, values, y, 90, money(e.DOCTOTAL), true);
+    drawText(p, values, y, 90, printedMoney(e.DOCTOTAL), true);
     useFont(p, 7.5);
     const QRectF payment(kLeft, top + 4, 250, 52);
     p.drawRect(payment);

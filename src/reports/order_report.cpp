@@ -24,10 +24,6 @@ QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-QString money(double value, const char* picture = "@n-12.2") {
-    return printedMoney(value, picture);
-}
-
 // Name, two address lines and "city state postcode" from `top`.
 double drawParty(QPainter& painter, double x, double top, double width, const Party& party) {
     double y = top;
@@ -90,7 +86,7 @@ double drawOrderHeader(QPainter& p, double top, const OrderPrint& print) {
     drawText(p, kLeft + 110, y + 3, 130, "Tax Cert. " + text(o.TAXEXEMPT));
     drawText(p, kLeft + 245, y + 3, 110,
              QString("Order Type ") + (o.COSTRATE == "S" ? "Stock" : "Normal"));
-    drawText(p, kLeft + 360, y + 3, 110, "Weight " + money(o.WEIGHT, "@n_10.4") + " Kgs");
+    drawText(p, kLeft + 360, y + 3, 110, "Weight " + printedMoney(o.WEIGHT, "@n_10.4") + " Kgs");
     if (o.HAZARDOUS) {
         useFont(p, 9, true);
         drawText(p, kRight - 70, y + 3, 64, "HAZARDOUS", true);
@@ -113,11 +109,11 @@ void drawOrderLine(QPainter& p, double top, const LineRecord& line) {
     } else {
         drawText(p, kLeft, top, 110, text(line.CODE));
         drawText(p, kLeft + 115, top, 230, text(line.DESC));
-        drawText(p, kLeft + 345, top, 45, money(line.QTY, "@n-9.2"), true);
-        drawText(p, kLeft + 395, top, 60, money(line.UNIT), true);
+        drawText(p, kLeft + 345, top, 45, printedMoney(line.QTY, "@n-9.2"), true);
+        drawText(p, kLeft + 395, top, 60, printedMoney(line.UNIT), true);
     }
     if (line.TYPE != documents::kTextLine || line.TOTAL != 0)
-        drawText(p, kLeft + 460, top, kRight - kLeft - 460, money(line.TOTAL), true);
+        drawText(p, kLeft + 460, top, kRight - kLeft - 460, printedMoney(line.TOTAL), true);
 }
 
 void drawOrderFooter(QPainter& p, double top, int page, const OrderPrint& print) {
@@ -125,12 +121,12 @@ void drawOrderFooter(QPainter& p, double top, int page, const OrderPrint& print)
     p.drawLine(QPointF(kLeft, top), QPointF(kRight, top));
     const double labels = kRight - 200, values = kRight - 90;
     drawText(p, labels, top + 4, 100, "Sub Total");
-    drawText(p, values, top + 4, 90, money(print.runningSubTotal), true);
+    drawText(p, values, top + 4, 90, printedMoney(print.runningSubTotal), true);
     if (print.order.TAXEXEMPT.empty()) drawText(p, labels, top + 17, 100, "GST");
-    drawText(p, values, top + 17, 90, money(print.order.TAX), true);
+    drawText(p, values, top + 17, 90, printedMoney(print.order.TAX), true);
     useFont(p, 9, true);
     drawText(p, labels, top + 30, 100, "Total ");
-    drawText(p, values, top + 30, 90, money(print.order.TOTAL), true);
+    drawText(p, values, top + 30, 90, printedMoney(print.order.TOTAL), true);
     useFont(p, 8);
     drawText(p, kLeft, top + 30, 100, "Page " + QString::number(page));
 }

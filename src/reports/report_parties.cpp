@@ -17,8 +17,8 @@ Party nameRecordParty(const documents::NamRecord& name) {
 // A creditor (ACR) or debtor (ADB) of the active KORVO link; nullopt when not
 // linked to KORVO, a blank party when the code is not there.
 std::optional<Party> korvoParty(linked::LinkedFile file, const std::string& code) {
-    const auto link = linked::activeLink();
-    if (!link || !linked::isKorvo(link->definition)) return std::nullopt;
+    const auto link = linked::activeKorvoLink();
+    if (!link) return std::nullopt;
     const auto contact = linked::findContact(link->files, file, code);
     if (!contact) return Party{};
     return Party{contact->name, contact->address1, contact->address2,

@@ -44,7 +44,7 @@ protected:
         core::PriceFile file(context, priceFile);
         file.TAX.record = core::TaxRecord{"*", 10, 0};
         ASSERT_TRUE(file.TAX.add().ok());
-        for (const std::string& code : {std::string("NEW-PART"), stockedCode}) {
+        for (const std::string& code : {std::string("NEW-ITEM"), stockedCode}) {
             file.CAT.record = core::CatRecord{};
             file.CAT.record.CODE = code;
             file.CAT.record.DESC = "CATALOGUE " + code;
@@ -116,8 +116,8 @@ TEST_F(OrderTransferTest, NextLinkedNumbersSkipNumbersAlreadyUsed) {
 TEST_F(OrderTransferTest, AnOrderGoesOverWithItsLinesAndAddsTheStockItLacks) {
     LineRecord line;
     line.TYPE = kPartsLine;
-    line.CODE = "NEW-PART";
-    line.DESC = "CATALOGUE NEW-PART";
+    line.CODE = "NEW-ITEM";
+    line.DESC = "CATALOGUE NEW-ITEM";
     line.QTY = 3;
     addLine(line);
     line.CODE = stockedCode;
@@ -158,16 +158,16 @@ TEST_F(OrderTransferTest, AnOrderGoesOverWithItsLinesAndAddsTheStockItLacks) {
                        lines->text("CODE") + " " + lines->text("DESC") + " " +
                        std::to_string(lines->number("QTY")));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"1P NEW-PART CATALOGUE NEW-PART 3.000000",
-                                              "2P " + stockedCode + " CATALOGUE NEW-PART 1.000000",
+    EXPECT_EQ(seen, (std::vector<std::string>{"1P NEW-ITEM CATALOGUE NEW-ITEM 3.000000",
+                                              "2P " + stockedCode + " CATALOGUE NEW-ITEM 1.000000",
                                               "3D  " + std::string(60, 'A') + " 0.000000"}));
 
     auto stock = open(LinkedFile::ASTK);
     EXPECT_EQ(stock->table().records(), stockBefore + 1);
     stock->clear();
-    stock->setText("CODE", "NEW-PART");
+    stock->setText("CODE", "NEW-ITEM");
     ASSERT_TRUE(stock->table().get(stock->key("CODE_KEY")).ok());
-    EXPECT_EQ(stock->text("DESC"), "CATALOGUE NEW-PART");
+    EXPECT_EQ(stock->text("DESC"), "CATALOGUE NEW-ITEM");
     EXPECT_DOUBLE_EQ(stock->number("CAT_PRICE"), 50);
     EXPECT_DOUBLE_EQ(stock->number("L_COST_EXTX"), 40);
 
@@ -180,7 +180,7 @@ TEST_F(OrderTransferTest, AnOrderGoesOverWithItsLinesAndAddsTheStockItLacks) {
 TEST_F(OrderTransferTest, ACancelledOrRefusedTransferWritesNothing) {
     LineRecord line;
     line.TYPE = kPartsLine;
-    line.CODE = "NEW-PART";
+    line.CODE = "NEW-ITEM";
     line.QTY = 1;
     addLine(line);
     const TransferOutcome cancelled =
@@ -190,7 +190,7 @@ TEST_F(OrderTransferTest, ACancelledOrRefusedTransferWritesNothing) {
     EXPECT_EQ(open(LinkedFile::AORL)->table().records(), 0);
     auto stock = open(LinkedFile::ASTK);
     stock->clear();
-    stock->setText("CODE", "NEW-PART");
+    stock->setText("CODE", "NEW-ITEM");
     EXPECT_FALSE(stock->table().get(stock->key("CODE_KEY")).ok());
 
     const TransferOutcome refused =
@@ -202,13 +202,13 @@ TEST_F(OrderTransferTest, ACancelledOrRefusedTransferWritesNothing) {
 TEST_F(OrderTransferTest, TaggedPartsBecomeLinesAtTheirCost) {
     int added = 0;
     ASSERT_TRUE(
-        importTaggedLines(context, order, priceFile, {"NEW-PART", "NOT-THERE", stockedCode}, added)
+        importTaggedLines(context, order, priceFile, {"NEW-ITEM", "NOT-THERE", stockedCode}, added)
             .ok());
     EXPECT_EQ(added, 2);
     std::vector<LineRecord> lines;
     ASSERT_TRUE(documentLines(context, "ORL_FILE", order.DOCNO, lines).ok());
     ASSERT_EQ(lines.size(), 2U);
-    EXPECT_EQ(lines[0].CODE, "NEW-PART");
+    EXPECT_EQ(lines[0].CODE, "NEW-ITEM");
     EXPECT_EQ(lines[0].ID + 1, lines[1].ID);
     EXPECT_DOUBLE_EQ(lines[0].QTY, 1);
     EXPECT_DOUBLE_EQ(lines[0].UNIT, 40);
@@ -217,7 +217,7 @@ TEST_F(OrderTransferTest, TaggedPartsBecomeLinesAtTheirCost) {
     EXPECT_DOUBLE_EQ(lines[0].WEIGHT, 0);
 
     order.TAXEXEMPT = "CERT1";
-    ASSERT_TRUE(importTaggedLines(context, order, priceFile, {"NEW-PART"}, added).ok());
+    ASSERT_TRUE(importTaggedLines(context, order, priceFile, {"NEW-ITEM"}, added).ok());
     ASSERT_TRUE(documentLines(context, "ORL_FILE", order.DOCNO, lines).ok());
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_DOUBLE_EQ(lines[2].TAX, 0);

@@ -52,7 +52,7 @@ std::optional<PsmRecord> findManufacturer(const std::string& code) {
 
 // The supplier called `name`: {id, name}, from KORVO's creditors when linked to KORVO.
 std::optional<std::pair<std::string, std::string>> findSupplierByName(const std::string& name) {
-    if (const auto link = linked::activeLink(); link && linked::isKorvo(link->definition)) {
+    if (const auto link = linked::activeKorvoLink()) {
         std::vector<linked::CreditorRow> rows;
         if (!linked::contacts(link->files, linked::LinkedFile::ACR, linked::CreditorOrder::Name,
                               rows))
@@ -74,8 +74,7 @@ std::optional<std::pair<std::string, std::string>> findSupplierByName(const std:
 }
 
 bool linkedToKorvo() {
-    const auto link = linked::activeLink();
-    return link && linked::isKorvo(link->definition);
+    return linked::activeKorvoLink().has_value();
 }
 
 // "Update Manufacturers ": a manufacturer code tied to a price file and a supplier.

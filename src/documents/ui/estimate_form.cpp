@@ -4,6 +4,8 @@
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/estimate_lines.h"
+#include "documents/ui/document_line_list.h"
+#include "documents/ui/document_text.h"
 #include "documents/ui/estimate_line_form.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
@@ -32,10 +34,6 @@ namespace {
 using documents::EshRecord;
 using documents::LineRecord;
 
-QString money(double value) {
-    return coreui::pictureText(value, "@n-12.2");
-}
-
 QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
@@ -61,7 +59,7 @@ public:
                  QWidget* parent)
         : FormDialog(context, estimates, core::FormRequest::Change, "UpdateEstimates", parent),
           m_context(context), m_priceFile(std::move(priceFile)), m_tagged(std::move(tagged)),
-          m_lines(context, core::systemTableName("ESL_FILE"), documents::eslLayout()),
+          m_lineList(context, "ESL_FILE", {"Code", "Description", "Qty", "Price", "Disc", "Total"}),
           m_customers(context, documents::DocumentContacts::Customers), m_viewOnly(viewOnly) {
         setWindowTitle("Update Estimate Record");
         auto* layout = new QVBoxLayout(this);
@@ -153,7 +151,7 @@ private:
 
     void showCustomer() {
         const auto& c = m_customers.find(m_customer->text().trimmed().toStdString());
-        m_customerName->setText(text(c.name) + "  " + text(c.address2) + "  " + text(c.city));
+        m_customerName->setText(nameAndPlace(c.name, c.address2, c.city));
     }
 
     void takeCustomer() {
@@ -174,12 +172,9 @@ private:
     }
 
     QTableWidget* lineList() {
-        m_list = new QTableWidget(0, 6);
-        m_list->setObjectName("lines");
-        m_list->setHorizontalHeaderLabels({"Code", "Description", "Qty", "Price", "Disc", "Total"});
-        coreui::setUpRecordList(m_list);
-        connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { editLine(); });
-        return m_list;
+        QTableWidget* list = m_lineList.widget();
+        connect(list, &QTableWidget::cellDoubleClicked, this, [this] { editLine(); });
+        return list;
     }
 
     QHBoxLayout* lineButtons() {
@@ -227,26 +222,15 @@ private:
 
     void refreshLines() {
         EshRecord& e = form().record();
-        m_positions.clear();
-        m_list->setRowCount(0);
-        m_lines.clear();
-        m_lines.record.DOCNO = e.DOCNO;
-        m_lines.setKeyAt(m_lines.key("K_D_ID"));
-        while (m_lines.next() && m_lines.record.DOCNO == e.DOCNO) {
-            const LineRecord& line = m_lines.record;
+        m_lineList.reload(e.DOCNO, [](const LineRecord& line) {
             const bool textLine = line.TYPE == documents::kTextLine;
-            const int row = m_list->rowCount();
-            m_list->insertRow(row);
-            const QStringList cells = {text(textLine ? line.DETAILS : line.CODE),
-                                       text(line.DESC),
-                                       textLine ? QString() : QString::number(line.QTY),
-                                       textLine ? QString() : money(line.UNIT),
-                                       textLine ? QString() : money(line.DISC),
-                                       money(line.TOTAL)};
-            for (int c = 0; c < cells.size(); ++c)
-                m_list->setItem(row, c, new QTableWidgetItem(cells[c]));
-            m_positions.push_back(m_lines.position());
-        }
+            return QStringList{text(textLine ? line.DETAILS : line.CODE),
+                               text(line.DESC),
+                               textLine ? QString() : QString::number(line.QTY),
+                               textLine ? QString() : money(line.UNIT),
+                               textLine ? QString() : money(line.DISC),
+                               money(line.TOTAL)};
+        });
         double subTotal = 0;
         if (documents::recalculateEstimateTotals(m_context, e, subTotal)) {
             m_subTotal->setText(money(subTotal));
@@ -256,33 +240,24 @@ private:
     }
 
     void addLine(std::int32_t type) {
-        LineRecord line;
-        line.DOCNO = form().record().DOCNO;
-        line.TYPE = type;
-        line.QTY = type == documents::kPartsLine ? 1 : 0;
-        if (!documents::addWithNextId(m_lines, line)) return;
-        runLineForm(true);
+        if (m_lineList.add(form().record().DOCNO, type)) runLineForm(true);
     }
 
     void editLine() {
-        const int row = m_list->currentRow();
-        if (m_viewOnly || row < 0 || row >= static_cast<int>(m_positions.size())) return;
-        if (m_lines.reget(m_positions[static_cast<std::size_t>(row)])) runLineForm(false);
+        if (!m_viewOnly && m_lineList.highlighted()) runLineForm(false);
     }
 
     void runLineForm(bool adding) {
         takeRecord();
+        auto& lines = m_lineList.lines();
         const bool saved =
-            runEstimateLineForm(m_context, m_lines, form().record(), m_priceFile, adding, this);
-        if (!saved && adding) m_lines.erase();
+            runEstimateLineForm(m_context, lines, form().record(), m_priceFile, adding, this);
+        if (!saved && adding) lines.erase();
         refreshLines();
     }
 
     void deleteLine() {
-        const int row = m_list->currentRow();
-        if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
-        if (m_lines.reget(m_positions[static_cast<std::size_t>(row)]))
-            core::RecordForm<LineRecord>(m_context, m_lines, core::FormRequest::Delete).remove();
+        m_lineList.deleteHighlighted();
         refreshLines();
     }
 
@@ -291,7 +266,8 @@ private:
         const store::Status status = documents::importTaggedEstimateLines(
             m_context, form().record(), m_priceFile, m_tagged, added);
         if (!status)
-            core::standardMessage(31, {core::tableLabel(m_lines.name()), core::errorItem(status)});
+            core::standardMessage(
+                31, {core::tableLabel(m_lineList.lines().name()), core::errorItem(status)});
         refreshLines();
     }
 
@@ -305,7 +281,7 @@ private:
     core::TableContext& m_context;
     std::string m_priceFile;
     std::vector<std::string> m_tagged;
-    core::OpenedTable<LineRecord> m_lines;
+    DocumentLineList m_lineList;
     documents::DocumentContacts m_customers;
     bool m_viewOnly;
     bool m_choosing = false;
@@ -316,8 +292,6 @@ private:
     QLabel* m_customerName = nullptr;
     QLineEdit* m_description = nullptr;
     QLineEdit* m_orderNo = nullptr;
-    QTableWidget* m_list = nullptr;
-    std::vector<store::Position> m_positions;
     std::vector<QPushButton*> m_editButtons;
     QPushButton* m_importTagged = nullptr;
     QLabel* m_subTotal = nullptr;

@@ -1,6 +1,7 @@
 #include "documents/ui/estimate_line_form.h"
 
 #include "documents/estimate_lines.h"
+#include "documents/ui/document_text.h"
 #include "documents/ui/order_line_forms.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
@@ -19,10 +20,6 @@ namespace documentsui {
 namespace {
 
 using documents::LineRecord;
-
-QString money(double value) {
-    return coreui::pictureText(value, "@n-12.2");
-}
 
 // The parts line of an estimate: amounts include tax, with a discount per cent.
 class EstimatePartsForm : public coreui::FormDialog<LineRecord> {

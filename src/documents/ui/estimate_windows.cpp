@@ -2,6 +2,7 @@
 
 #include "documents/document_contacts.h"
 #include "documents/estimate_transfer.h"
+#include "documents/ui/document_text.h"
 #include "documents/ui/estimate_form.h"
 #include "documents/ui/transfer_run.h"
 #include "forms/ui/picture_text.h"
@@ -37,7 +38,7 @@ estimateColumns(std::shared_ptr<documents::DocumentContacts> customers) {
          false},
         {"Description",
          [](const EshRecord& e) { return QString::fromStdString(e.DESC.substr(0, 40)); }, false},
-        {"Total", [](const EshRecord& e) { return coreui::pictureText(e.DOCTOTAL, "@n-12.2"); }}};
+        {"Total", [](const EshRecord& e) { return money(e.DOCTOTAL); }}};
     return columns;
 }
 

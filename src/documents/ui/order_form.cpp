@@ -5,6 +5,8 @@
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
+#include "documents/ui/document_line_list.h"
+#include "documents/ui/document_text.h"
 #include "documents/ui/order_line_forms.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/app_icons.h"
@@ -38,17 +40,8 @@ using documents::OrhRecord;
 const QStringList kDeliveryMethods = {"AIR",  "ROAD",    "RAIL", "SEPERATE",
                                       "POST", "PICK-UP", "OTHER"};
 
-QString money(double value) {
-    return coreui::pictureText(value, "@n-12.2");
-}
-
 QString text(const std::string& value) {
     return QString::fromStdString(value);
-}
-
-QString nameAndPlace(const std::string& name, const std::string& address2,
-                     const std::string& city) {
-    return text(name) + "  " + text(address2) + "  " + text(city);
 }
 
 // The air-freight checks of finalising: true when the order may be finalised.
@@ -79,7 +72,7 @@ public:
               std::string priceFile, std::vector<std::string> tagged, bool adding, QWidget* parent)
         : FormDialog(context, orders, core::FormRequest::Change, "UpdateORH_FILE", parent),
           m_context(context), m_priceFile(std::move(priceFile)), m_tagged(std::move(tagged)),
-          m_lines(context, core::systemTableName("ORL_FILE"), documents::orlLayout()),
+          m_lineList(context, "ORL_FILE", {"", "Code", "Desc", "Qty", "Unit", "Total"}),
           m_suppliers(context), m_adding(adding) {
         setWindowTitle("Update the ORH_FILE File");
         auto* layout = new QVBoxLayout(this);
@@ -255,13 +248,10 @@ private:
     }
 
     QTableWidget* lineList() {
-        m_list = new QTableWidget(0, 6);
-        m_list->setObjectName("lines");
-        m_list->setHorizontalHeaderLabels({"", "Code", "Desc", "Qty", "Unit", "Total"});
-        coreui::setUpRecordList(m_list);
-        m_list->setColumnWidth(0, 24); // the hazard mark
-        connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { editLine(); });
-        return m_list;
+        QTableWidget* list = m_lineList.widget();
+        list->setColumnWidth(0, 24); // the hazard mark
+        connect(list, &QTableWidget::cellDoubleClicked, this, [this] { editLine(); });
+        return list;
     }
 
     QHBoxLayout* lineButtons() {
@@ -299,29 +289,19 @@ private:
 
     void refreshLines() {
         OrhRecord& order = form().record();
-        m_positions.clear();
-        m_list->setRowCount(0);
-        // From the order's first line, whichever line the buffer holds.
-        m_lines.clear();
-        m_lines.record.DOCNO = order.DOCNO;
-        m_lines.setKeyAt(m_lines.key("K_D_ID"));
         const QIcon hazard = coreui::appIcon(coreui::AppIcon::Hazard);
-        while (m_lines.next() && m_lines.record.DOCNO == order.DOCNO) {
-            const LineRecord& line = m_lines.record;
-            const int row = m_list->rowCount();
-            m_list->insertRow(row);
-            const bool textLine = line.TYPE == documents::kTextLine;
-            const QStringList cells = {QString(),
-                                       text(textLine ? line.DETAILS : line.CODE),
-                                       text(line.DESC),
-                                       textLine ? QString() : QString::number(line.QTY),
-                                       textLine ? QString() : money(line.UNIT),
-                                       money(line.TOTAL)};
-            for (int c = 0; c < cells.size(); ++c)
-                m_list->setItem(row, c, new QTableWidgetItem(cells[c]));
-            if (line.HAZARDOUS == "H") m_list->item(row, 0)->setIcon(hazard);
-            m_positions.push_back(m_lines.position());
-        }
+        m_lineList.reload(
+            order.DOCNO,
+            [](const LineRecord& line) {
+                const bool textLine = line.TYPE == documents::kTextLine;
+                return QStringList{QString(),
+                                   text(textLine ? line.DETAILS : line.CODE),
+                                   text(line.DESC),
+                                   textLine ? QString() : QString::number(line.QTY),
+                                   textLine ? QString() : money(line.UNIT),
+                                   money(line.TOTAL)};
+            },
+            [hazard](const LineRecord& line) { return line.HAZARDOUS == "H" ? hazard : QIcon(); });
         double subTotal = 0;
         if (documents::recalculateOrderTotals(m_context, order, subTotal)) {
             m_subTotal->setText(money(subTotal));
@@ -340,40 +320,28 @@ private:
     }
 
     void addLine(std::int32_t type) {
-        if (editingRefused()) return;
-        LineRecord line;
-        line.DOCNO = form().record().DOCNO;
-        line.TYPE = type;
-        line.QTY = type == documents::kPartsLine ? 1 : 0;
-        if (!documents::addWithNextId(m_lines, line)) return;
-        runLineForm(true);
+        if (!editingRefused() && m_lineList.add(form().record().DOCNO, type)) runLineForm(true);
     }
 
     void editLine() {
-        if (editingRefused()) return;
-        const int row = m_list->currentRow();
-        if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
-        if (!m_lines.reget(m_positions[static_cast<std::size_t>(row)])) return;
-        runLineForm(false);
+        if (!editingRefused() && m_lineList.highlighted()) runLineForm(false);
     }
 
     void runLineForm(bool adding) {
         takeRecord();
+        auto& lines = m_lineList.lines();
+        // Taken before the list is read again, which moves the buffer.
+        const bool partsLine = lines.record.TYPE == documents::kPartsLine;
         const bool saved =
-            runOrderLineForm(m_context, m_lines, form().record(), m_priceFile, adding, this);
-        if (!saved && adding) m_lines.erase();
+            runOrderLineForm(m_context, lines, form().record(), m_priceFile, adding, this);
+        if (!saved && adding) lines.erase();
         refreshLines();
-        if (saved && m_lines.record.TYPE == documents::kPartsLine &&
-            !passesAirChecks(form().record()))
-            m_delivery->setFocus();
+        if (saved && partsLine && !passesAirChecks(form().record())) m_delivery->setFocus();
     }
 
     void deleteLine() {
         if (editingRefused()) return;
-        const int row = m_list->currentRow();
-        if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
-        if (m_lines.reget(m_positions[static_cast<std::size_t>(row)]))
-            core::RecordForm<LineRecord>(m_context, m_lines, core::FormRequest::Delete).remove();
+        m_lineList.deleteHighlighted();
         refreshLines();
     }
 
@@ -383,7 +351,8 @@ private:
         const store::Status status =
             documents::importTaggedLines(m_context, form().record(), m_priceFile, m_tagged, added);
         if (!status)
-            core::standardMessage(31, {core::tableLabel(m_lines.name()), core::errorItem(status)});
+            core::standardMessage(
+                31, {core::tableLabel(m_lineList.lines().name()), core::errorItem(status)});
         refreshLines();
     }
 
@@ -407,7 +376,7 @@ private:
     core::TableContext& m_context;
     std::string m_priceFile;
     std::vector<std::string> m_tagged;
-    core::OpenedTable<LineRecord> m_lines;
+    DocumentLineList m_lineList;
     documents::DocumentContacts m_suppliers;
     bool m_adding;
     bool m_choosing = false; // a selection window is open
@@ -425,8 +394,6 @@ private:
     QLineEdit* m_taxCertificate = nullptr;
     QLabel* m_weight = nullptr;
     QLabel* m_flags = nullptr;
-    QTableWidget* m_list = nullptr;
-    std::vector<store::Position> m_positions;
     std::vector<QPushButton*> m_lineButtons;
     QPushButton* m_importTagged = nullptr;
     QPushButton* m_finalise = nullptr;

@@ -2,6 +2,7 @@
 
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
+#include "documents/ui/document_text.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
@@ -21,10 +22,6 @@ namespace {
 
 using documents::LineRecord;
 using documents::OrhRecord;
-
-QString money(double value) {
-    return coreui::pictureText(value, "@n-12.2");
-}
 
 // The parts line form, on a stored line.
 class PartsLineForm : public coreui::FormDialog<LineRecord> {

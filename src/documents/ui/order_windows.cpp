@@ -4,6 +4,7 @@
 #include "documents/document_types.h"
 #include "documents/order_sending.h"
 #include "documents/order_transfer.h"
+#include "documents/ui/document_text.h"
 #include "documents/ui/order_form.h"
 #include "documents/ui/transfer_run.h"
 #include "forms/ui/app_icons.h"
@@ -21,10 +22,6 @@ namespace documentsui {
 namespace {
 
 using documents::OrhRecord;
-
-QString money(double value) {
-    return coreui::pictureText(value, "@n-12.2");
-}
 
 // The questions of "&Send", asked with message boxes.
 documents::SendAnswers sendQuestions() {

@@ -5,6 +5,7 @@
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
+#include "documents/ui/document_text.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
@@ -37,10 +38,6 @@ using documents::LineRecord;
 using documents::OrhRecord;
 
 const QString kProcedure = QStringLiteral("QuickOrders");
-
-QString money(double value) {
-    return coreui::pictureText(value, "@n-12.2");
-}
 
 // "Quick Order Header": supplier and deliver-to of a new or open order. A new
 // order is numbered and stored first; cancelled, it goes and gives its number back.

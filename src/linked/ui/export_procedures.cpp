@@ -82,8 +82,8 @@ void runStockExport(StockRun run, const QString& priceFile, const std::vector<st
 }
 
 void runCatalogueExport(QWidget* parent, const QString& priceFile) {
-    const auto link = linked::activeLink();
-    if (!link || !linked::isKorvo(link->definition)) return;
+    const auto link = linked::activeKorvoLink();
+    if (!link) return;
     const auto settings = askSettings(StockDefaultsMode::CatalogueExport, *link, priceFile, parent);
     if (!settings) return;
     linked::ExportOutcome outcome;

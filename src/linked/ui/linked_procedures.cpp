@@ -76,8 +76,8 @@ QStringList numbers(std::initializer_list<std::pair<double, const char*>> values
 
 // "Browse Other Stock Locations" for part `code`, when KORVO says several are in use.
 void browseLocations(QWidget* parent, const QString& code) {
-    const auto link = linked::activeLink();
-    if (!link || !linked::isKorvo(link->definition)) return;
+    const auto link = linked::activeKorvoLink();
+    if (!link) return;
     const linked::LocationsAllowed allowed = linked::stockLocationsAllowed(link->files);
     if (!allowed.error.empty())
         runtime::showMessage({"SYSTEM FILE ERROR", allowed.error, runtime::Ok, runtime::Ok,
@@ -106,8 +106,8 @@ void browseLocations(QWidget* parent, const QString& code) {
 
 // "Browse Alternate Stock Records" for part `code`.
 void browseAlternates(QWidget* parent, const QString& code) {
-    const auto link = linked::activeLink();
-    if (!link || !linked::isKorvo(link->definition)) return;
+    const auto link = linked::activeKorvoLink();
+    if (!link) return;
     const linked::LinkedFileSet files = link->files;
     LinkedListWindow({"BrowseKRVAlternates",
                       "Browse Alternate Stock Records",
@@ -135,8 +135,8 @@ void browseAlternates(QWidget* parent, const QString& code) {
 // selection): the chosen code and name.
 std::optional<QStringList> selectKrvContact(QWidget* parent, linked::LinkedFile file,
                                             const QString& procedure, const QString& title) {
-    const auto link = linked::activeLink();
-    if (!link || !linked::isKorvo(link->definition)) return std::nullopt;
+    const auto link = linked::activeKorvoLink();
+    if (!link) return std::nullopt;
     const linked::LinkedFileSet files = link->files;
     LinkedListWindow window({procedure,
                              title,
@@ -146,11 +146,11 @@ std::optional<QStringList> selectKrvContact(QWidget* parent, linked::LinkedFile 
                              {"Code Order", "Name Order"},
                              [files, file](int order, std::vector<QStringList>& rows) {
                                  std::vector<linked::CreditorRow> contacts;
-                                 const store::Status status = linked::contacts(
-                                     files, file,
-                                     order == 0 ? linked::CreditorOrder::Code
-                                                : linked::CreditorOrder::Name,
-                                     contacts);
+                                 const store::Status status =
+                                     linked::contacts(files, file,
+                                                      order == 0 ? linked::CreditorOrder::Code
+                                                                 : linked::CreditorOrder::Name,
+                                                      contacts);
                                  for (const auto& row : contacts)
                                      rows.push_back({text(row.code), text(row.name),
                                                      text(row.address), text(row.phone)});
