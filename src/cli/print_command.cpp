@@ -62,6 +62,15 @@ std::unique_ptr<QGuiApplication> paintingApplication() {
 
 using Report = std::function<reports::ReportOutcome(QPagedPaintDevice&)>;
 
+// A PDF file written to its end: the writer reports no write errors, so a full disk
+// shows only as a file without its closing "%%EOF".
+bool pdfComplete(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8) return false;
+    file.seek(file.size() - 8);
+    return file.readAll().contains("%%EOF");
+}
+
 // Draws `report` into a file beside the PDF and puts it in place when complete.
 int writePdf(const std::string& pdf, const Report& report, Streams streams) {
     const std::string partial = pdf + ".part";
@@ -73,6 +82,8 @@ int writePdf(const std::string& pdf, const Report& report, Streams streams) {
         outcome = report(writer);
     }
     std::error_code ignored;
+    if (outcome.error.empty() && !pdfComplete(partial))
+        outcome.error = "Cannot write " + pdf + ": the file could not be written to its end";
     if (!outcome.error.empty()) {
         std::filesystem::remove(partial, ignored);
         streams.err << outcome.error << '\n';
