@@ -29,6 +29,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ImportExcelCommand>());
     commands.push_back(std::make_unique<ImportDeliveryCommand>("opea"));
     commands.push_back(std::make_unique<ImportDeliveryCommand>("electrolux"));
+    commands.push_back(std::make_unique<ImportDeliveryCommand>("prime"));
     commands.push_back(std::make_unique<ImportsCommand>());
     commands.push_back(std::make_unique<UndoImportCommand>());
     commands.push_back(std::make_unique<UpdateLinkedPricesCommand>());

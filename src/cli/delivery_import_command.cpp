@@ -4,6 +4,7 @@
 #include "cli/price_file_argument.h"
 #include "import/delivery_source.h"
 #include "import/opea_delivery.h"
+#include "import/prime_source.h"
 #include "pricefile/app_paths.h"
 
 #include <filesystem>
@@ -12,12 +13,7 @@
 namespace cli {
 namespace {
 
-struct OpeaRequest {
-    std::string source, priceFile;
-    bool removeSpaces = false;
-};
-
-bool parse(const std::vector<std::string>& args, OpeaRequest& request) {
+bool parse(const std::vector<std::string>& args, DeliveryRequest& request) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--remove-spaces")
             request.removeSpaces = true;
@@ -52,8 +48,34 @@ bool unpack(const import::Delivery& delivery, std::ostream& err) {
 
 } // namespace
 
+int ImportDeliveryCommand::importFiles(const DeliveryRequest& request, std::ostream& err,
+                                       import::DeliveryOutcome& outcome) const {
+    const bool electrolux = m_supplier == "electrolux";
+    const import::DeliveryLayout& layout =
+        electrolux ? import::electroluxLayout() : import::opeaLayout();
+    import::Delivery delivery(
+        request.source, electrolux ? import::DeliveryMode::Electrolux : import::DeliveryMode::Opea,
+        false);
+    delivery.prepareWorkFolder();
+    if (!unpack(delivery, err)) return kError;
+    const std::string mask = delivery.mask();
+    auto files = import::deliveryDataFiles(delivery.workFolder(), mask, layout);
+    if (files.empty()) {
+        err << "no ." << layout.dataExtension << " file matching " << mask << " in "
+            << delivery.workFolder() << "; nothing was imported\n";
+        return kRefused;
+    }
+    import::DeliverySource source(std::move(files), layout, request.removeSpaces, request.source);
+    outcome = import::importDelivery(request.priceFile, source, {});
+    if (!outcome.error.empty() && outcome.files == 0) {
+        err << outcome.error << "; nothing was imported\n";
+        return kError;
+    }
+    return kDone;
+}
+
 int ImportDeliveryCommand::run(const std::vector<std::string>& args, Streams streams) {
-    OpeaRequest request;
+    DeliveryRequest request;
     if (!parse(args, request)) {
         streams.err << "usage: pricedex-cli " << usage() << '\n';
         return kRefused;
@@ -66,26 +88,17 @@ int ImportDeliveryCommand::run(const std::vector<std::string>& args, Streams str
     if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);
         unusable != kDone)
         return unusable;
-    const bool electrolux = m_supplier == "electrolux";
-    const import::DeliveryLayout& layout =
-        electrolux ? import::electroluxLayout() : import::opeaLayout();
-    import::Delivery delivery(
-        request.source, electrolux ? import::DeliveryMode::Electrolux : import::DeliveryMode::Opea,
-        false);
-    delivery.prepareWorkFolder();
-    if (!unpack(delivery, streams.err)) return kError;
-    const std::string mask = delivery.mask();
-    auto files = import::deliveryDataFiles(delivery.workFolder(), mask, layout);
-    if (files.empty()) {
-        streams.err << "no ." << layout.dataExtension << " file matching " << mask << " in "
-                    << delivery.workFolder() << "; nothing was imported\n";
-        return kRefused;
-    }
-    import::DeliverySource source(std::move(files), layout, request.removeSpaces, request.source);
-    const import::DeliveryOutcome outcome = import::importDelivery(request.priceFile, source, {});
-    if (!outcome.error.empty() && outcome.files == 0) {
-        streams.err << outcome.error << "; nothing was imported\n";
-        return kError;
+    import::DeliveryOutcome outcome;
+    if (m_supplier == "prime") {
+        import::PrimeSource source(request.source, request.removeSpaces);
+        outcome = import::importPrime(request.priceFile, source, {});
+        if (outcome.files == 0) {
+            printMessage(streams.err, {"ODBC ERROR", "Error Update System DSN", outcome.error});
+            streams.err << "nothing was imported\n";
+            return kError;
+        }
+    } else if (const int refused = importFiles(request, streams.err, outcome); refused != kDone) {
+        return refused;
     }
     // The counts are what the price file holds now, also after a failed write.
     streams.out << "files " << outcome.files << ' ';

@@ -1,16 +1,24 @@
 #pragma once
 
 #include "cli/command.h"
+#include "import/delivery_source.h"
+
+#include <iosfwd>
 
 namespace cli {
 
-// import-opea PATH --into PRICEFILE [--remove-spaces], and import-electrolux with the
-// same arguments: a supplier's delivery (a folder, an archive or a data file) into a
-// price file, as the delivery window imports from a fixed disk; ends with
-// "files F read N added A replaced R skipped S".
+struct DeliveryRequest {
+    std::string source, priceFile;
+    bool removeSpaces = false;
+};
+
+// import-opea PATH --into PRICEFILE [--remove-spaces], and import-electrolux and
+// import-prime with the same arguments: a supplier's delivery (a folder, an archive or
+// a data file; for Prime its database file) into a price file, as the delivery window
+// imports from a fixed disk; ends with "files F read N added A replaced R skipped S".
 class ImportDeliveryCommand : public Command {
 public:
-    // "opea" or "electrolux".
+    // "opea", "electrolux" or "prime".
     explicit ImportDeliveryCommand(std::string supplier) : m_supplier(std::move(supplier)) {}
     std::string name() const override { return "import-" + m_supplier; }
     std::string usage() const override {
@@ -19,6 +27,10 @@ public:
     int run(const std::vector<std::string>& args, Streams streams) override;
 
 private:
+    // The delivery's data files, unpacked first; an ExitCode.
+    int importFiles(const DeliveryRequest& request, std::ostream& err,
+                    import::DeliveryOutcome& outcome) const;
+
     std::string m_supplier;
 };
 

@@ -26,16 +26,18 @@ void showImported(QWidget* frame, const QString& priceFile) {
 } // namespace
 
 void runDeliveryImport(QWidget* frame, const QString& mode) {
-    if (!mode.isEmpty() && mode != "ELECTROLUX") {
-        // The other suppliers' own routines are not part of this program yet.
+    import::DeliveryMode delivery = import::DeliveryMode::Opea;
+    if (mode == "ELECTROLUX")
+        delivery = import::DeliveryMode::Electrolux;
+    else if (mode == "PRIME")
+        delivery = import::DeliveryMode::Prime;
+    else if (!mode.isEmpty()) {
         core::standardMessage(6, {"ImportSelection " + mode.toStdString()});
         return;
     }
     auto* main = qobject_cast<coreui::MainAppFrame*>(frame);
     const coreui::CatalogueWindow* open = main ? main->catalogue() : nullptr;
-    DeliverySelection window(mode.isEmpty() ? import::DeliveryMode::Opea
-                                            : import::DeliveryMode::Electrolux,
-                             open ? open->priceFilePath() : QString(), frame);
+    DeliverySelection window(delivery, open ? open->priceFilePath() : QString(), frame);
     window.exec();
     if (!window.importedInto().isEmpty()) {
         if (window.result() == QDialog::Accepted)

@@ -5,6 +5,7 @@
 #include "forms/ui/window_geometry.h"
 #include "import/delivery_source.h"
 #include "import/import_run.h"
+#include "import/prime_source.h"
 #include "import/removable_media.h"
 #include "import/ui/dialog_rows.h"
 #include "import/ui/import_target.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <thread>
 
 namespace importui {
@@ -133,6 +135,14 @@ DeliverySelection::~DeliverySelection() {
 }
 
 void DeliverySelection::chooseSource() {
+    if (m_mode == import::DeliveryMode::Prime) {
+        const QString file = QFileDialog::getOpenFileName(
+            this, "Choose a File", m_from->text(),
+            "Access Databases (*.mdb *.accdb *.MDB *.ACCDB);;SQLite Databases (*.db *.sqlite "
+            "*.sqlite3);;All Files (*)");
+        if (!file.isEmpty()) m_from->setText(file);
+        return;
+    }
     // A diskette may have been changed: its entry is not a place to start from.
     if (import::mediaKind(m_from->text().toStdString()) == import::MediaKind::Diskette)
         m_from->clear();
@@ -157,7 +167,19 @@ void DeliverySelection::newPriceFile() {
 void DeliverySelection::accept() {
     if (m_running) return;
     m_cancel = false;
+    if (m_mode == import::DeliveryMode::Prime && !primeConnects()) return;
     if (importDelivery()) QDialog::accept();
+}
+
+bool DeliverySelection::primeConnects() {
+    const std::string from = m_from->text().trimmed().toStdString();
+    // A blank entry is asked for with the other required fields.
+    if (from.empty()) return true;
+    import::PrimeSource probe(from, false);
+    const std::string error = probe.open();
+    if (error.empty()) return true;
+    showDeliveryMessage({"ODBC ERROR", "Error Update System DSN", error});
+    return false;
 }
 
 void DeliverySelection::reject() {
@@ -191,11 +213,13 @@ bool DeliverySelection::importDelivery() {
     if (!stopped) stopped = delivery.prepareWorkFolder();
     std::vector<import::DeliveryMessage> warnings;
     std::vector<std::string> refused;
+    const bool database = m_mode == import::DeliveryMode::Prime;
     if (!stopped)
         runInBackground([&] {
             const auto status = [this](const std::string& text) { setStatus(text); };
             stopped = delivery.copyFiles(status);
-            if (!stopped) stopped = delivery.unpack(status, warnings, refused);
+            // A database is read as it is, never unpacked.
+            if (!stopped && !database) stopped = delivery.unpack(status, warnings, refused);
         });
     for (const auto& warning : warnings)
         showDeliveryMessage(warning, runtime::Icon::Critical);
@@ -209,6 +233,7 @@ bool DeliverySelection::importDelivery() {
 
 bool DeliverySelection::importData(const import::Delivery& delivery, const QString& target) {
     setStatus("Importing Price Files");
+    if (m_mode == import::DeliveryMode::Prime) return importDatabase(delivery, target);
     const import::DeliveryLayout& layout = m_mode == import::DeliveryMode::Electrolux
                                                ? import::electroluxLayout()
                                                : import::opeaLayout();
@@ -230,6 +255,35 @@ bool DeliverySelection::importData(const import::Delivery& delivery, const QStri
                                              return !m_cancel;
                                          });
     });
+    return finishImport(delivery, target, outcome);
+}
+
+bool DeliverySelection::importDatabase(const import::Delivery& delivery, const QString& target) {
+    const std::string from = m_from->text().trimmed().toStdString();
+    const std::string database =
+        delivery.removable()
+            ? (std::filesystem::path(delivery.workFolder()) / std::filesystem::path(from).filename())
+                  .string()
+            : from;
+    import::PrimeSource source(database, m_removeSpaces->isChecked());
+    import::DeliveryOutcome outcome;
+    runInBackground([&] {
+        outcome = import::importPrime(target.toStdString(), source,
+                                      [this](const import::ImportProgress& progress) {
+                                          m_percentDone = progress.percent;
+                                          setStatus("Importing Stock");
+                                          return !m_cancel;
+                                      });
+    });
+    if (outcome.files == 0) {
+        showDeliveryMessage({"ODBC ERROR", "Error Update System DSN", outcome.error});
+        return false;
+    }
+    return finishImport(delivery, target, outcome);
+}
+
+bool DeliverySelection::finishImport(const import::Delivery& delivery, const QString& target,
+                                     const import::DeliveryOutcome& outcome) {
     if (!outcome.error.empty()) runtime::showMessage({"Error", outcome.error, runtime::Ok});
     if (!outcome.import.status)
         runtime::showMessage({"Error", "Error: " + outcome.import.status.text, runtime::Ok});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/delivery_source.h"
 #include "import/opea_delivery.h"
 
 #include <QDialog>
@@ -45,6 +46,13 @@ private:
     // The completed name of "Import Into", ready to import into; empty after saying why.
     QString targetPriceFile();
     bool importData(const import::Delivery& delivery, const QString& target);
+    // The Prime database's "Stock" table through ODBC.
+    bool importDatabase(const import::Delivery& delivery, const QString& target);
+    // Reports what an import did and offers the next disk; true when the window may close.
+    bool finishImport(const import::Delivery& delivery, const QString& target,
+                      const import::DeliveryOutcome& outcome);
+    // The Prime database answers through ODBC; else "ODBC ERROR" has said why.
+    bool primeConnects();
     // Runs `job` on a worker thread while the window shows its status and progress.
     void runInBackground(const std::function<void()>& job);
     void setStatus(const std::string& text);
