@@ -1,3 +1,4 @@
+#include "cli/catalogue_import_command.h"
 #include "cli/command.h"
 #include "cli/create_command.h"
 #include "cli/data_directory.h"
@@ -30,6 +31,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ImportDeliveryCommand>("opea"));
     commands.push_back(std::make_unique<ImportDeliveryCommand>("electrolux"));
     commands.push_back(std::make_unique<ImportDeliveryCommand>("prime"));
+    commands.push_back(std::make_unique<ImportCatalogueCommand>(import::CatalogueKind::Quilex));
+    commands.push_back(std::make_unique<ImportCatalogueCommand>(import::CatalogueKind::Partbook));
     commands.push_back(std::make_unique<ImportsCommand>());
     commands.push_back(std::make_unique<UndoImportCommand>());
     commands.push_back(std::make_unique<UpdateLinkedPricesCommand>());
