@@ -3,10 +3,10 @@
 #include "import/supplier_catalogue_tables.h"
 #include "pricefile/price_file_location.h"
 #include "pricefile/price_file_tables.h"
-#include "runtime/text_encoding.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace import {
@@ -14,14 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Rows appended between two commits of the work file, which no other station sees.
-constexpr long long kRowsPerCommit = 50000;
-constexpr long long kRowsPerReport = 1000;
-constexpr std::size_t kCodeTableCode = 2;
-
-std::string firstTwo(std::string_view code) {
-    return runtime::fitText(code, kCodeTableCode);
-}
+// Discount and tax codes are two characters.
+constexpr int kCodeTableCode = 2;
 
 struct DiscountRates {
     double rate = 0, special = 0;
@@ -34,18 +28,18 @@ std::string openMessage(const std::string& path, const store::Status& status) {
 
 } // namespace
 
-// The catalogue of one kind, read in code order as parts of a price file, with the
-// rates of its discount and tax codes.
+// The catalogue of one kind: where its parts go in a price file, and the rates of
+// its discount and tax codes.
 class CatalogueBuild::Reader {
 public:
     virtual ~Reader() = default;
     virtual const std::vector<const store::TableSpec*>& specs() const = 0;
-    virtual void openTables(const std::shared_ptr<store::DataFile>& file) = 0;
-    virtual std::int64_t rows() = 0;
-    // The next part in code order; kNoMoreRecords at the end.
-    virtual store::Status next(core::CatRecord& part) = 0;
-    // The code the part's tax rate is remembered under.
-    virtual std::string taxCodeOf(const core::CatRecord& part) const = 0;
+    // The parts table, read in the order of its key "K_CODE".
+    const store::TableSpec& partsSpec() const { return *specs().front(); }
+    // Where each field of a part comes from (the field of the same name when none).
+    virtual const std::map<std::string, store::DataFile::FieldSource>& partSources() const = 0;
+    // The field of a part whose code's tax rate is remembered.
+    virtual std::string taxCodeField() const = 0;
     virtual DiscountRates discountRates(const std::string& code) = 0;
     virtual double taxRate(const std::string& code) = 0;
     // The markup rate of the discount table's row "*", when it has one.
@@ -57,15 +51,20 @@ public:
         store::Status status = store::DataFile::open(path, store::OpenMode::Shared, m_file);
         for (const store::TableSpec* spec : specs())
             if (status) status = m_file->checkTable(*spec);
-        if (status) openTables(m_file);
+        if (status) openCodeTables(m_file);
         return status;
     }
+
+protected:
+    virtual void openCodeTables(const std::shared_ptr<store::DataFile>& file) = 0;
 
 private:
     std::shared_ptr<store::DataFile> m_file;
 };
 
 namespace {
+
+using Sources = std::map<std::string, store::DataFile::FieldSource>;
 
 template <class R>
 std::optional<R> findByCode(store::RecordTable<R>& table, const std::string& code) {
@@ -75,39 +74,27 @@ std::optional<R> findByCode(store::RecordTable<R>& table, const std::string& cod
     return table.record;
 }
 
+store::DataFile::FieldSource firstTwoOf(const std::string& field) {
+    return {field, {}, {}, kCodeTableCode};
+}
+
 class QuilexReader : public CatalogueBuild::Reader {
 public:
     const std::vector<const store::TableSpec*>& specs() const override {
         static const auto specs = quilexTableSpecs();
         return specs;
     }
-    void openTables(const std::shared_ptr<store::DataFile>& file) override {
-        m_parts = std::make_unique<store::RecordTable<QlxctRecord>>(file, qlxctLayout());
-        m_discounts = std::make_unique<store::RecordTable<QlxdisRecord>>(file, qlxdisLayout());
-        m_parts->setKey(m_parts->key("K_CODE"));
-    }
-    std::int64_t rows() override { return m_parts->records(); }
-    store::Status next(core::CatRecord& part) override {
-        store::Status status = m_parts->next();
-        if (!status) return status;
-        const QlxctRecord& q = m_parts->record;
-        part = core::CatRecord{};
-        part.CODE = q.CODE;
-        part.DESC = runtime::rightTrimmed(runtime::padText(q.DESC_S, 15) + q.DESC_ALL);
-        part.SELL = q.SELL, part.LIST = q.LIST, part.COST = q.COST;
-        part.DISC_CODE = firstTwo(q.DIS_CODE);
-        part.TAX_CODE = firstTwo(q.TAX_CODE);
-        part.MARKUP_CODE = firstTwo(q.MARKUP);
-        part.SUPER = q.SUPER, part.STATUS = q.STATUS, part.MOVEMENT = q.MOVEMENT;
-        part.MIN_ORDER = q.MIN_ORDR;
-        part.CLASS_CODE = q.CLASS, part.SPARE = q.SPARE, part.BARCODE = q.BARCODE;
-        part.NOTES = q.NOTES;
-        return status;
+    const Sources& partSources() const override {
+        static const Sources sources{{"DESC", {{}, {}, {"DESC_S", "DESC_ALL"}, 0}},
+                                     {"DISC_CODE", firstTwoOf("DIS_CODE")},
+                                     {"TAX_CODE", firstTwoOf("TAX_CODE")},
+                                     {"MARKUP_CODE", firstTwoOf("MARKUP")},
+                                     {"MIN_ORDER", {"MIN_ORDR"}},
+                                     {"CLASS_CODE", {"CLASS"}}};
+        return sources;
     }
     // Quilex keeps a code's tax rate on its discount row.
-    std::string taxCodeOf(const core::CatRecord& part) const override {
-        return firstTwo(part.DISC_CODE);
-    }
+    std::string taxCodeField() const override { return "DISC_CODE"; }
     DiscountRates discountRates(const std::string& code) override {
         const auto row = findByCode(*m_discounts, code);
         return row ? DiscountRates{row->DISC_VALUE, row->DISC_SPCL} : DiscountRates{};
@@ -122,8 +109,12 @@ public:
     }
     bool replacesCodeTables() const override { return false; }
 
+protected:
+    void openCodeTables(const std::shared_ptr<store::DataFile>& file) override {
+        m_discounts = std::make_unique<store::RecordTable<QlxdisRecord>>(file, qlxdisLayout());
+    }
+
 private:
-    std::unique_ptr<store::RecordTable<QlxctRecord>> m_parts;
     std::unique_ptr<store::RecordTable<QlxdisRecord>> m_discounts;
 };
 
@@ -133,35 +124,13 @@ public:
         static const auto specs = partbookTableSpecs();
         return specs;
     }
-    void openTables(const std::shared_ptr<store::DataFile>& file) override {
-        m_parts = std::make_unique<store::RecordTable<PbkcRecord>>(file, pbkcLayout());
-        m_discounts = std::make_unique<store::RecordTable<PbkdRecord>>(file, pbkdLayout());
-        m_taxes = std::make_unique<store::RecordTable<PbktRecord>>(file, pbktLayout());
-        m_parts->setKey(m_parts->key("K_CODE"));
+    // The Partbook quantity on hand is not taken: the dealer's stock is his own.
+    const Sources& partSources() const override {
+        static const Sources sources{
+            {"DISC_CODE", {"DIS_CODE"}}, {"MARKUP_CODE", {"MARKUP"}}, {"CLASS_CODE", {"CLASS"}}};
+        return sources;
     }
-    std::int64_t rows() override { return m_parts->records(); }
-    store::Status next(core::CatRecord& part) override {
-        store::Status status = m_parts->next();
-        if (!status) return status;
-        PbkcRecord& p = m_parts->record;
-        part = core::CatRecord{};
-        part.CODE = std::move(p.CODE);
-        part.DESC = std::move(p.DESC);
-        part.SELL = p.SELL, part.LIST = p.LIST, part.COST = p.COST;
-        part.DISC_CODE = std::move(p.DIS_CODE);
-        part.TAX_CODE = std::move(p.TAX_CODE);
-        part.MARKUP_CODE = std::move(p.MARKUP);
-        part.SUPER = std::move(p.SUPER), part.STATUS = std::move(p.STATUS);
-        part.MOVEMENT = std::move(p.MOVEMENT);
-        part.MIN_ORDER = p.MIN_ORDER;
-        part.CLASS_CODE = std::move(p.CLASS), part.SPARE = std::move(p.SPARE);
-        part.BARCODE = std::move(p.BARCODE), part.BIN = std::move(p.BIN);
-        part.NOTES = std::move(p.NOTES);
-        return status;
-    }
-    std::string taxCodeOf(const core::CatRecord& part) const override {
-        return firstTwo(part.TAX_CODE);
-    }
+    std::string taxCodeField() const override { return "TAX_CODE"; }
     DiscountRates discountRates(const std::string& code) override {
         const auto row = findByCode(*m_discounts, code);
         return row ? DiscountRates{row->RATE, row->OTHERRATE} : DiscountRates{};
@@ -176,8 +145,13 @@ public:
     }
     bool replacesCodeTables() const override { return true; }
 
+protected:
+    void openCodeTables(const std::shared_ptr<store::DataFile>& file) override {
+        m_discounts = std::make_unique<store::RecordTable<PbkdRecord>>(file, pbkdLayout());
+        m_taxes = std::make_unique<store::RecordTable<PbktRecord>>(file, pbktLayout());
+    }
+
 private:
-    std::unique_ptr<store::RecordTable<PbkcRecord>> m_parts;
     std::unique_ptr<store::RecordTable<PbkdRecord>> m_discounts;
     std::unique_ptr<store::RecordTable<PbktRecord>> m_taxes;
 };
@@ -283,67 +257,34 @@ store::Status CatalogueBuild::copyParts(const CatalogueProgress& reportTo,
         return !reportTo || reportTo(step);
     };
     const CatalogueTexts& texts = catalogueTexts(m_kind);
-    const std::int64_t rows = std::max<std::int64_t>(1, m_reader->rows());
-    store::RecordTable<core::CatRecord> cat(m_work, core::catLayout());
-    store::Status status = cat.table().dropKeys();
-    if (status) status = m_work->begin();
-    while (status) {
-        const store::Status read = m_reader->next(cat.record);
-        if (read.code == store::kNoMoreRecords) break;
-        if (!read) {
-            status = read;
-            break;
-        }
-        ++outcome.read;
-        status = appendPart(cat, outcome);
-        if (status && outcome.read % kRowsPerReport == 0) {
-            const int percent = static_cast<int>(std::min<std::int64_t>(100, outcome.read * 100 / rows));
-            const std::string text = m_kind == CatalogueKind::Partbook
-                                         ? "Processing " + cat.record.CODE
-                                         : std::string(texts.heading);
-            if (!progress({outcome.read, percent, text})) {
-                m_work->rollback();
-                outcome.end = CatalogueOutcome::End::Cancelled;
-                return {};
-            }
-        }
-        if (status && outcome.read % kRowsPerCommit == 0) {
-            status = m_work->commit();
-            if (status) status = m_work->begin();
-        }
-    }
-    if (!status) {
-        m_work->rollback();
-        return status;
-    }
-    status = m_work->commit();
-    progress({outcome.read, 100, texts.completed});
-    if (!progress({outcome.read, 100, texts.building})) {
+    store::Table cat(m_work, core::catLayout().spec());
+    store::Status status = cat.dropKeys();
+    const auto appended = [&](const store::DataFile::AppendCounts& done) {
+        const auto percent = done.read * 100 / std::max<std::int64_t>(1, done.total);
+        const std::string text = m_kind == CatalogueKind::Partbook ? "Processing " + done.lastKey
+                                                                   : std::string(texts.heading);
+        return progress({done.read, static_cast<int>(percent), text});
+    };
+    const store::TableSpec& parts = m_reader->partsSpec();
+    store::DataFile::AppendCounts counts;
+    if (status)
+        status = m_work->appendFrom(m_catalogue, parts, parts.keyIndex("K_CODE"), cat.spec(),
+                                    m_reader->partSources(), appended, counts);
+    outcome.read = counts.read;
+    outcome.added = counts.added;
+    outcome.skipped = counts.read - counts.added;
+    if (!status) return status;
+    if (counts.stopped || !progress({counts.read, 100, texts.completed}) ||
+        !progress({counts.read, 100, texts.building})) {
         outcome.end = CatalogueOutcome::End::Cancelled;
         return status;
     }
-    return status ? cat.table().buildKeys() : status;
-}
-
-// Appends the part read (a blank or repeated code is skipped: the parts are keyed
-// by code) and remembers its codes.
-store::Status CatalogueBuild::appendPart(store::RecordTable<core::CatRecord>& cat,
-                                         CatalogueOutcome& outcome) {
-    if (cat.record.CODE.empty()) {
-        ++outcome.skipped;
-        return {};
-    }
-    const store::Status status = cat.append();
-    if (status.code == store::kDuplicateKey) {
-        ++outcome.skipped;
-        return {};
-    }
-    if (!status) return status;
-    ++outcome.added;
-    if (const std::string code = firstTwo(cat.record.DISC_CODE); !code.empty())
-        m_discountCodes.insert(code);
-    if (const std::string code = m_reader->taxCodeOf(cat.record); !code.empty())
-        m_taxCodes.insert(code);
+    status = cat.buildKeys();
+    const auto codes = [&cat](const std::string& field, std::vector<std::string>& found) {
+        return cat.distinctTexts(cat.spec().fieldIndex(field), kCodeTableCode, found);
+    };
+    if (status) status = codes("DISC_CODE", m_discountCodes);
+    if (status) status = codes(m_reader->taxCodeField(), m_taxCodes);
     return status;
 }
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 #include <memory>
-#include <set>
+#include <vector>
 #include <string>
 
 namespace import {
@@ -62,7 +62,8 @@ public:
     // else "Exclusive Access to NAME is Required ...".
     std::string claimTarget();
     // Reads the catalogue in code order into the new parts table (keys built at the
-    // end), adds the discount, tax and markup codes it lacks, and puts it in place.
+    // end; a blank or repeated code is left out), adds the discount, tax and markup
+    // codes it lacks, and puts it in place.
     CatalogueOutcome run(const CatalogueProgress& progress);
 
     class Reader;
@@ -70,7 +71,6 @@ public:
 private:
     store::Status prepareWorkFile();
     store::Status copyParts(const CatalogueProgress& progress, CatalogueOutcome& outcome);
-    store::Status appendPart(store::RecordTable<core::CatRecord>& cat, CatalogueOutcome& outcome);
     store::Status addCodes(CatalogueOutcome& outcome);
     store::Status putInPlace();
 
@@ -78,7 +78,7 @@ private:
     std::string m_catalogue, m_target, m_workPath;
     std::unique_ptr<Reader> m_reader;
     std::shared_ptr<store::DataFile> m_targetHold, m_work;
-    std::set<std::string> m_discountCodes, m_taxCodes;
+    std::vector<std::string> m_discountCodes, m_taxCodes;
 };
 
 } // namespace import

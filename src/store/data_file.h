@@ -46,11 +46,16 @@ public:
     Status buildKeys(const TableSpec& spec);
     // Drops the keys of `spec` for a bulk append.
     Status dropKeys(const TableSpec& spec);
-    // Where a field of a converted table takes its value from: the earlier table's
-    // column `fromField` (the field's own name when empty), or `constant`.
+    // Where a field of a converted or appended table takes its value from: the earlier
+    // table's column `fromField` (the field's own name when empty), or `constant`, or the
+    // texts of the `group` fields joined, each but the last padded to its declared width
+    // (a description kept as two fields, say). `characters`, when not 0, keeps only that
+    // many characters of the text.
     struct FieldSource {
         std::string fromField;
-        std::optional<Value> constant;
+        std::optional<Value> constant = {};
+        std::vector<std::string> group = {};
+        int characters = 0;
     };
     // Called during a conversion with the records done and in all; false stops it.
     using ConversionProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
@@ -61,6 +66,23 @@ public:
     // the file is left exactly as it was.
     Status convertTable(const TableSpec& spec, const std::map<std::string, FieldSource>& sources,
                         const ConversionProgress& progress);
+    // What appendFrom() has done so far.
+    struct AppendCounts {
+        std::int64_t read = 0, added = 0, total = 0;
+        std::string lastKey; // the key value of the last record read
+        bool stopped = false;
+    };
+    using AppendProgress = std::function<bool(const AppendCounts&)>;
+    // Appends to table `spec` of this file, which must be empty, the records of table
+    // `from` of the data file at `fromPath`, in the order of `from`'s one-field key
+    // `fromKey`, each field filled as `sources` says (as in convertTable); records keep
+    // their positions. A record whose clustering key would be blank or is already held
+    // is left out. One transaction, without key upkeep (the caller drops the keys first
+    // and builds them after), for a file no other station uses yet; a stop of the
+    // progress appends nothing.
+    Status appendFrom(const std::string& fromPath, const TableSpec& from, int fromKey,
+                      const TableSpec& spec, const std::map<std::string, FieldSource>& sources,
+                      const AppendProgress& progress, AppendCounts& counts);
     // The declaration a table was created from, as stored in the file ("" when unknown).
     std::string storedDeclaration(const std::string& tableName);
 

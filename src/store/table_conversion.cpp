@@ -2,6 +2,8 @@
 #include "store/schema_sql.h"
 #include "store/sqlite_statement.h"
 
+#include <algorithm>
+#include <limits>
 #include <set>
 #include <sqlite3.h>
 
@@ -13,39 +15,97 @@ namespace {
 
 constexpr std::int64_t kConversionBatch = 20'000;
 
-std::set<std::string> columnsOf(sqlite3* db, const std::string& table) {
+constexpr const char* kCopySource = "copy_source";
+constexpr const char* kCountFunction = "copy_counted";
+constexpr std::int64_t kRecordsPerReport = 10'000;
+
+// The records an append has read, told to its progress now and then.
+struct AppendCounter {
+    DataFile::AppendCounts& counts;
+    const DataFile::AppendProgress& progress;
+    bool stopped = false;
+};
+
+// copy_counted(value, key): the value, once the record is counted.
+void countRecord(sqlite3_context* context, int, sqlite3_value** arguments) {
+    auto& counter = *static_cast<AppendCounter*>(sqlite3_user_data(context));
+    if (++counter.counts.read % kRecordsPerReport == 0 && counter.progress) {
+        const auto* key = sqlite3_value_text(arguments[1]);
+        counter.counts.lastKey = key ? reinterpret_cast<const char*>(key) : "";
+        if (!counter.progress(counter.counts)) {
+            counter.stopped = true;
+            sqlite3_result_error(context, "stopped", -1);
+            return;
+        }
+    }
+    sqlite3_result_value(context, arguments[0]);
+}
+
+std::set<std::string> columnsOf(sqlite3* db, const std::string& table,
+                                const std::string& schema = "main") {
     std::set<std::string> columns;
-    detail::Statement info(db, "SELECT name FROM pragma_table_info(?)");
+    detail::Statement info(db, "SELECT name FROM pragma_table_info(?1, ?2)");
     info.bind(1, table);
+    info.bind(2, schema);
     while (info.step() == SQLITE_ROW)
         columns.insert(info.columnText(0));
     return columns;
 }
 
-// The earlier column or constant a field is filled from, as a SELECT expression.
+std::string textOf(const std::string& column) {
+    return "CAST(coalesce(" + quoted(column) + ", '') AS TEXT)";
+}
+
+// The texts of a group's fields joined, each but the last padded to its width in `from`.
+std::string groupText(const std::vector<std::string>& group, const TableSpec* from,
+                      const std::set<std::string>& earlier) {
+    std::string joined;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const std::string part = earlier.count(group[i]) ? textOf(group[i]) : "''";
+        const int index = from ? from->fieldIndex(group[i]) : -1;
+        if (!joined.empty()) joined += " || ";
+        if (i + 1 == group.size() || index < 0) {
+            joined += part;
+            continue;
+        }
+        const int width = from->fields[static_cast<std::size_t>(index)].width;
+        joined += "substr(" + part + " || '" + std::string(static_cast<std::size_t>(width), ' ') +
+                  "', 1, " + std::to_string(width) + ")";
+    }
+    return joined;
+}
+
+// The earlier column, group or constant a field is filled from, as a SELECT
+// expression; constants are numbered from parameter `firstConstant`.
 std::string sourceExpression(const FieldSpec& field, const DataFile::FieldSource* source,
-                             const std::set<std::string>& earlier, std::vector<Value>& constants) {
+                             const std::set<std::string>& earlier, std::vector<Value>& constants,
+                             int firstConstant, const TableSpec* from = nullptr) {
     if (source && source->constant) {
         constants.push_back(normalised(field, *source->constant));
-        return "?" + std::to_string(constants.size() + 1);
+        return "?" + std::to_string(static_cast<int>(constants.size()) - 1 + firstConstant);
     }
-    const std::string from = source && !source->fromField.empty() ? source->fromField : field.name;
-    if (!earlier.count(from)) {
-        const bool text = field.type == FieldType::Text || field.type == FieldType::Memo;
-        return text ? "''" : "0";
+    const bool text = field.type == FieldType::Text || field.type == FieldType::Memo;
+    std::string value;
+    if (source && !source->group.empty()) {
+        value = groupText(source->group, from, earlier);
+    } else {
+        const std::string column =
+            source && !source->fromField.empty() ? source->fromField : field.name;
+        if (!earlier.count(column)) return text ? "''" : "0";
+        value = text ? textOf(column) : "coalesce(" + quoted(column) + ", '')";
     }
-    const std::string column = "coalesce(" + quoted(from) + ", '')";
-    switch (field.type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        return "rtrim(substr(CAST(" + column + " AS TEXT), 1, " + std::to_string(field.width) +
-               "))";
-    case FieldType::Real:
-        return "CAST(" + column + " AS REAL)";
-    default:
-        return "CAST(" + column + " AS INTEGER)";
-    }
+    if (!text) return std::string("CAST(") + value +
+                      (field.type == FieldType::Real ? " AS REAL)" : " AS INTEGER)");
+    const int characters =
+        source && source->characters > 0 ? std::min(source->characters, field.width) : field.width;
+    return "rtrim(substr(" + value + ", 1, " + std::to_string(characters) + "))";
 }
+
+// Detaches the catalogue a copy read from, whatever way the copy ends.
+struct AttachedSource {
+    sqlite3* db;
+    ~AttachedSource() { execute(db, std::string("DETACH ") + kCopySource); }
+};
 
 } // namespace
 
@@ -93,7 +153,7 @@ Status DataFile::convertTable(const TableSpec& spec,
     for (const auto& field : spec.fields) {
         const auto found = sources.find(field.name);
         expressions += sourceExpression(field, found == sources.end() ? nullptr : &found->second,
-                                        columns, constants);
+                                        columns, constants, 2);
         expressions += ", ";
     }
     // A clustered table is filled in the order of its key, so its pages come out full.
@@ -146,6 +206,65 @@ Status DataFile::convertTable(const TableSpec& spec,
     if (Status status = execute(m_db, "DROP TABLE " + quoted(earlier)); !status)
         return fail(status);
     if (Status status = buildKeys(spec); !status) return fail(status);
+    return commit();
+}
+
+Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, int fromKey,
+                            const TableSpec& spec,
+                            const std::map<std::string, FieldSource>& sources,
+                            const AppendProgress& progress, AppendCounts& counts) {
+    counts = {};
+    if (inTransaction()) return makeStatus(kFileSystemError, "an append runs on its own");
+    {
+        detail::Statement attach(m_db, std::string("ATTACH ?1 AS ") + kCopySource);
+        attach.bind(1, fromPath);
+        if (const int rc = attach.step(); rc != SQLITE_DONE) return detail::sqliteStatus(m_db, rc);
+    }
+    const AttachedSource attached{m_db};
+    const std::set<std::string> columns = columnsOf(m_db, from.name, kCopySource);
+    std::vector<Value> constants;
+    std::string expressions, blankKey;
+    const KeySpec* cluster = detail::clusterKeyOf(spec);
+    for (const auto& field : spec.fields) {
+        const auto found = sources.find(field.name);
+        const std::string expression = sourceExpression(
+            field, found == sources.end() ? nullptr : &found->second, columns, constants, 1, &from);
+        if (cluster && field.name == cluster->parts.front().field)
+            blankKey = " WHERE " + expression + " <> ''";
+        expressions += expression + ", ";
+    }
+    const std::string key = quoted(from.keys[static_cast<std::size_t>(fromKey)].parts.front().field);
+    const std::string table = std::string(kCopySource) + "." + quoted(from.name);
+    {
+        detail::Statement count(m_db, "SELECT count(*) FROM " + table);
+        if (const int rc = count.step(); rc != SQLITE_ROW) return detail::sqliteStatus(m_db, rc);
+        counts.total = count.columnInt(0);
+    }
+    // The source is read in its stored order and sorted by key ("+" keeps SQLite from
+    // walking the key, which would visit the records all over the file); each record
+    // read passes through the counter, which reports the progress and can stop the copy.
+    AppendCounter counter{counts, progress};
+    sqlite3_create_function(m_db, kCountFunction, 2, SQLITE_UTF8, &counter, countRecord, nullptr,
+                            nullptr);
+    detail::Statement copy(m_db, "INSERT OR IGNORE INTO " + quoted(spec.name) + " (" +
+                                     detail::fieldList(spec) + ", _pos) SELECT " + expressions +
+                                     kCountFunction + "(_pos, " + key + ") FROM " + table +
+                                     blankKey + " ORDER BY +" + key + ", +_pos");
+    if (!copy.valid()) return detail::sqliteStatus(m_db, copy.prepareResult());
+    for (std::size_t i = 0; i < constants.size(); ++i)
+        copy.bind(static_cast<int>(i + 1), constants[i]);
+    if (Status status = begin(); !status) return status;
+    const int rc = copy.step();
+    copy.reset();
+    if (rc != SQLITE_DONE) {
+        Status failed = detail::sqliteStatus(m_db, rc);
+        rollback();
+        counts.added = 0;
+        counts.stopped = counter.stopped;
+        return counter.stopped ? Status{} : failed;
+    }
+    counts.added = sqlite3_changes(m_db);
+    counts.read = counts.total;
     return commit();
 }
 

@@ -67,7 +67,8 @@ TEST_F(ImportCatalogueTest, AQuilexCatalogueBecomesAPriceFileOfItsNameWithItsCod
     out.clear();
     ASSERT_EQ(import("import-quilex quilex/STOCK.TPS --overwrite", &out), 0);
     EXPECT_EQ(out, "read 3 added 2 replaced 0 skipped 1\ncodes discount 0 tax 0 markup 0\n");
-    EXPECT_EQ(query(stock, "SELECT group_concat(CODE) FROM CAT_FILE"), "Q-1,Q-2\n");
+    EXPECT_EQ(query(stock, "SELECT group_concat(CODE) FROM (SELECT CODE FROM CAT_FILE ORDER BY 1)"),
+              "Q-1,Q-2\n");
     EXPECT_EQ(query(stock, "SELECT CODE, RATE FROM DIS_FILE"), "AB|5.0\n");
     EXPECT_FALSE(fs::exists(dir.file(stock + ".part")));
 }
