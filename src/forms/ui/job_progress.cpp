@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace coreui {
@@ -18,6 +19,8 @@ struct SharedProgress {
     std::atomic<int> percent{0};
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
+    std::mutex statusLock;
+    QString status;
 };
 
 class ProgressWindow : public QDialog {
@@ -29,12 +32,15 @@ public:
         auto* layout = new QVBoxLayout(this);
         m_bar = new QProgressBar;
         m_bar->setRange(0, 100);
+        m_status = new QLabel;
+        m_status->setObjectName("status");
         m_processed = new QLabel;
         m_processed->setObjectName("processed");
         m_percent = new QLabel;
         auto* cancel = new QPushButton("&Cancel");
         cancel->setObjectName("cancel");
         connect(cancel, &QPushButton::clicked, this, [this] { m_shared.cancel = true; });
+        layout->addWidget(m_status);
         layout->addWidget(m_bar);
         layout->addWidget(m_processed);
         layout->addWidget(m_percent);
@@ -50,6 +56,11 @@ protected:
 
 private:
     void refresh() {
+        {
+            const std::lock_guard lock(m_shared.statusLock);
+            m_status->setText(m_shared.status);
+            m_status->setVisible(!m_shared.status.isEmpty());
+        }
         m_bar->setValue(m_shared.percent);
         m_processed->setText(QString("%1: %2").arg(m_counted).arg(m_shared.processed.load(), 12));
         m_percent->setText(QString("%1% Completed").arg(m_shared.percent.load()));
@@ -59,6 +70,7 @@ private:
     SharedProgress& m_shared;
     QString m_counted;
     QProgressBar* m_bar;
+    QLabel* m_status;
     QLabel* m_processed;
     QLabel* m_percent;
 };
@@ -67,13 +79,25 @@ private:
 
 void runWithProgress(const ProgressTexts& texts, const std::function<void(const JobProgress&)>& job,
                      QWidget* parent) {
+    runWithProgress(
+        texts, [&job](const JobProgress& progress, const JobStatus&) { job(progress); }, parent);
+}
+
+void runWithProgress(const ProgressTexts& texts,
+                     const std::function<void(const JobProgress&, const JobStatus&)>& job,
+                     QWidget* parent) {
     SharedProgress shared;
     std::thread worker([&] {
-        job([&shared](long long processed, int percent) {
-            shared.processed = processed;
-            shared.percent = percent;
-            return !shared.cancel;
-        });
+        job(
+            [&shared](long long processed, int percent) {
+                shared.processed = processed;
+                shared.percent = percent;
+                return !shared.cancel;
+            },
+            [&shared](const QString& text) {
+                const std::lock_guard lock(shared.statusLock);
+                shared.status = text;
+            });
         shared.finished = true;
     });
     ProgressWindow window(shared, texts, parent);

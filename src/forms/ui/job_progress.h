@@ -20,5 +20,11 @@ using JobProgress = std::function<bool(long long processed, int percent)>;
 // false; the job decides what a cancel keeps. Returns when the job ends.
 void runWithProgress(const ProgressTexts& texts, const std::function<void(const JobProgress&)>& job,
                      QWidget* parent);
+// The same with a line of text the job sets as it goes (the stage it is in, the record
+// it is on); may be called from the job's thread.
+using JobStatus = std::function<void(const QString&)>;
+void runWithProgress(const ProgressTexts& texts,
+                     const std::function<void(const JobProgress&, const JobStatus&)>& job,
+                     QWidget* parent);
 
 } // namespace coreui

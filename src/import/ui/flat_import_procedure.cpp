@@ -4,8 +4,10 @@
 #include "forms/ui/procedure_registry.h"
 #include "frame/ui/main_app_frame.h"
 #include "import/destination_fields.h"
+#include "import/catalogue_build.h"
 #include "import/flat_analysis.h"
 #include "import/import_run.h"
+#include "import/ui/catalogue_import_window.h"
 #include "import/ui/delivery_procedure.h"
 #include "import/ui/flat_analysis_window.h"
 #include "import/ui/get_ascii_file.h"
@@ -118,6 +120,12 @@ void registerImportProcedures() {
                              new ExcelSourcePage);
     });
     registry.add("ImportSelection", runDeliveryImport);
+    registry.add("ImportQuilex", [](QWidget* frame, const QString&) {
+        runCatalogueImport(frame, import::CatalogueKind::Quilex);
+    });
+    registry.add("ImportPartbook", [](QWidget* frame, const QString&) {
+        runCatalogueImport(frame, import::CatalogueKind::Partbook);
+    });
     registerUndoImportProcedures();
 }
 
