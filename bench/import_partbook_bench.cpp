@@ -70,13 +70,12 @@ int main(int argc, char** argv) {
         fs::remove(target);
         fs::remove(baseline);
         bench::Stopwatch shellClock;
-        if (!shell("sqlite3 '" + baseline + "' \"ATTACH '" + catalogue + "' AS src; " +
-                   kBaseline + "\""))
+        if (!shell("sqlite3 '" + baseline + "' \"ATTACH '" + catalogue + "' AS src; " + kBaseline +
+                   "\""))
             return 2;
         theirs = std::min(theirs, shellClock.seconds());
         bench::Stopwatch clock;
-        if (!shell(cli + " --data '" + data + "' import-partbook '" + catalogue +
-                   "' > /dev/null"))
+        if (!shell(cli + " --data '" + data + "' import-partbook '" + catalogue + "' > /dev/null"))
             return 2;
         ours = std::min(ours, clock.seconds());
     }

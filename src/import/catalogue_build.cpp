@@ -221,9 +221,11 @@ store::Status CatalogueBuild::prepareWorkFile() {
     // Without a hold on the target there are no tables of it to keep.
     if (!m_targetHold) return store::DataFile::create(m_workPath, m_work);
     fs::copy_file(m_target, m_workPath, error);
-    if (error) return store::makeStatus(store::kFileSystemError, m_workPath + ": " + error.message());
+    if (error)
+        return store::makeStatus(store::kFileSystemError, m_workPath + ": " + error.message());
     store::Status status = store::DataFile::open(m_workPath, store::OpenMode::Shared, m_work);
-    std::vector<std::string> replaced{core::catLayout().spec().name, "IMP_LOG", "_journal_CAT_FILE"};
+    std::vector<std::string> replaced{core::catLayout().spec().name, "IMP_LOG",
+                                      "_journal_CAT_FILE"};
     if (m_reader->replacesCodeTables()) {
         replaced.push_back(core::disLayout().spec().name);
         replaced.push_back(core::taxLayout().spec().name);

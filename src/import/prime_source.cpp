@@ -39,8 +39,8 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     SQLCHAR message[512];
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, message,
-                                          sizeof message, &length) == SQL_SUCCESS;
+    for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message,
+                                          &length) == SQL_SUCCESS;
          ++i) {
         if (!text.empty()) text += "; ";
         text += reinterpret_cast<const char*>(message);
@@ -100,14 +100,14 @@ struct PrimeSource::Odbc {
     std::string connect(const std::string& connectionString) {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment)))
             return "the ODBC driver manager cannot be used";
-        SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                      0);
+        SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION,
+                      reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection)))
             return diagnostics(SQL_HANDLE_ENV, environment);
         std::string text = connectionString;
-        const SQLRETURN rc = SQLDriverConnect(
-            connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-            nullptr, SQL_DRIVER_NOPROMPT);
+        const SQLRETURN rc =
+            SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                             nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) return diagnostics(SQL_HANDLE_DBC, connection);
         connected = true;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
@@ -117,7 +117,8 @@ struct PrimeSource::Odbc {
 
     std::string execute(const char* sql) {
         std::string text(sql);
-        if (SQL_SUCCEEDED(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)))
+        if (SQL_SUCCEEDED(
+                SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)))
             return {};
         return diagnostics(SQL_HANDLE_STMT, statement);
     }
@@ -167,16 +168,16 @@ std::string primeConnectionString(const std::string& databaseFile) {
 }
 
 const DeliveryLayout& primeLayout() {
-    static const DeliveryLayout layout{{{1, 1, 1},   // code
-                                        {2, 1, 2},   // description, cut to the field
-                                        {3, 1, 9},   // list
-                                        {4, 1, 10},  // cost
-                                        {5, 1, 14},  // supersession
-                                        {6, 1, 15},  // status
-                                        {7, 0, 11},  // discount code: blank
-                                        {8, 0, 12},  // tax code: blank
-                                        {9, 0, 17},  // minimum order: 0
-                                        {10, 0, 18}, // class: blank
+    static const DeliveryLayout layout{{{1, 1, 1},    // code
+                                        {2, 1, 2},    // description, cut to the field
+                                        {3, 1, 9},    // list
+                                        {4, 1, 10},   // cost
+                                        {5, 1, 14},   // supersession
+                                        {6, 1, 15},   // status
+                                        {7, 0, 11},   // discount code: blank
+                                        {8, 0, 12},   // tax code: blank
+                                        {9, 0, 17},   // minimum order: 0
+                                        {10, 0, 18},  // class: blank
                                         {11, 0, 19}}, // spare: blank
                                        {Code, Supersession},
                                        "",

@@ -120,8 +120,10 @@ Status Table::forEachValue(int keyIndex, int fieldIndex,
 
 Status Table::distinctTexts(int fieldIndex, int characters, std::vector<std::string>& texts) {
     texts.clear();
-    const std::string column = detail::quoted(m_spec.fields[static_cast<std::size_t>(fieldIndex)].name);
-    const std::string start = "rtrim(substr(" + column + ", 1, " + std::to_string(characters) + "))";
+    const std::string column =
+        detail::quoted(m_spec.fields[static_cast<std::size_t>(fieldIndex)].name);
+    const std::string start =
+        "rtrim(substr(" + column + ", 1, " + std::to_string(characters) + "))";
     Statement query(m_file->handle(), "SELECT DISTINCT " + start + " FROM " +
                                           detail::quoted(m_spec.name) + " WHERE " + start +
                                           " <> '' ORDER BY 1");

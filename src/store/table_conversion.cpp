@@ -94,8 +94,9 @@ std::string sourceExpression(const FieldSpec& field, const DataFile::FieldSource
         if (!earlier.count(column)) return text ? "''" : "0";
         value = text ? textOf(column) : "coalesce(" + quoted(column) + ", '')";
     }
-    if (!text) return std::string("CAST(") + value +
-                      (field.type == FieldType::Real ? " AS REAL)" : " AS INTEGER)");
+    if (!text)
+        return std::string("CAST(") + value +
+               (field.type == FieldType::Real ? " AS REAL)" : " AS INTEGER)");
     const int characters =
         source && source->characters > 0 ? std::min(source->characters, field.width) : field.width;
     return "rtrim(substr(" + value + ", 1, " + std::to_string(characters) + "))";
@@ -233,7 +234,8 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
             blankKey = " WHERE " + expression + " <> ''";
         expressions += expression + ", ";
     }
-    const std::string key = quoted(from.keys[static_cast<std::size_t>(fromKey)].parts.front().field);
+    const std::string key =
+        quoted(from.keys[static_cast<std::size_t>(fromKey)].parts.front().field);
     const std::string table = std::string(kCopySource) + "." + quoted(from.name);
     {
         detail::Statement count(m_db, "SELECT count(*) FROM " + table);

@@ -19,9 +19,8 @@ protected:
         fs::create_directories(dir.file("quilex"));
     }
     void makeCatalogue(const std::string& kind, const std::string& file, const std::string& rows) {
-        ASSERT_EQ(runCommand(std::string(WRITE_CATALOGUE) + " " + kind + " '" + dir.file(file) +
-                             "'"),
-                  0);
+        ASSERT_EQ(
+            runCommand(std::string(WRITE_CATALOGUE) + " " + kind + " '" + dir.file(file) + "'"), 0);
         ASSERT_EQ(runCommand("sqlite3 '" + dir.file(file) + "' \"" + rows + "\""), 0);
     }
     int import(const std::string& args, std::string* out = nullptr) {
@@ -56,7 +55,7 @@ TEST_F(ImportCatalogueTest, AQuilexCatalogueBecomesAPriceFileOfItsNameWithItsCod
     EXPECT_EQ(query(stock, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'CAT_FILE_K_%'"),
               "3\n");
 
-    // A second import asks first; with leave it replaces the parts and keeps the codes
+    // A second import asks first; told to overwrite, it replaces the parts and keeps the codes
     // the dealer set since.
     ASSERT_EQ(runCommand("sqlite3 '" + dir.file(stock) +
                          "' \"UPDATE DIS_FILE SET RATE = 5; INSERT INTO CAT_FILE (CODE) VALUES "
@@ -137,8 +136,7 @@ TEST_F(ImportCatalogueTest, ACancelOrABusyPriceFileLeavesThePriceFileAsItWas) {
 
     std::shared_ptr<store::DataFile> otherStation;
     ASSERT_TRUE(store::DataFile::open(target, store::OpenMode::Exclusive, otherStation).ok());
-    import::CatalogueBuild build(import::CatalogueKind::Quilex, dir.file("quilex/BIG.TPS"),
-                                 target);
+    import::CatalogueBuild build(import::CatalogueKind::Quilex, dir.file("quilex/BIG.TPS"), target);
     ASSERT_EQ(build.openCatalogue(), "");
     EXPECT_EQ(build.claimTarget(), "Exclusive Access to BIG.TPS is Required \r"
                                    "Please Ensure That All other Users Exist Pricedex");

@@ -2,6 +2,7 @@
 #include "documents/document_tables.h"
 #include "documents/document_types.h"
 #include "import/import_log.h"
+#include "import/supplier_catalogue_tables.h"
 #include "linked/linked_table.h"
 #include "pricefile/control_table.h"
 #include "pricefile/open_table.h"
@@ -82,6 +83,15 @@ TEST(StorageDocument, DescribesTheSchemaTheProgramCreates) {
         const std::string name = core::systemTableName(spec->name);
         context.open(name, *spec);
         const auto schema = statements(schemaOf(core::splitTableName(name).file));
+        created.insert(schema.begin(), schema.end());
+    }
+    for (const auto& specs : {import::quilexTableSpecs(), import::partbookTableSpecs()}) {
+        const std::string path = dir.file(std::to_string(specs.size()) + "-CATALOGUE.TPS");
+        std::shared_ptr<store::DataFile> catalogue;
+        ASSERT_TRUE(store::DataFile::create(path, catalogue).ok());
+        for (const store::TableSpec* spec : specs)
+            ASSERT_TRUE(catalogue->createTable(*spec).ok());
+        const auto schema = statements(schemaOf(path));
         created.insert(schema.begin(), schema.end());
     }
     for (int i = 0; i <= static_cast<int>(linked::LinkedFile::GRP); ++i) {

@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     }
     std::shared_ptr<store::DataFile> file;
     store::Status status = store::DataFile::create(argv[2], file);
-    const auto specs =
-        kind == "quilex" ? import::quilexTableSpecs() : import::partbookTableSpecs();
+    const auto specs = kind == "quilex" ? import::quilexTableSpecs() : import::partbookTableSpecs();
     for (const store::TableSpec* spec : specs)
         if (status) status = file->createTable(*spec);
     if (!status) {

@@ -47,32 +47,32 @@ bool overwriteAgreed(const std::string& target) {
 }
 
 import::CatalogueOutcome buildWithProgress(import::CatalogueBuild& build,
-                                           import::CatalogueKind kind, QWidget* parent) {
-    import::CatalogueOutcome outcome;
-    const QString heading = import::catalogueTexts(kind).heading;
-    coreui::runWithProgress(
-        {"Processing Records", heading},
-        [&](const coreui::JobProgress& progress, const coreui::JobStatus& status) {
-            status(heading);
-            outcome = build.run([&](const import::CatalogueStep& step) {
-                status(QString::fromStdString(step.text));
-                return progress(step.processed, step.percent);
-            });
-        },
-        parent);
-    return outcome;
-}
+                                           import::CatalogueKind kind,
+                                           QWidget* parent){import::CatalogueOutcome outcome;
+const QString heading = import::catalogueTexts(kind).heading;
+coreui::runWithProgress(
+    {"Processing Records", heading},
+    [&](const coreui::JobProgress& progress, const coreui::JobStatus& status) {
+        status(heading);
+        outcome = build.run([&](const import::CatalogueStep& step) {
+            status(QString::fromStdString(step.text));
+            return progress(step.processed, step.percent);
+        });
+    },
+    parent);
+return outcome;
+} // namespace
 
 void reportOutcome(const import::CatalogueOutcome& outcome, const std::string& target) {
     using End = import::CatalogueOutcome::End;
     if (outcome.end == End::Completed) {
-        runtime::showMessage(
-            {"Process Completed",
-             "Process Completed\n\n" + std::to_string(outcome.added) + " parts in " + target +
-                 (outcome.skipped ? ", " + std::to_string(outcome.skipped) +
-                                        " left out (blank or repeated codes)"
-                                  : std::string()),
-             runtime::Ok, runtime::Ok, runtime::Icon::Information});
+        runtime::showMessage({"Process Completed",
+                              "Process Completed\n\n" + std::to_string(outcome.added) +
+                                  " parts in " + target +
+                                  (outcome.skipped ? ", " + std::to_string(outcome.skipped) +
+                                                         " left out (blank or repeated codes)"
+                                                   : std::string()),
+                              runtime::Ok, runtime::Ok, runtime::Icon::Information});
     } else if (outcome.end == End::Cancelled) {
         runtime::showMessage({"Import Cancelled",
                               "The import was cancelled: " + target + " is as it was.",
@@ -84,7 +84,7 @@ void reportOutcome(const import::CatalogueOutcome& outcome, const std::string& t
     }
 }
 
-} // namespace
+} // namespace importui
 
 CatalogueImportWindow::CatalogueImportWindow(import::CatalogueKind kind, QWidget* parent)
     : QDialog(parent), m_kind(kind) {
@@ -127,15 +127,16 @@ void CatalogueImportWindow::accept() {
 bool CatalogueImportWindow::importCatalogue() {
     const std::string file = m_file->text().trimmed().toStdString();
     if (file.empty()) {
-        runtime::showMessage({"REQUIRED FIELD", "Please Select A File to Import From", runtime::Ok});
+        runtime::showMessage(
+            {"REQUIRED FIELD", "Please Select A File to Import From", runtime::Ok});
         m_file->setFocus();
         return false;
     }
     const std::string dataFolder = core::appPaths().workingDir + "DATA";
     import::CatalogueBuild build(m_kind, file, import::catalogueTarget(file, dataFolder));
     if (const std::string error = build.openCatalogue(); !error.empty()) {
-        runtime::showMessage({"File Error", error, runtime::Ok, runtime::Ok,
-                              runtime::Icon::Critical});
+        runtime::showMessage(
+            {"File Error", error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
         return false;
     }
     if (build.targetExists() && !overwriteAgreed(build.target())) {
@@ -143,8 +144,8 @@ bool CatalogueImportWindow::importCatalogue() {
         return false;
     }
     if (const std::string busy = build.claimTarget(); !busy.empty()) {
-        runtime::showMessage({"File Error", busy, runtime::Ok, runtime::Ok,
-                              runtime::Icon::Critical});
+        runtime::showMessage(
+            {"File Error", busy, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
         return false;
     }
     const import::CatalogueOutcome outcome = buildWithProgress(build, m_kind, this);
