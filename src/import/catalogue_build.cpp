@@ -269,9 +269,11 @@ store::Status CatalogueBuild::copyParts(const CatalogueProgress& reportTo,
     };
     const store::TableSpec& parts = m_reader->partsSpec();
     store::DataFile::AppendCounts counts;
+    const std::vector<std::pair<std::string, int>> codes{
+        {"DISC_CODE", kCodeTableCode}, {m_reader->taxCodeField(), kCodeTableCode}};
     if (status)
         status = m_work->appendFrom(m_catalogue, parts, parts.keyIndex("K_CODE"), cat.spec(),
-                                    m_reader->partSources(), appended, counts);
+                                    m_reader->partSources(), codes, appended, counts);
     outcome.read = counts.read;
     outcome.added = counts.added;
     outcome.skipped = counts.read - counts.added;
@@ -281,13 +283,9 @@ store::Status CatalogueBuild::copyParts(const CatalogueProgress& reportTo,
         outcome.end = CatalogueOutcome::End::Cancelled;
         return status;
     }
-    status = cat.buildKeys();
-    const auto codes = [&cat](const std::string& field, std::vector<std::string>& found) {
-        return cat.distinctTexts(cat.spec().fieldIndex(field), kCodeTableCode, found);
-    };
-    if (status) status = codes("DISC_CODE", m_discountCodes);
-    if (status) status = codes(m_reader->taxCodeField(), m_taxCodes);
-    return status;
+    m_discountCodes = std::move(counts.starts[0]);
+    m_taxCodes = std::move(counts.starts[1]);
+    return cat.buildKeys();
 }
 
 store::Status CatalogueBuild::addCodes(CatalogueOutcome& outcome) {

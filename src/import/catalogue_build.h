@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+#include <set>
 
 namespace import {
 
@@ -78,7 +78,7 @@ private:
     std::string m_catalogue, m_target, m_workPath;
     std::unique_ptr<Reader> m_reader;
     std::shared_ptr<store::DataFile> m_targetHold, m_work;
-    std::vector<std::string> m_discountCodes, m_taxCodes;
+    std::set<std::string> m_discountCodes, m_taxCodes;
 };
 
 } // namespace import

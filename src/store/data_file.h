@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
         std::int64_t read = 0, added = 0, total = 0;
         std::string lastKey; // the key value of the last record read
         bool stopped = false;
+        // The distinct non-blank starts of each collected field.
+        std::vector<std::set<std::string>> starts;
     };
     using AppendProgress = std::function<bool(const AppendCounts&)>;
     // Appends to table `spec` of this file, which must be empty, the records of table
@@ -79,9 +82,11 @@ public:
     // their positions. A record whose clustering key would be blank or is already held
     // is left out. One transaction, without key upkeep (the caller drops the keys first
     // and builds them after), for a file no other station uses yet; a stop of the
-    // progress appends nothing.
+    // progress appends nothing. The starts (field, characters) of `collect` are gathered
+    // as the records are read: the codes the records use.
     Status appendFrom(const std::string& fromPath, const TableSpec& from, int fromKey,
                       const TableSpec& spec, const std::map<std::string, FieldSource>& sources,
+                      const std::vector<std::pair<std::string, int>>& collect,
                       const AppendProgress& progress, AppendCounts& counts);
     // The declaration a table was created from, as stored in the file ("" when unknown).
     std::string storedDeclaration(const std::string& tableName);

@@ -118,21 +118,6 @@ Status Table::forEachValue(int keyIndex, int fieldIndex,
     return rc == SQLITE_DONE ? Status{} : detail::sqliteStatus(m_file->handle(), rc);
 }
 
-Status Table::distinctTexts(int fieldIndex, int characters, std::vector<std::string>& texts) {
-    texts.clear();
-    const std::string column =
-        detail::quoted(m_spec.fields[static_cast<std::size_t>(fieldIndex)].name);
-    const std::string start =
-        "rtrim(substr(" + column + ", 1, " + std::to_string(characters) + "))";
-    Statement query(m_file->handle(), "SELECT DISTINCT " + start + " FROM " +
-                                          detail::quoted(m_spec.name) + " WHERE " + start +
-                                          " <> '' ORDER BY 1");
-    int rc;
-    while ((rc = query.step()) == SQLITE_ROW)
-        texts.push_back(query.columnText(0));
-    return rc == SQLITE_DONE ? Status{} : detail::sqliteStatus(m_file->handle(), rc);
-}
-
 Status Table::next() {
     return read(true);
 }

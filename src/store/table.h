@@ -48,9 +48,6 @@ public:
     // pass (tagging every part, say); far faster than reading whole records.
     Status forEachValue(int keyIndex, int fieldIndex,
                         const std::function<void(const Value&)>& visit);
-    // The distinct non-blank starts (`characters` long) of text field `fieldIndex`, in
-    // order: the codes a table uses.
-    Status distinctTexts(int fieldIndex, int characters, std::vector<std::string>& texts);
     // Reads the next / previous record into the buffer; kNoMoreRecords at the end.
     Status next();
     Status previous();

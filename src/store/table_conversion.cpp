@@ -23,12 +23,30 @@ constexpr std::int64_t kRecordsPerReport = 10'000;
 struct AppendCounter {
     DataFile::AppendCounts& counts;
     const DataFile::AppendProgress& progress;
+    const std::vector<std::pair<std::string, int>>& collect;
     bool stopped = false;
 };
 
-// copy_counted(value, key): the value, once the record is counted.
-void countRecord(sqlite3_context* context, int, sqlite3_value** arguments) {
+// The first `characters` characters of UTF-8 text, without trailing blanks.
+std::string startOf(const unsigned char* text, int characters) {
+    std::string start;
+    for (int taken = 0; text && *text; ++text) {
+        if ((*text & 0xC0) != 0x80 && taken++ == characters) break;
+        start += static_cast<char>(*text);
+    }
+    return start.erase(start.find_last_not_of(' ') + 1);
+}
+
+// copy_counted(value, key, collected...): the value, once the record is counted and
+// the start of each collected field is remembered.
+void countRecord(sqlite3_context* context, int count, sqlite3_value** arguments) {
     auto& counter = *static_cast<AppendCounter*>(sqlite3_user_data(context));
+    for (int i = 2; i < count; ++i) {
+        const auto field = static_cast<std::size_t>(i - 2);
+        std::string start =
+            startOf(sqlite3_value_text(arguments[i]), counter.collect[field].second);
+        if (!start.empty()) counter.counts.starts[field].insert(std::move(start));
+    }
     if (++counter.counts.read % kRecordsPerReport == 0 && counter.progress) {
         const auto* key = sqlite3_value_text(arguments[1]);
         counter.counts.lastKey = key ? reinterpret_cast<const char*>(key) : "";
@@ -75,6 +93,23 @@ std::string groupText(const std::vector<std::string>& group, const TableSpec* fr
     return joined;
 }
 
+// The field of the declared source table `from` a field is filled from, when it has
+// the field's type.
+const FieldSpec* declaredSource(const FieldSpec& field, const DataFile::FieldSource* source,
+                                const std::set<std::string>& earlier, const TableSpec* from) {
+    const std::string column = source && !source->fromField.empty() ? source->fromField : field.name;
+    const int index = from && earlier.count(column) ? from->fieldIndex(column) : -1;
+    if (index < 0) return nullptr;
+    const FieldSpec& declared = from->fields[static_cast<std::size_t>(index)];
+    const auto isText = [](FieldType type) {
+        return type == FieldType::Text || type == FieldType::Memo;
+    };
+    const bool sameKind = isText(field.type) ? isText(declared.type)
+                                             : declared.type == field.type &&
+                                                   declared.places == field.places;
+    return sameKind ? &declared : nullptr;
+}
+
 // The earlier column, group or constant a field is filled from, as a SELECT
 // expression; constants are numbered from parameter `firstConstant`.
 std::string sourceExpression(const FieldSpec& field, const DataFile::FieldSource* source,
@@ -86,8 +121,15 @@ std::string sourceExpression(const FieldSpec& field, const DataFile::FieldSource
     }
     const bool text = field.type == FieldType::Text || field.type == FieldType::Memo;
     std::string value;
+    const int characters =
+        source && source->characters > 0 ? std::min(source->characters, field.width) : field.width;
     if (source && !source->group.empty()) {
         value = groupText(source->group, from, earlier);
+    } else if (const FieldSpec* declared = declaredSource(field, source, earlier, from)) {
+        // A field of a declared table holds what its declaration says: taken as stored.
+        const std::string column = quoted(declared->name);
+        if (!text || declared->width <= characters) return column;
+        return "rtrim(substr(" + column + ", 1, " + std::to_string(characters) + "))";
     } else {
         const std::string column =
             source && !source->fromField.empty() ? source->fromField : field.name;
@@ -97,8 +139,6 @@ std::string sourceExpression(const FieldSpec& field, const DataFile::FieldSource
     if (!text)
         return std::string("CAST(") + value +
                (field.type == FieldType::Real ? " AS REAL)" : " AS INTEGER)");
-    const int characters =
-        source && source->characters > 0 ? std::min(source->characters, field.width) : field.width;
     return "rtrim(substr(" + value + ", 1, " + std::to_string(characters) + "))";
 }
 
@@ -213,8 +253,10 @@ Status DataFile::convertTable(const TableSpec& spec,
 Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, int fromKey,
                             const TableSpec& spec,
                             const std::map<std::string, FieldSource>& sources,
+                            const std::vector<std::pair<std::string, int>>& collect,
                             const AppendProgress& progress, AppendCounts& counts) {
     counts = {};
+    counts.starts.resize(collect.size());
     if (inTransaction()) return makeStatus(kFileSystemError, "an append runs on its own");
     {
         detail::Statement attach(m_db, std::string("ATTACH ?1 AS ") + kCopySource);
@@ -225,6 +267,7 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
     const std::set<std::string> columns = columnsOf(m_db, from.name, kCopySource);
     std::vector<Value> constants;
     std::string expressions, blankKey;
+    std::map<std::string, std::string> expressionOf;
     const KeySpec* cluster = detail::clusterKeyOf(spec);
     for (const auto& field : spec.fields) {
         const auto found = sources.find(field.name);
@@ -233,7 +276,11 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
         if (cluster && field.name == cluster->parts.front().field)
             blankKey = " WHERE " + expression + " <> ''";
         expressions += expression + ", ";
+        expressionOf[field.name] = expression;
     }
+    std::string collected;
+    for (const auto& [field, characters] : collect)
+        collected += ", " + expressionOf[field];
     const std::string key =
         quoted(from.keys[static_cast<std::size_t>(fromKey)].parts.front().field);
     const std::string table = std::string(kCopySource) + "." + quoted(from.name);
@@ -245,27 +292,35 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
     // The source is read in its stored order and sorted by key ("+" keeps SQLite from
     // walking the key, which would visit the records all over the file); each record
     // read passes through the counter, which reports the progress and can stop the copy.
-    AppendCounter counter{counts, progress};
-    sqlite3_create_function(m_db, kCountFunction, 2, SQLITE_UTF8, &counter, countRecord, nullptr,
+    AppendCounter counter{counts, progress, collect};
+    sqlite3_create_function(m_db, kCountFunction, -1, SQLITE_UTF8, &counter, countRecord, nullptr,
                             nullptr);
     detail::Statement copy(m_db, "INSERT OR IGNORE INTO " + quoted(spec.name) + " (" +
                                      detail::fieldList(spec) + ", _pos) SELECT " + expressions +
-                                     kCountFunction + "(_pos, " + key + ") FROM " + table +
-                                     blankKey + " ORDER BY +" + key + ", +_pos");
+                                     kCountFunction + "(_pos, " + key + collected + ") FROM " +
+                                     table + blankKey + " ORDER BY +" + key + ", +_pos");
     if (!copy.valid()) return detail::sqliteStatus(m_db, copy.prepareResult());
     for (std::size_t i = 0; i < constants.size(); ++i)
         copy.bind(static_cast<int>(i + 1), constants[i]);
     if (Status status = begin(); !status) return status;
-    const int rc = copy.step();
-    copy.reset();
-    if (rc != SQLITE_DONE) {
-        Status failed = detail::sqliteStatus(m_db, rc);
-        rollback();
-        counts.added = 0;
-        counts.stopped = counter.stopped;
-        return counter.stopped ? Status{} : failed;
+    // The positions are indexed once, after the records are in.
+    const std::string positions = quoted(detail::positionIndexName(spec));
+    Status status = cluster ? execute(m_db, "DROP INDEX IF EXISTS " + positions) : Status{};
+    if (status) {
+        const int rc = copy.step();
+        if (rc != SQLITE_DONE) status = detail::sqliteStatus(m_db, rc);
+        copy.reset();
     }
-    counts.added = sqlite3_changes(m_db);
+    const auto added = sqlite3_changes(m_db);
+    if (status && cluster)
+        status = execute(m_db, "CREATE UNIQUE INDEX " + positions + " ON " + quoted(spec.name) +
+                                   " (_pos)");
+    if (!status) {
+        rollback();
+        counts.stopped = counter.stopped;
+        return counter.stopped ? Status{} : status;
+    }
+    counts.added = added;
     counts.read = counts.total;
     return commit();
 }
