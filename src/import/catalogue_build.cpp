@@ -218,6 +218,7 @@ std::string CatalogueBuild::claimTarget() {
 store::Status CatalogueBuild::prepareWorkFile() {
     std::error_code error;
     fs::remove(m_workPath, error);
+    fs::create_directories(fs::path(m_workPath).parent_path(), error);
     // Without a hold on the target there are no tables of it to keep.
     if (!m_targetHold) return store::DataFile::create(m_workPath, m_work);
     fs::copy_file(m_target, m_workPath, error);

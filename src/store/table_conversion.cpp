@@ -97,16 +97,17 @@ std::string groupText(const std::vector<std::string>& group, const TableSpec* fr
 // the field's type.
 const FieldSpec* declaredSource(const FieldSpec& field, const DataFile::FieldSource* source,
                                 const std::set<std::string>& earlier, const TableSpec* from) {
-    const std::string column = source && !source->fromField.empty() ? source->fromField : field.name;
+    const std::string column =
+        source && !source->fromField.empty() ? source->fromField : field.name;
     const int index = from && earlier.count(column) ? from->fieldIndex(column) : -1;
     if (index < 0) return nullptr;
     const FieldSpec& declared = from->fields[static_cast<std::size_t>(index)];
     const auto isText = [](FieldType type) {
         return type == FieldType::Text || type == FieldType::Memo;
     };
-    const bool sameKind = isText(field.type) ? isText(declared.type)
-                                             : declared.type == field.type &&
-                                                   declared.places == field.places;
+    const bool sameKind = isText(field.type)
+                              ? isText(declared.type)
+                              : declared.type == field.type && declared.places == field.places;
     return sameKind ? &declared : nullptr;
 }
 
