@@ -1,6 +1,7 @@
 #include "cli/prices_command.h"
 
 #include "cli/csv.h"
+#include "catalogue/supersession_chain.h"
 #include "cli/price_file_argument.h"
 #include "pricing/price_calculator.h"
 #include "runtime/picture.h"
@@ -22,12 +23,15 @@ struct Options {
     std::string priceFile;
     std::vector<std::string> codes;
     bool matrix = true;
+    bool follow = false;
 };
 
 bool parse(const std::vector<std::string>& args, Options& options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--no-matrix")
             options.matrix = false;
+        else if (args[i] == "--follow")
+            options.follow = true;
         else if (args[i] == "--code" && i + 1 < args.size())
             options.codes.push_back(args[++i]);
         else if (options.priceFile.empty() && args[i].rfind("--", 0) != 0)
@@ -35,10 +39,10 @@ bool parse(const std::vector<std::string>& args, Options& options) {
         else
             return false;
     }
-    return !options.priceFile.empty();
+    return !options.priceFile.empty() && (!options.follow || !options.codes.empty());
 }
 
-void appendRow(std::string& out, const core::CatRecord& part, const core::PriceGroup& prices) {
+void appendValues(std::string& out, const core::CatRecord& part, const core::PriceGroup& prices) {
     appendCsvField(out, part.CODE);
     out += ',';
     appendCsvField(out, part.DESC);
@@ -46,7 +50,37 @@ void appendRow(std::string& out, const core::CatRecord& part, const core::PriceG
         out += ',';
         runtime::appendShortestText(out, value);
     }
+}
+
+void appendRow(std::string& out, const core::CatRecord& part, const core::PriceGroup& prices) {
+    appendValues(out, part, prices);
     out += '\n';
+}
+
+// The row of the part that replaces `code` in the end, with the codes it replaces
+// ("A>B") in SUPERSEDED_FROM; a chain that loops or names a missing part is told on
+// `err` and gives the last part it found.
+int appendFollowed(std::string& out, std::ostream& err, core::PriceFile& file,
+                   core::PriceCalculator& calculator, const std::string& code) {
+    const core::SupersessionChain chain = core::followSupersession(file, calculator, code);
+    if (chain.links.empty()) {
+        err << "no part " << code << " in the price file\n";
+        return kRefused;
+    }
+    auto& cat = file.CAT;
+    cat.clear();
+    cat.record.CODE = chain.current().code;
+    if (!cat.get(cat.key("K_CODE"))) return kError;
+    appendValues(out, cat.record, calculator.calculate(cat.record));
+    std::string from;
+    for (std::size_t i = 0; i + 1 < chain.links.size(); ++i)
+        from += (from.empty() ? "" : ">") + chain.links[i].code;
+    out += ',';
+    appendCsvField(out, from);
+    out += '\n';
+    if (chain.end == core::SupersessionChain::End::Current) return kDone;
+    err << "supersession of " << code << " stops: " << chain.describe() << '\n';
+    return kRefused;
 }
 
 // Writes in large pieces: a million rows go out as a stream, not line by line.
@@ -71,6 +105,7 @@ int PricesCommand::run(const std::vector<std::string>& args, Streams streams) {
     core::PriceFile file(context, options.priceFile);
     core::PriceCalculator calculator(file, options.matrix);
     std::string buffer = kHeader;
+    if (options.follow) buffer.insert(buffer.size() - 1, ",SUPERSEDED_FROM");
     auto& cat = file.CAT;
     int result = kDone;
     if (options.codes.empty()) {
@@ -91,6 +126,10 @@ int PricesCommand::run(const std::vector<std::string>& args, Streams streams) {
         options.codes.erase(std::unique(options.codes.begin(), options.codes.end()),
                             options.codes.end());
         for (const auto& code : options.codes) {
+            if (options.follow) {
+                result = std::max(result, appendFollowed(buffer, streams.err, file, calculator, code));
+                continue;
+            }
             cat.clear();
             cat.record.CODE = code;
             if (cat.get(cat.key("K_CODE"))) {

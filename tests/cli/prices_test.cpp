@@ -80,6 +80,34 @@ TEST_F(PricesCommandTest, NoMatrixAndChosenCodes) {
     EXPECT_EQ(lines(output).size(), 2u);
 }
 
+// A -> B -> C, a loop L1 -> L2 -> L1 and a link M1 -> M2 to a part the file lacks.
+TEST_F(PricesCommandTest, FollowGivesThePartAtTheEndOfTheChain) {
+    ASSERT_EQ(runCommand("sqlite3 '" + path +
+                         "' \"UPDATE CAT_FILE SET SUPER = 'B-200' WHERE CODE = 'A-100'; UPDATE "
+                         "CAT_FILE SET SUPER = 'C-300' WHERE CODE = 'B-200'; INSERT INTO CAT_FILE "
+                         "(CODE, SUPER) VALUES ('L1', 'L2'), ('L2', 'L1'), ('M1', 'M2')\""),
+              0);
+    const auto follow = [&](const std::string& codes, std::string& output) {
+        output.clear();
+        return runCommand(cli + " prices '" + path + "' --follow " + codes + " 2>&1", &output);
+    };
+    std::string output;
+    ASSERT_EQ(follow("--code A-100 --code B-200 --code C-300", output), 0);
+    auto rows = lines(output);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].substr(rows[0].size() - 28), "MARKUP_VALUE,SUPERSEDED_FROM");
+    EXPECT_EQ(rows[1].substr(0, 12), "C-300,Chain,");
+    EXPECT_EQ(rows[1].substr(rows[1].size() - 12), ",A-100>B-200");
+    EXPECT_EQ(rows[2].substr(rows[2].size() - 6), ",B-200");
+    EXPECT_EQ(rows[3].back(), ',');
+    EXPECT_EQ(follow("--code L1", output), 1);
+    EXPECT_NE(output.find("supersession of L1 stops: L1 > L2 > L1 (loop)"), std::string::npos);
+    EXPECT_EQ(follow("--code M1", output), 1);
+    EXPECT_NE(output.find("M1 > M2 (not in the price file)"), std::string::npos);
+    EXPECT_NE(output.find("\nM1,,"), std::string::npos) << output; // the last part found
+    EXPECT_EQ(runCommand(cli + " prices '" + path + "' --follow 2>/dev/null"), 1);
+}
+
 TEST_F(PricesCommandTest, MissingPriceFileIsAnErrorAndNotCreated) {
     const std::string missing = dir.file("MISSING.TPS");
     std::string output;
