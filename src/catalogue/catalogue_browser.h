@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/catalogue_row.h"
+#include "catalogue/supersession_chain.h"
 #include "pricefile/open_table.h"
 #include "pricefile/price_file.h"
 #include "pricing/price_calculator.h"
@@ -105,6 +106,11 @@ public:
     const std::string& origin() const { return m_origin; }
     bool forward();
     void back();
+    // The chain from the highlighted part to the part that replaces it in the end (no
+    // links when nothing is highlighted).
+    SupersessionChain supersessionChain();
+    // Forward straight to the last part of the chain.
+    bool forwardToCurrent();
 
     // Display toggles written to the settings record (positions 13 and 14).
     bool taxExclusive() const;
@@ -138,6 +144,8 @@ private:
                     store::Position pb) const;
     bool hasNeighbour(bool forward);
     store::Status toggleFlag(int position);
+    // Shows part `code`, remembering where the supersession walk started.
+    bool forwardTo(const std::string& code);
 
     TableContext m_context;
     PriceFile m_file;

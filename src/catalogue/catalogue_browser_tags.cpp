@@ -113,14 +113,28 @@ void CatalogueBrowser::exportTagged(
 
 bool CatalogueBrowser::forward() {
     const CatalogueRow* highlighted = current();
-    if (!highlighted || highlighted->part.SUPER.empty()) return false;
-    if (m_origin.empty()) m_origin = highlighted->part.CODE;
+    return highlighted && !highlighted->part.SUPER.empty() && forwardTo(highlighted->part.SUPER);
+}
+
+bool CatalogueBrowser::forwardTo(const std::string& code) {
+    if (m_origin.empty()) m_origin = current()->part.CODE;
     auto& cat = m_file.CAT;
     cat.clear();
-    cat.record.CODE = highlighted->part.SUPER;
+    cat.record.CODE = code;
     if (!cat.get(cat.key("K_CODE"))) return false;
     showPosition(cat.position());
     return true;
+}
+
+SupersessionChain CatalogueBrowser::supersessionChain() {
+    const CatalogueRow* highlighted = current();
+    if (!highlighted) return {};
+    return followSupersession(m_file, m_calculator, highlighted->part.CODE);
+}
+
+bool CatalogueBrowser::forwardToCurrent() {
+    const SupersessionChain chain = supersessionChain();
+    return chain.superseded() && forwardTo(chain.current().code);
 }
 
 void CatalogueBrowser::back() {

@@ -142,6 +142,29 @@ TEST_F(CatalogueBrowserTest, SupersessionForwardAndBack) {
     EXPECT_EQ(browser.origin(), "AB2");
 }
 
+TEST_F(CatalogueBrowserTest, TheChainGoesStraightToThePartThatReplacesAll) {
+    {
+        TableContext context;
+        PriceFile file(context, path);
+        file.CAT.record.CODE = "P005";
+        ASSERT_TRUE(file.CAT.get(file.CAT.key("K_CODE")).ok());
+        file.CAT.record.SUPER = "P110";
+        ASSERT_TRUE(file.CAT.put().ok());
+    }
+    CatalogueBrowser browser(path, 10);
+    browser.first();
+    const SupersessionChain chain = browser.supersessionChain();
+    ASSERT_EQ(chain.links.size(), 3u);
+    EXPECT_EQ(chain.describe(), "AB1 > P005 > P110");
+    EXPECT_GT(chain.current().sell1, 0);
+    ASSERT_TRUE(browser.forwardToCurrent());
+    EXPECT_EQ(code(browser), "P110");
+    EXPECT_EQ(browser.origin(), "AB1");
+    EXPECT_FALSE(browser.forwardToCurrent()); // the current part replaces nothing further
+    browser.back();
+    EXPECT_EQ(code(browser), "AB1");
+}
+
 TEST_F(CatalogueBrowserTest, DisplayTogglesAreWrittenAndToggleBack) {
     {
         CatalogueBrowser browser(path, 10);

@@ -179,9 +179,36 @@ void MainDisplayScreen::showLastImported() {
     m_updated->setText(updated > 100 ? "Updated: " + pictureText(updated, "@d17") : QString());
 }
 
+QString MainDisplayScreen::supersessionText(const core::SupersessionChain& chain) {
+    constexpr std::size_t kShownLinks = 3;
+    QString text;
+    const std::size_t last = std::min(chain.links.size(), kShownLinks + 1);
+    for (std::size_t i = 1; i < last; ++i) {
+        const auto& link = chain.links[i];
+        text += QString("%1> %2  %3  %4")
+                    .arg(text.isEmpty() ? "" : "\n")
+                    .arg(QString::fromStdString(link.code))
+                    .arg(QString::fromStdString(link.desc).left(20))
+                    .arg(pictureText(link.sell1, "@n9.2").trimmed());
+    }
+    if (chain.links.size() > last)
+        text += QString("\n... %1 more to %2")
+                    .arg(chain.links.size() - last)
+                    .arg(QString::fromStdString(chain.current().code));
+    using End = core::SupersessionChain::End;
+    if (chain.end == End::Loop)
+        text += "\n> " + QString::fromStdString(chain.stoppedAt) + " again: the chain loops";
+    else if (chain.end == End::Missing)
+        text += "\n> " + QString::fromStdString(chain.stoppedAt) + " is not in the price file";
+    else if (chain.end == End::TooLong)
+        text += "\nthe chain goes on: stopped";
+    return text;
+}
+
 void MainDisplayScreen::updateDetails() {
     const core::CatalogueRow* row = m_browser->current();
     button("forward")->setEnabled(row && !row->part.SUPER.empty());
+    button("latest")->setEnabled(false);
     button("back")->setEnabled(!m_browser->origin().empty());
     if (!row) {
         m_details->clear();
@@ -198,9 +225,17 @@ void MainDisplayScreen::updateDetails() {
             .arg(pictureText(row->taxRate, "@n-7.3"))
             .arg(QString::fromStdString(row->markupCode))
             .arg(pictureText(row->markupRate, "@n-7.3")));
-    QString supersession = QString::fromStdString(row->part.SUPER);
+    QString supersession;
+    if (!row->part.SUPER.empty()) {
+        const core::SupersessionChain chain = m_browser->supersessionChain();
+        supersession = supersessionText(chain);
+        button("latest")->setEnabled(chain.links.size() > 2);
+    } else {
+        button("latest")->setEnabled(false);
+    }
     if (!m_browser->origin().empty())
-        supersession += "   from " + QString::fromStdString(m_browser->origin());
+        supersession += (supersession.isEmpty() ? "from " : "\nfrom ") +
+                        QString::fromStdString(m_browser->origin());
     m_supersession->setText(supersession);
     m_stock->setText(QString("On Hand %1\nBin %2")
                          .arg(QString::fromStdString(row->part.ON_HAND.toString(2)))

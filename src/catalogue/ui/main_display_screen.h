@@ -26,6 +26,7 @@ class LinkedStock;
 namespace core {
 class CatalogueBrowser;
 class KeySamples;
+struct SupersessionChain;
 enum class FormRequest;
 } // namespace core
 
@@ -104,6 +105,9 @@ private:
     void editPart(core::FormRequest request);
     void showPopup(const QPoint& where);
     void updateDetails();
+    // The parts that replace the highlighted one, each with description and sell 1,
+    // and where the chain stops when it does not end at a part.
+    static QString supersessionText(const core::SupersessionChain& chain);
     void updateCaptions();
     // "Updated:" with the last import into this price file: read at opening and after a window it
     // started.

@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,8 +130,16 @@ QWidget* MainDisplayScreen::buildDetailGroups() {
     m_supersession = new QLabel;
     m_supersession->setObjectName("supersession");
     superLayout->addWidget(m_supersession, 1);
+    // Shift+Forward goes straight to the part that replaces it in the end, as Latest does.
     addButton(supersession, "forward", "F&orward", [this] {
-        m_browser->forward();
+        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+            m_browser->forwardToCurrent();
+        else
+            m_browser->forward();
+        showPage();
+    });
+    addButton(supersession, "latest", "La&test", [this] {
+        m_browser->forwardToCurrent();
         showPage();
     });
     addButton(supersession, "back", "&Back", [this] {
