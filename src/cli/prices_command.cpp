@@ -1,7 +1,7 @@
 #include "cli/prices_command.h"
 
-#include "cli/csv.h"
 #include "catalogue/supersession_chain.h"
+#include "cli/csv.h"
 #include "cli/price_file_argument.h"
 #include "pricing/price_calculator.h"
 #include "runtime/picture.h"
@@ -127,7 +127,8 @@ int PricesCommand::run(const std::vector<std::string>& args, Streams streams) {
                             options.codes.end());
         for (const auto& code : options.codes) {
             if (options.follow) {
-                result = std::max(result, appendFollowed(buffer, streams.err, file, calculator, code));
+                result =
+                    std::max(result, appendFollowed(buffer, streams.err, file, calculator, code));
                 continue;
             }
             cat.clear();

@@ -5,6 +5,7 @@
 #include "catalogue/ui/catalogue_keys.h"
 #include "catalogue/ui/catalogue_page_model.h"
 #include "catalogue/ui/part_form.h"
+#include "catalogue/ui/superseded_order.h"
 #include "forms/ui/app_icons.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
@@ -282,10 +283,9 @@ void MainDisplayScreen::runProcedure(const QString& name) {
 }
 
 void MainDisplayScreen::quickOrderHighlighted() {
-    const core::CatalogueRow* row = m_browser->current();
-    if (!row) return;
-    ProcedureRegistry::instance().runList("QuickOrders", this,
-                                          {m_path, QString::fromStdString(row->part.CODE)});
+    const QString code = codeToOrder(*m_browser);
+    if (code.isEmpty()) return;
+    ProcedureRegistry::instance().runList("QuickOrders", this, {m_path, code});
     if (!m_closing) refreshList();
 }
 

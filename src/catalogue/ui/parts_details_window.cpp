@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_browser.h"
 #include "catalogue/part_details.h"
 #include "catalogue/ui/select_cat_file.h"
+#include "catalogue/ui/superseded_order.h"
 #include "forms/ui/app_icons.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
@@ -113,9 +114,8 @@ void PartsDetailsWindow::buildLayout() {
             [this] { m_costGroup->setVisible(!m_costGroup->isVisible()); });
     m_order = new QPushButton("O&rder Part");
     connect(m_order, &QPushButton::clicked, this, [this] {
-        if (const core::CatalogueRow* row = m_browser->current())
-            ProcedureRegistry::instance().runList("QuickOrders", this,
-                                                  {m_path, QString::fromStdString(row->part.CODE)});
+        if (const QString code = codeToOrder(*m_browser); !code.isEmpty())
+            ProcedureRegistry::instance().runList("QuickOrders", this, {m_path, code});
         refreshList();
     });
     buttons->addWidget(zoom);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,6 +103,49 @@ private slots:
         QCOMPARE(exported, (std::set<std::string>{"AA2"}));
         QCOMPARE(arguments, (QStringList{window->priceFilePath(), "AA2"}));
         QCOMPARE(window->browser().taggedCount(), std::size_t(0));
+    }
+
+    // A1 is replaced by AA2, which AB3 replaces: Quick Order offers AB3, Latest goes there.
+    void aSupersededPartOffersThePartThatReplacesIt() {
+        {
+            core::TableContext context;
+            core::PriceFile file(context, m_path.toStdString());
+            for (const auto& [code, super] : {std::pair{"A1", "AA2"}, std::pair{"AA2", "AB3"}}) {
+                file.CAT.record.CODE = code;
+                QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+                file.CAT.record.SUPER = super;
+                QVERIFY(file.CAT.put().ok());
+            }
+        }
+        QStringList ordered;
+        coreui::ProcedureRegistry::instance().addList(
+            "QuickOrders", [&](QWidget*, const QStringList& given) { ordered = given; });
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        QVERIFY(window->findChild<QLabel*>("supersession")->text().contains("AB3  PART AB3"));
+        runtime::ScriptedPresenter messages;
+        messages.answerNext(runtime::Yes);
+        QTest::mouseClick(window->button("quickOrder"), Qt::LeftButton);
+        QCOMPARE(messages.shown().back().title, std::string("Superseded Part"));
+        QCOMPARE(ordered.value(1), QString("AB3"));
+        messages.answerNext(runtime::No);
+        QTest::mouseClick(window->button("quickOrder"), Qt::LeftButton);
+        QCOMPARE(ordered.value(1), QString("A1"));
+        QTest::mouseClick(window->button("latest"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("AB3"));
+        QCOMPARE(window->browser().origin(), std::string("A1"));
+        {
+            core::TableContext context;
+            core::PriceFile file(context, m_path.toStdString());
+            for (const char* code : {"A1", "AA2"}) {
+                file.CAT.record.CODE = code;
+                QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+                file.CAT.record.SUPER.clear();
+                QVERIFY(file.CAT.put().ok());
+            }
+        }
     }
 
     void headingsFollowTheColumnNamesAndTaxExclusive() {
