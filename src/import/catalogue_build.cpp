@@ -286,7 +286,11 @@ store::Status CatalogueBuild::copyParts(const CatalogueProgress& reportTo,
     }
     m_discountCodes = std::move(counts.starts[0]);
     m_taxCodes = std::move(counts.starts[1]);
-    return cat.buildKeys();
+    // The keys are sorted out of the whole table: reading it from memory is faster.
+    m_work->setQuickScan(true);
+    status = cat.buildKeys();
+    m_work->setQuickScan(false);
+    return status;
 }
 
 store::Status CatalogueBuild::addCodes(CatalogueOutcome& outcome) {

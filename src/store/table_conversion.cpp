@@ -290,16 +290,17 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
         if (const int rc = count.step(); rc != SQLITE_ROW) return detail::sqliteStatus(m_db, rc);
         counts.total = count.columnInt(0);
     }
-    // The source is read in its stored order and sorted by key ("+" keeps SQLite from
-    // walking the key, which would visit the records all over the file); each record
-    // read passes through the counter, which reports the progress and can stop the copy.
+    // The source is read along its key, mapped into memory so that visiting its records
+    // all over the file costs no reads; each record read passes through the counter,
+    // which reports the progress and can stop the copy.
+    execute(m_db, std::string("PRAGMA ") + kCopySource + ".mmap_size=2147418112");
     AppendCounter counter{counts, progress, collect};
     sqlite3_create_function(m_db, kCountFunction, -1, SQLITE_UTF8, &counter, countRecord, nullptr,
                             nullptr);
     detail::Statement copy(m_db, "INSERT OR IGNORE INTO " + quoted(spec.name) + " (" +
                                      detail::fieldList(spec) + ", _pos) SELECT " + expressions +
                                      kCountFunction + "(_pos, " + key + collected + ") FROM " +
-                                     table + blankKey + " ORDER BY +" + key + ", +_pos");
+                                     table + blankKey + " ORDER BY " + key + ", _pos");
     if (!copy.valid()) return detail::sqliteStatus(m_db, copy.prepareResult());
     for (std::size_t i = 0; i < constants.size(); ++i)
         copy.bind(static_cast<int>(i + 1), constants[i]);
