@@ -47,9 +47,10 @@ int keptChangeSets(const std::string& programIni) {
 ImportLog::ImportLog(core::TableContext& context, core::OpenedTable<core::CatRecord>& cat)
     : m_log(context, core::joinTableName(core::splitTableName(cat.name()).file, "IMP_LOG"),
             impLogLayout()),
-      m_journal(cat.table().file(), cat.table().spec(), "CODE") {}
+      m_history(context, cat), m_journal(cat.table().file(), cat.table().spec(), "CODE") {}
 
 store::Status ImportLog::open(const std::string& source) {
+    if (store::Status kept = m_history.keep(source); !kept) return kept;
     store::DataFile& file = m_log.table().file();
     if (store::Status begun = file.begin(); !begun) return begun;
     m_log.setKey(m_log.key("K_ID"));
@@ -140,7 +141,9 @@ store::Status ImportLog::undo(std::int32_t id, bool force, ImpLogRecord& undone,
         return store::makeStatus(store::kRecordNotFound, "the changes of import " +
                                                              std::to_string(undone.ID) +
                                                              " are no longer kept");
-    store::Status status = m_journal.undo(undone.ID, force, kUndoBudget, outcome, progress);
+    store::Status status =
+        m_history.keep("undo of import " + std::to_string(undone.ID) + " (" + undone.SOURCE + ")");
+    if (status) status = m_journal.undo(undone.ID, force, kUndoBudget, outcome, progress);
     if (!status || !outcome.changedSince.empty() || outcome.stopped) return status;
     undone.STATE = "undone";
     return rewrite(undone.ID, [](ImpLogRecord& stored) { stored.STATE = "undone"; });

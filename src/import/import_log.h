@@ -2,6 +2,7 @@
 
 #include "import/import_writer.h"
 #include "pricefile/open_table.h"
+#include "pricefile/price_history.h"
 #include "store/change_journal.h"
 #include "store/record_layout.h"
 
@@ -33,6 +34,9 @@ public:
 
     // Adds a running entry for an import from `source` and starts its change set.
     store::Status open(const std::string& source);
+    // The price changes of the import (from open()) or undo are kept in the price
+    // history under the import's source; this is it.
+    core::PriceHistory& history() { return m_history; }
     // Inside the writer's transaction: the counts written so far.
     store::Status recordCounts(const ImportCounts& counts, long long read);
     // The end of the import: its state and final counts; change sets of imports
@@ -54,6 +58,7 @@ private:
     store::Status rewrite(std::int32_t id, const std::function<void(ImpLogRecord&)>& change);
 
     core::OpenedTable<ImpLogRecord> m_log;
+    core::PriceHistory m_history;
     store::ChangeJournal m_journal;
     ImpLogRecord m_entry;
 };

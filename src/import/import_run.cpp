@@ -63,8 +63,10 @@ ImportOutcome runImport(const std::string& priceFile, RecordSource& source, cons
     outcome.counts = writer.counts();
     outcome.counts.read = processed;
     const char* state = !outcome.status ? "failed" : outcome.cancelled ? "cancelled" : "completed";
-    const store::Status logged =
+    store::Status logged =
         log.close(state, outcome.counts, processed, keptChangeSets(core::appPaths().programIni));
+    if (logged)
+        logged = log.history().forgetOlderThan(core::historyKeptDays(core::appPaths().programIni));
     if (outcome.status) outcome.status = logged;
     return outcome;
 }

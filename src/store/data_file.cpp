@@ -188,8 +188,12 @@ void DataFile::setQuickScan(bool on) {
 }
 
 void DataFile::useBulkCache() {
+    if (m_bulk) return;
     execute(m_db, "PRAGMA cache_size=-98304");
+    // A change of temp_store drops this connection's temporary triggers: the change
+    // history's comes back.
     execute(m_db, "PRAGMA temp_store=MEMORY");
+    if (!m_changeTrigger.empty()) execute(m_db, m_changeTrigger);
     m_bulk = true;
 }
 

@@ -88,6 +88,16 @@ public:
                       const TableSpec& spec, const std::map<std::string, FieldSource>& sources,
                       const std::vector<std::pair<std::string, int>>& collect,
                       const AppendProgress& progress, AppendCounts& counts);
+    // From now on, through this connection, every change of one of `fields` of table
+    // `spec` adds a row per changed field to table `history` of this file: the record's
+    // CODE, when it CHANGED (local "yyyy-mm-dd hh:mm:ss"), the SOURCE and STATION given,
+    // the FIELD's name and its OLD and NEW value. Called again, it changes the source;
+    // an empty `source` stops the recording.
+    Status keepChanges(const TableSpec& spec, const std::vector<std::string>& fields,
+                       const TableSpec& history, const std::string& source,
+                       const std::string& station);
+    // Deletes the rows of `history` that CHANGED before `cutoff` ("yyyy-mm-dd").
+    Status forgetChangesBefore(const TableSpec& history, const std::string& cutoff);
     // The declaration a table was created from, as stored in the file ("" when unknown).
     std::string storedDeclaration(const std::string& tableName);
 
@@ -137,6 +147,7 @@ private:
     int m_depth = 0;
     int m_waitLimitMs = kDefaultWaitMs;
     bool m_bulk = false;
+    std::string m_changeTrigger; // the trigger keepChanges() made, "" when none
     static constexpr int kBulkPauseMs = 8;
 };
 

@@ -148,4 +148,33 @@ TEST_F(ImportUndoTest, ADryRunWarnsOfPricesReadInCentsAndEmptyColumns) {
     EXPECT_NE(err.find("Cost is zero or unreadable in 100%"), std::string::npos) << err;
 }
 
+// Every change of a list, cost or sell is kept with where it came from: an import
+// (its file), an undo, and what the history command prints.
+TEST_F(ImportUndoTest, PriceChangesAreKeptWithTheirSource) {
+    writeList("LIST.TXT", 4);
+    ASSERT_EQ(run(std::string("import-flat LIST.TXT --into SUPPLIER.TPS") + kMap), 0);
+    std::string out;
+    ASSERT_EQ(run("history SUPPLIER.TPS --code P00002", &out), 0);
+    const std::string header = "CHANGED,SOURCE,STATION,FIELD,OLD,NEW\n";
+    ASSERT_EQ(out.substr(0, header.size()), header);
+    EXPECT_NE(out.find(",LIST,1.5,4.5\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("LIST.TXT,"), std::string::npos) << out;
+    EXPECT_EQ(sql("SELECT count(*) FROM PRH_FILE WHERE FIELD <> 'LIST'"), "0\n");
+    // A new part has no history; an unchanged price adds none.
+    ASSERT_EQ(run("history SUPPLIER.TPS --code P00001", &out), 0);
+    EXPECT_EQ(out, header);
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS"), 0);
+    ASSERT_EQ(run("history SUPPLIER.TPS --code P00002", &out), 0);
+    EXPECT_NE(out.find("undo of import 1"), std::string::npos) << out;
+    EXPECT_NE(out.find(",LIST,4.5,1.5\n"), std::string::npos) << out;
+    // A change by another program writes no history; old rows go after the days kept.
+    sql("UPDATE CAT_FILE SET COST = 99 WHERE CODE = 'P00004'; UPDATE PRH_FILE SET CHANGED = "
+        "'2001-01-01 00:00:00' WHERE SOURCE LIKE 'undo%'");
+    EXPECT_EQ(sql("SELECT count(*) FROM PRH_FILE WHERE FIELD = 'COST'"), "0\n");
+    std::ofstream(dir.file("pricedex.ini")) << "[History]\nKeepDays=30\n";
+    ASSERT_EQ(run(std::string("import-flat LIST.TXT --into SUPPLIER.TPS") + kMap), 0);
+    EXPECT_EQ(sql("SELECT count(*) FROM PRH_FILE WHERE SOURCE LIKE 'undo%'"), "0\n");
+    EXPECT_EQ(run("history SUPPLIER.TPS"), 1);
+}
+
 } // namespace

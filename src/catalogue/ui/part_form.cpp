@@ -8,6 +8,7 @@
 #include "forms/ui/procedure_registry.h"
 #include "pricefile/control_table.h"
 #include "pricefile/price_file.h"
+#include "pricefile/price_history.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -212,6 +213,8 @@ std::optional<store::Position> runPartForm(const QString& path, core::FormReques
                                            store::Position position, QWidget* parent) {
     core::TableContext context;
     core::PriceFile file(context, path.toStdString());
+    core::PriceHistory history(context, file.CAT);
+    history.keep("form");
     if (request != core::FormRequest::Insert && !file.CAT.reget(position)) return std::nullopt;
     if (request == core::FormRequest::Delete) {
         core::RecordForm<CatRecord>(context, file.CAT, request).remove();

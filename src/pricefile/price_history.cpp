@@ -1,0 +1,65 @@
+#include "pricefile/price_history.h"
+
+#include "pricefile/table_names.h"
+#include "runtime/ini_file.h"
+
+#include <QDateTime>
+#include <QSysInfo>
+#include <algorithm>
+#include <cstdlib>
+
+namespace core {
+
+const store::Layout<PrhRecord>& prhLayout() {
+    using R = PrhRecord;
+    static const auto layout = store::Layout<R>("PRH_FILE", "PRH")
+                                   .text("CODE", 20, &R::CODE)
+                                   .text("CHANGED", 19, &R::CHANGED)
+                                   .text("SOURCE", 255, &R::SOURCE)
+                                   .text("STATION", 64, &R::STATION)
+                                   .text("FIELD", 5, &R::FIELD)
+                                   .real("OLD", &R::OLD)
+                                   .real("NEW", &R::NEW)
+                                   .key("K_CODE", {"CODE", "CHANGED"})
+                                   .key("K_CHANGED", {"CHANGED"});
+    return layout;
+}
+
+const std::vector<std::string>& historyFields() {
+    static const std::vector<std::string> fields{"LIST",  "COST",  "SELL",  "SELL2",
+                                                 "SELL3", "SELL4", "SELL5", "SELL6"};
+    return fields;
+}
+
+int historyKeptDays(const std::string& programIni) {
+    return std::max(
+        0, std::atoi(runtime::IniFile(programIni).get("History", "KeepDays", "730").c_str()));
+}
+
+PriceHistory::PriceHistory(TableContext& context, OpenedTable<CatRecord>& cat)
+    : m_cat(cat),
+      m_history(context, joinTableName(splitTableName(cat.name()).file, "PRH_FILE"), prhLayout()) {}
+
+store::Status PriceHistory::keep(const std::string& source) {
+    return m_cat.table().file().keepChanges(m_cat.table().spec(), historyFields(), m_history.spec(),
+                                            source, QSysInfo::machineHostName().toStdString());
+}
+
+std::vector<PrhRecord> PriceHistory::of(const std::string& code) {
+    std::vector<PrhRecord> changes;
+    m_history.clear();
+    m_history.record.CODE = code;
+    m_history.setKeyAt(m_history.key("K_CODE"));
+    while (m_history.next() && m_history.record.CODE == code)
+        changes.push_back(m_history.record);
+    return changes;
+}
+
+store::Status PriceHistory::forgetOlderThan(int days) {
+    if (days <= 0) return {};
+    const QString cutoff =
+        QDateTime::currentDateTime().addDays(-days).toString("yyyy-MM-dd hh:mm:ss");
+    return m_history.table().file().forgetChangesBefore(m_history.spec(), cutoff.toStdString());
+}
+
+} // namespace core

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pricefile/open_table.h"
+#include "pricefile/price_file_tables.h"
+
+#include <string>
+#include <vector>
+
+namespace core {
+
+// One change of a part's price (PRH_FILE in the price file): when, by what (an
+// import's file, "form", an undo), on which station, the field and its old and new
+// value.
+struct PrhRecord {
+    std::string CODE, CHANGED, SOURCE, STATION, FIELD;
+    double OLD = 0, NEW = 0;
+
+    bool operator==(const PrhRecord&) const = default;
+};
+const store::Layout<PrhRecord>& prhLayout();
+
+// The fields whose changes are kept: list, cost and sells 1-6.
+const std::vector<std::string>& historyFields();
+
+// How many days of price history a price file keeps (program INI file,
+// [History] KeepDays; 730 when unset; 0 keeps everything).
+int historyKeptDays(const std::string& programIni);
+
+// The price history of one price file, opened in the same connection as its parts.
+class PriceHistory {
+public:
+    PriceHistory(TableContext& context, OpenedTable<CatRecord>& cat);
+
+    // From now on every price change made through the parts table's connection is kept
+    // under `source`, with this station's name.
+    store::Status keep(const std::string& source);
+    // The changes of one part, oldest first.
+    std::vector<PrhRecord> of(const std::string& code);
+    // Drops the changes older than `days` days (none when `days` is 0).
+    store::Status forgetOlderThan(int days);
+
+private:
+    OpenedTable<CatRecord>& m_cat;
+    OpenedTable<PrhRecord> m_history;
+};
+
+} // namespace core
