@@ -12,6 +12,7 @@
 #include "cli/prices_command.h"
 #include "cli/print_command.h"
 #include "cli/send_orders_command.h"
+#include "cli/what_if_command.h"
 #include "runtime/messages.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<CreateCommand>());
     commands.push_back(std::make_unique<PricesCommand>());
     commands.push_back(std::make_unique<HistoryCommand>());
+    commands.push_back(std::make_unique<WhatIfCommand>());
     commands.push_back(std::make_unique<DemoCommand>());
     commands.push_back(std::make_unique<AnalyseFlatCommand>());
     commands.push_back(std::make_unique<ImportFlatCommand>());

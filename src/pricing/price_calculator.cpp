@@ -46,14 +46,18 @@ void PriceCalculator::dropCodesIfChangedElsewhere() {
 }
 
 template <class Record>
-const Record& PriceCalculator::lookup(Cache<Record>& cache, store::RecordTable<Record>& table,
-                                      const std::string& code) {
+const Record& PriceCalculator::lookup(Cache<Record>& cache, const Cache<Record>& assumed,
+                                      store::RecordTable<Record>& table, const std::string& code) {
     static const std::string kStar = "*";
     const std::string& wanted = code.empty() ? kStar : code;
     if (auto found = cache.find(wanted); found != cache.end()) return found->second;
     const int byCode = table.key("K_CODE");
     Record used{};
     for (const std::string& candidate : {wanted, std::string("*")}) {
+        if (const auto given = assumed.find(candidate); given != assumed.end()) {
+            used = given->second;
+            break;
+        }
         table.record = Record{};
         table.record.CODE = candidate;
         if (table.get(byCode)) {
@@ -67,11 +71,11 @@ const Record& PriceCalculator::lookup(Cache<Record>& cache, store::RecordTable<R
 PriceGroup PriceCalculator::calculate(const CatRecord& part) {
     dropCodesIfChangedElsewhere();
     if (m_markup->CODE != part.MARKUP_CODE || part.MARKUP_CODE.empty())
-        m_markup = &lookup(m_markups, m_file.MKU, part.MARKUP_CODE);
+        m_markup = &lookup(m_markups, m_assumedMarkups, m_file.MKU, part.MARKUP_CODE);
     if (m_discount->CODE != part.DISC_CODE || part.DISC_CODE.empty())
-        m_discount = &lookup(m_discounts, m_file.DIS, part.DISC_CODE);
+        m_discount = &lookup(m_discounts, m_assumedDiscounts, m_file.DIS, part.DISC_CODE);
     if (m_tax->CODE != part.TAX_CODE || part.TAX_CODE.empty())
-        m_tax = &lookup(m_taxes, m_file.TAX, part.TAX_CODE);
+        m_tax = &lookup(m_taxes, m_assumedTaxes, m_file.TAX, part.TAX_CODE);
     return calculatePrices(part, *m_markup, *m_discount, *m_tax, m_settings,
                            m_withMatrix ? &m_matrix : nullptr);
 }

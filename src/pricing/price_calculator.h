@@ -32,11 +32,21 @@ public:
     // the matrix: after this window changed a code table or the settings.
     void refresh();
 
+    // For a what-if: from now on the calculation takes `record` for its code (also as
+    // the "*" record a part without its own code falls back to), whatever the file holds.
+    void assume(const MkuRecord& record) { assumeRecord(m_assumedMarkups, record); }
+    void assume(const DisRecord& record) { assumeRecord(m_assumedDiscounts, record); }
+    void assume(const TaxRecord& record) { assumeRecord(m_assumedTaxes, record); }
+
 private:
     template <class Record> using Cache = std::unordered_map<std::string, Record>;
     template <class Record>
-    const Record& lookup(Cache<Record>& cache, store::RecordTable<Record>& table,
-                         const std::string& code);
+    const Record& lookup(Cache<Record>& cache, const Cache<Record>& assumed,
+                         store::RecordTable<Record>& table, const std::string& code);
+    template <class Record> void assumeRecord(Cache<Record>& assumed, const Record& record) {
+        assumed[record.CODE] = record;
+        forgetCodes();
+    }
     void dropCodesIfChangedElsewhere();
     void forgetCodes();
 
@@ -47,6 +57,9 @@ private:
     Cache<MkuRecord> m_markups;
     Cache<DisRecord> m_discounts;
     Cache<TaxRecord> m_taxes;
+    Cache<MkuRecord> m_assumedMarkups;
+    Cache<DisRecord> m_assumedDiscounts;
+    Cache<TaxRecord> m_assumedTaxes;
     const MkuRecord* m_markup;
     const DisRecord* m_discount;
     const TaxRecord* m_tax;

@@ -19,6 +19,11 @@ std::vector<std::string> lines(const std::string& text) {
 
 class PricesCommandTest : public ::testing::Test {
 protected:
+    std::string runOutput(const std::string& args) {
+        std::string output;
+        runCommand(cli + args, &output);
+        return output;
+    }
     testsupport::TempDir dir;
     std::string path = dir.file("SUPPLIER.TPS");
     std::string cli = testsupport::cliProgram();
@@ -106,6 +111,23 @@ TEST_F(PricesCommandTest, FollowGivesThePartAtTheEndOfTheChain) {
     EXPECT_NE(output.find("M1 > M2 (not in the price file)"), std::string::npos);
     EXPECT_NE(output.find("\nM1,,"), std::string::npos) << output; // the last part found
     EXPECT_EQ(runCommand(cli + " prices '" + path + "' --follow 2>/dev/null"), 1);
+}
+
+TEST_F(PricesCommandTest, WhatIfPrintsTheSummaryAndChangesNothing) {
+    const std::string before = lines(runOutput(" prices '" + path + "'")).at(1);
+    std::string output;
+    ASSERT_EQ(runCommand(cli + " what-if '" + path + "' --markup M2:60 --tax '*:10'", &output), 0);
+    const auto rows = lines(output);
+    ASSERT_GE(rows.size(), 9u);
+    EXPECT_EQ(rows[0], "parts 3 changed 1");
+    // list 100 at markup 50 then 60, tax 10: sell 1 165 becomes 176.
+    EXPECT_EQ(rows[1], "sell 1 mean 11.00 largest 11.00");
+    EXPECT_EQ(rows[7], "CODE,OLD,NEW,PERCENT");
+    EXPECT_EQ(rows[8], "A-100,165,176,6.67");
+    EXPECT_EQ(lines(runOutput(" prices '" + path + "'")).at(1), before);
+    for (const char* bad :
+         {" --markup M2", " --markup M2:abc", " --markup M2:1e9", " --discount TOOLONGCODE:5", ""})
+        EXPECT_EQ(runCommand(cli + " what-if '" + path + "'" + bad + " 2>/dev/null"), 1) << bad;
 }
 
 TEST_F(PricesCommandTest, MissingPriceFileIsAnErrorAndNotCreated) {
