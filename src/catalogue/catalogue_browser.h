@@ -4,6 +4,7 @@
 #include "catalogue/supersession_chain.h"
 #include "pricefile/open_table.h"
 #include "pricefile/price_file.h"
+#include "pricefile/price_history.h"
 #include "pricing/price_calculator.h"
 
 #include <array>
@@ -111,6 +112,8 @@ public:
     SupersessionChain supersessionChain();
     // Forward straight to the last part of the chain.
     bool forwardToCurrent();
+    // The kept price changes of the highlighted part, oldest first.
+    std::vector<PrhRecord> priceHistory();
 
     // Display toggles written to the settings record (positions 13 and 14).
     bool taxExclusive() const;

@@ -132,6 +132,12 @@ SupersessionChain CatalogueBrowser::supersessionChain() {
     return followSupersession(m_file, m_calculator, highlighted->part.CODE);
 }
 
+std::vector<PrhRecord> CatalogueBrowser::priceHistory() {
+    const CatalogueRow* highlighted = current();
+    if (!highlighted) return {};
+    return PriceHistory(m_context, m_file.CAT).of(highlighted->part.CODE);
+}
+
 bool CatalogueBrowser::forwardToCurrent() {
     const SupersessionChain chain = supersessionChain();
     return chain.superseded() && forwardTo(chain.current().code);

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_browser.h"
 #include "catalogue/part_details.h"
+#include "catalogue/ui/price_history_view.h"
 #include "catalogue/ui/select_cat_file.h"
 #include "catalogue/ui/superseded_order.h"
 #include "forms/ui/app_icons.h"
@@ -124,6 +125,10 @@ void PartsDetailsWindow::buildLayout() {
     detailsLayout->addLayout(buttons);
     detailsLayout->addStretch();
     tabs->addTab(details, "Details");
+    m_history = new PriceHistoryView;
+    tabs->addTab(m_history, "Price History");
+    // The history is read when its tab is shown, so that paging through parts stays quick.
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { showHistory(); });
     body->addWidget(tabs, 2);
 
     auto* side = new QVBoxLayout;
@@ -159,7 +164,12 @@ QString PartsDetailsWindow::priceText(int sell, int column) const {
     return m_prices[sell][column]->text();
 }
 
+void PartsDetailsWindow::showHistory() {
+    if (m_history->isVisible()) m_history->setChanges(m_browser->priceHistory());
+}
+
 void PartsDetailsWindow::showCurrent() {
+    showHistory();
     m_loading = true;
     setWindowTitle("Details for " + m_path);
     m_save->hide();

@@ -17,6 +17,8 @@ class CatalogueBrowser;
 
 namespace coreui {
 
+class PriceHistoryView;
+
 // "Parts Details": one part of a price file at a time, with its picture, prices
 // and notes. It prices with the price file's matrix, like the catalogue window.
 class PartsDetailsWindow : public QWidget, public CatalogueWindow {
@@ -51,6 +53,7 @@ protected:
 private:
     void buildLayout();
     void showCurrent();
+    void showHistory();
     void saveNotes();
     // Unsaved notes: asks whether to save them first; false when the user cancels.
     bool confirmLeaving();
@@ -72,6 +75,7 @@ private:
     QPushButton* m_order = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_forward = nullptr;
+    PriceHistoryView* m_history = nullptr;
     bool m_loading = false;
 };
 
