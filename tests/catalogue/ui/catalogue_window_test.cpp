@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_browser.h"
 #include "frame/startup.h"
 #include "pricefile/price_file.h"
+#include "pricefile/price_history.h"
 #endif
 #include "catalogue/ui/catalogue_page_model.h"
 #include "catalogue/ui/main_display_screen.h"
@@ -24,7 +25,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -164,6 +168,34 @@ private slots:
         QCOMPARE(window->button("taxToggle")->text(), QString("Show Tax Inc"));
         QTest::mouseClick(window->button("taxToggle"), Qt::LeftButton);
         QCOMPARE(heading(coreui::CataloguePageModel::Sell1), QString("Sell 1"));
+    }
+
+    void partsDetailsShowsThePriceHistoryOnItsTab() {
+        {
+            core::TableContext context;
+            core::PriceFile file(context, m_path.toStdString());
+            core::PriceHistory history(context, file.CAT);
+            QVERIFY(history.keep("form").ok());
+            file.CAT.record.CODE = "B6";
+            QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+            file.CAT.record.LIST = 120;
+            file.CAT.record.COST = 25;
+            QVERIFY(file.CAT.put().ok());
+        }
+        coreui::PartsDetailsWindow details(m_path);
+        details.show();
+        QVERIFY(details.showCode("B6"));
+        auto* tabs = details.findChild<QTabWidget*>();
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        auto* changes = details.findChild<QTableWidget*>("changes");
+        QVERIFY(changes && changes->isVisible());
+        QCOMPARE(changes->rowCount(), 2);
+        QStringList fields{changes->item(0, 1)->text(), changes->item(1, 1)->text()};
+        fields.sort();
+        QCOMPARE(fields, (QStringList{"COST", "LIST"}));
+        QCOMPARE(changes->item(0, 4)->text(), QString("form"));
+        QVERIFY(details.showCode("A1")); // a part without history empties the list
+        QCOMPARE(changes->rowCount(), 0);
     }
 
     void partsDetailsPricesWithTheMatrixLikeTheCatalogue() {
