@@ -1,5 +1,5 @@
 // A what-if over a 1,000,000-part price file: every part priced as the file stands and
-// with a markup and a discount rate changed (target at most 1,000 ms).
+// with a markup, a discount and the tax rate of "*" changed (target at most 1,000 ms).
 #include "bench_clock.h"
 #include "catalogue/demo_catalogue.h"
 #include "pricing/what_if.h"
@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     const std::string path = dir + "/bench-what-if.TPS";
     if (!core::writeDemoPriceFile(path, core::makeDemoCatalogue(kParts))) return 2;
     const std::vector<core::RateChange> changes{{core::RateChange::Table::Markup, "A", 40},
-                                                {core::RateChange::Table::Discount, "B", 25}};
+                                                {core::RateChange::Table::Discount, "B", 25},
+                                                {core::RateChange::Table::Tax, "*", 12.5}};
     double best = 1e9;
     long long changed = 0;
     for (int run = 0; run < 2; ++run) {
