@@ -1,8 +1,6 @@
 #include "cli/catalogue_import_command.h"
 
 #include "cli/import_summary.h"
-#include "import/import_run.h"
-#include "pricefile/app_paths.h"
 #include "pricefile/table_names.h"
 
 #include <ostream>
@@ -67,7 +65,6 @@ int ImportCatalogueCommand::run(const std::vector<std::string>& args, Streams st
     printCounts(streams.out, {outcome.read, outcome.added, 0, outcome.skipped});
     streams.out << "codes discount " << outcome.discountCodes << " tax " << outcome.taxCodes
                 << " markup " << (outcome.markupAdded ? 1 : 0) << '\n';
-    import::recordImportDate(core::appPaths().programIni, build.target());
     return kDone;
 }
 

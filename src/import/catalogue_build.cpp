@@ -1,6 +1,8 @@
 #include "import/catalogue_build.h"
 
+#include "import/import_run.h"
 #include "import/supplier_catalogue_tables.h"
+#include "pricefile/app_paths.h"
 #include "pricefile/price_file_location.h"
 #include "pricefile/price_file_tables.h"
 
@@ -245,7 +247,10 @@ CatalogueOutcome CatalogueBuild::run(const CatalogueProgress& progress) {
     if (status && outcome.end != CatalogueOutcome::End::Cancelled) {
         status = addCodes(outcome);
         if (status) status = putInPlace();
-        if (status) outcome.end = CatalogueOutcome::End::Completed;
+        if (status) {
+            outcome.end = CatalogueOutcome::End::Completed;
+            recordImportDate(core::appPaths().programIni, m_target);
+        }
     }
     if (!status) {
         outcome.end = CatalogueOutcome::End::Failed;

@@ -63,7 +63,7 @@ public:
     std::string claimTarget();
     // Reads the catalogue in code order into the new parts table (keys built at the
     // end; a blank or repeated code is left out), adds the discount, tax and markup
-    // codes it lacks, and puts it in place.
+    // codes it lacks, puts it in place and notes the day as its last import.
     CatalogueOutcome run(const CatalogueProgress& progress);
 
     class Reader;

@@ -7,7 +7,6 @@
 #include "forms/ui/window_geometry.h"
 #include "frame/ui/main_app_frame.h"
 #include "import/catalogue_build.h"
-#include "import/import_run.h"
 #include "import/ui/dialog_rows.h"
 #include "pricefile/app_paths.h"
 #include "runtime/messages.h"
@@ -151,7 +150,6 @@ bool CatalogueImportWindow::importCatalogue() {
     const import::CatalogueOutcome outcome = buildWithProgress(build, m_kind, this);
     reportOutcome(outcome, build.target());
     if (outcome.end != import::CatalogueOutcome::End::Completed) return false;
-    import::recordImportDate(core::appPaths().programIni, build.target());
     m_importedInto = QString::fromStdString(build.target());
     return true;
 }
