@@ -29,10 +29,28 @@ void PriceCalculator::forgetCodes() {
 
 void PriceCalculator::refresh() {
     forgetCodes();
-    if (readSettings(m_file.SET)) m_settings = PriceSettings::from(m_file.SET.record);
-    if (m_withMatrix) m_matrix.load(m_file.MTX);
+    if (m_assumedSettings)
+        m_settings = *m_assumedSettings;
+    else if (readSettings(m_file.SET))
+        m_settings = PriceSettings::from(m_file.SET.record);
+    if (m_assumedMatrix)
+        m_matrix = *m_assumedMatrix;
+    else if (m_withMatrix)
+        m_matrix.load(m_file.MTX);
     m_fileVersion = m_file.CAT.table().file().changeCounter();
     m_checkedAt = std::chrono::steady_clock::now();
+}
+
+void PriceCalculator::assume(const SetRecord& settings) {
+    m_assumedSettings = PriceSettings::from(settings);
+    m_settings = *m_assumedSettings;
+}
+
+void PriceCalculator::assume(const std::vector<MtxRecord>& bands) {
+    m_assumedMatrix.emplace();
+    m_assumedMatrix->setRecords(bands);
+    m_matrix = *m_assumedMatrix;
+    m_withMatrix = true;
 }
 
 void PriceCalculator::dropCodesIfChangedElsewhere() {

@@ -4,6 +4,7 @@
 #include "pricing/price_calculation.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -37,6 +38,9 @@ public:
     void assume(const MkuRecord& record) { assumeRecord(m_assumedMarkups, record); }
     void assume(const DisRecord& record) { assumeRecord(m_assumedDiscounts, record); }
     void assume(const TaxRecord& record) { assumeRecord(m_assumedTaxes, record); }
+    // The settings and the matrix bands as they would stand, in place of the file's.
+    void assume(const SetRecord& settings);
+    void assume(const std::vector<MtxRecord>& bands);
 
 private:
     template <class Record> using Cache = std::unordered_map<std::string, Record>;
@@ -53,6 +57,8 @@ private:
     PriceFile& m_file;
     bool m_withMatrix;
     PriceSettings m_settings;
+    std::optional<PriceSettings> m_assumedSettings;
+    std::optional<PriceMatrix> m_assumedMatrix;
     PriceMatrix m_matrix;
     Cache<MkuRecord> m_markups;
     Cache<DisRecord> m_discounts;

@@ -19,6 +19,9 @@ public:
 
     // Reads every band of `mtx`; returns the store's status.
     store::Status load(store::RecordTable<MtxRecord>& mtx);
+    // The bands of these records, put in the order the file keeps them (a what-if's
+    // matrix as it would stand).
+    void setRecords(std::vector<MtxRecord> records);
     // Bands given in ascending order (tests and callers that hold them already).
     void setBands(std::vector<Band> bands) { m_bands = std::move(bands); }
     // The first band with low <= cost <= high, or null.

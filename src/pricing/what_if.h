@@ -1,9 +1,12 @@
 #pragma once
 
+#include "pricefile/price_file_tables.h"
+#include "store/record_layout.h"
 #include "store/status.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,25 @@ struct RateChange {
     std::string code;
     double rate = 0;
 };
+
+// What a what-if takes in place of what the price file holds: code records as they
+// would be saved, the whole matrix as it would stand, the settings.
+struct WhatIfAssumptions {
+    std::vector<MkuRecord> markups;
+    std::vector<DisRecord> discounts;
+    std::vector<TaxRecord> taxes;
+    std::optional<std::vector<MtxRecord>> matrix;
+    std::optional<SetRecord> settings;
+};
+
+// The rate changes as whole records: each code's record as stored (blank when new)
+// with its rate replaced.
+WhatIfAssumptions rateAssumptions(const std::string& priceFile,
+                                  const std::vector<RateChange>& changes);
+
+// Every band of `mtx` with `band` in place of `replaced` (or added, when null).
+std::vector<MtxRecord> matrixWith(store::RecordTable<MtxRecord>& mtx, const MtxRecord* replaced,
+                                  const MtxRecord& band);
 
 // A part whose sell 1 moves.
 struct PriceMove {
@@ -37,8 +59,12 @@ struct WhatIfSummary {
 
 inline constexpr std::size_t kWhatIfMovers = 20;
 
-// Called now and then with the parts done and the per cent; false cancels.
+// Called now and then, on the caller's thread, with the parts done and the per cent;
+// false cancels.
 using WhatIfProgress = std::function<bool(long long parts, int percent)>;
+// Prices the parts on two threads, each with its own opening of the file.
+WhatIfSummary whatIf(const std::string& priceFile, const WhatIfAssumptions& assumptions,
+                     const WhatIfProgress& progress = {});
 WhatIfSummary whatIf(const std::string& priceFile, const std::vector<RateChange>& changes,
                      const WhatIfProgress& progress = {});
 

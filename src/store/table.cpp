@@ -100,22 +100,44 @@ void Table::setKeyAtCurrent(int keyIndex) {
     }
 }
 
+namespace {
+
+// ORDER BY of key `keyIndex` (-1: record order), the position breaking ties.
+std::string keyOrder(const TableSpec& spec, int keyIndex) {
+    std::string order;
+    if (keyIndex >= 0)
+        for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+            order += detail::quoted(part.field) + (part.descending ? " DESC, " : ", ");
+    return order + "_pos";
+}
+
+} // namespace
+
 Status Table::forEachValue(int keyIndex, int fieldIndex,
                            const std::function<void(const Value&)>& visit) {
     const auto& field = m_spec.fields[static_cast<std::size_t>(fieldIndex)];
-    std::string order = "_pos";
-    if (keyIndex >= 0) {
-        order.clear();
-        for (const auto& part : m_spec.keys[static_cast<std::size_t>(keyIndex)].parts)
-            order += detail::quoted(part.field) + (part.descending ? " DESC, " : ", ");
-        order += "_pos";
-    }
     Statement query(m_file->handle(), "SELECT " + detail::quoted(field.name) + " FROM " +
-                                          detail::quoted(m_spec.name) + " ORDER BY " + order);
+                                          detail::quoted(m_spec.name) + " ORDER BY " +
+                                          keyOrder(m_spec, keyIndex));
     int rc;
     while ((rc = query.step()) == SQLITE_ROW)
         visit(query.column(0, field.type));
     return rc == SQLITE_DONE ? Status{} : detail::sqliteStatus(m_file->handle(), rc);
+}
+
+Status Table::valueAtRank(int keyIndex, int fieldIndex, std::int64_t rank, Value& value) {
+    const auto& field = m_spec.fields[static_cast<std::size_t>(fieldIndex)];
+    Statement query(m_file->handle(), "SELECT " + detail::quoted(field.name) + " FROM " +
+                                          detail::quoted(m_spec.name) + " ORDER BY " +
+                                          keyOrder(m_spec, keyIndex) + " LIMIT 1 OFFSET ?1");
+    query.bindInt(1, rank);
+    const int rc = query.step();
+    if (rc == SQLITE_ROW) {
+        value = query.column(0, field.type);
+        return {};
+    }
+    return rc == SQLITE_DONE ? makeStatus(kNoMoreRecords)
+                             : detail::sqliteStatus(m_file->handle(), rc);
 }
 
 Status Table::next() {

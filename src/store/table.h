@@ -48,6 +48,10 @@ public:
     // pass (tagging every part, say); far faster than reading whole records.
     Status forEachValue(int keyIndex, int fieldIndex,
                         const std::function<void(const Value&)>& visit);
+    // Field `fieldIndex` of the record at `rank` (0: the first) in key order, without
+    // reading the ones before it: where to split a table into slices read apart.
+    // kNoMoreRecords past the end.
+    Status valueAtRank(int keyIndex, int fieldIndex, std::int64_t rank, Value& value);
     // Reads the next / previous record into the buffer; kNoMoreRecords at the end.
     Status next();
     Status previous();

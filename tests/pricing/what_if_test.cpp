@@ -15,18 +15,23 @@ protected:
     testsupport::TempDir dir;
     std::string path = dir.file("SHOP.TPS");
 
+    virtual int partCount() const { return 300; }
+
     void SetUp() override {
         core::TableContext context;
         core::PriceFile file(context, path);
-        for (int i = 0; i < 300; ++i) {
+        store::DataFile& store = file.CAT.table().file();
+        ASSERT_TRUE(store.begin().ok());
+        for (int i = 0; i < partCount(); ++i) {
             file.CAT.record = core::CatRecord{};
-            file.CAT.record.CODE = "W" + std::to_string(1000 + i);
+            file.CAT.record.CODE = "W" + std::to_string(100000 + i);
             file.CAT.record.LIST = 5 + i * 1.37;
             file.CAT.record.COST = 2 + i * 0.61;
             file.CAT.record.MARKUP_CODE = i % 3 == 0 ? "M1" : i % 3 == 1 ? "M2" : "";
             file.CAT.record.DISC_CODE = i % 3 == 0 ? "D" : "";
             ASSERT_TRUE(file.CAT.add().ok());
         }
+        ASSERT_TRUE(store.commit().ok());
         for (const auto& [code, rate] :
              {std::pair{"M1", 20.0}, std::pair{"M2", 35.0}, std::pair{"*", 10.0}}) {
             file.MKU.record = core::MkuRecord{};
@@ -51,7 +56,76 @@ protected:
             prices.push_back(calculator.calculate(file.CAT.record));
         return prices;
     }
+
+    // The summary agrees with the sell 1 of every part before and after the change.
+    static void expectSummaryOf(const core::WhatIfSummary& summary,
+                                const std::vector<core::PriceGroup>& before,
+                                const std::vector<core::PriceGroup>& after) {
+        ASSERT_EQ(before.size(), after.size());
+        long long changed = 0;
+        double sum = 0, largest = 0, largestPercent = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const double change = after[i].SELL_INC[0] - before[i].SELL_INC[0];
+            if (std::fabs(change) < 0.005) continue;
+            ++changed;
+            sum += change;
+            if (std::fabs(change) > std::fabs(largest)) largest = change;
+            largestPercent =
+                std::max(largestPercent, std::fabs(change / before[i].SELL_INC[0] * 100));
+        }
+        EXPECT_EQ(summary.parts, static_cast<long long>(before.size()));
+        EXPECT_EQ(summary.changed, changed);
+        ASSERT_GT(changed, 0);
+        EXPECT_NEAR(summary.meanChange[0], sum / static_cast<double>(changed), 1e-9);
+        EXPECT_DOUBLE_EQ(summary.largestChange[0], largest);
+        ASSERT_EQ(summary.movers.size(), core::kWhatIfMovers);
+        EXPECT_NEAR(std::fabs(summary.movers.front().percent), largestPercent, 1e-9);
+        for (std::size_t i = 1; i < summary.movers.size(); ++i)
+            EXPECT_GE(std::fabs(summary.movers[i - 1].percent),
+                      std::fabs(summary.movers[i].percent));
+    }
 };
+
+// Enough parts to be priced in two slices.
+class WhatIfSplitTest : public WhatIfTest {
+protected:
+    int partCount() const override { return 30'000; }
+};
+
+TEST_F(WhatIfSplitTest, TwoSlicesPriceEveryPartOnceAndAgreeWithTheSavedChange) {
+    core::WhatIfAssumptions assumptions;
+    assumptions.settings.emplace();
+    assumptions.matrix.emplace();
+    const auto before = priceAll();
+    {
+        core::TableContext context;
+        core::PriceFile file(context, path);
+        ASSERT_TRUE(core::readSettings(file.SET));
+        file.SET.record.BASEPRICE = 2;
+        file.SET.record.ROUNDFACTOR = 5;
+        *assumptions.settings = file.SET.record;
+        core::MtxRecord band{runtime::Decimal::fromDouble(100),
+                             runtime::Decimal::fromDouble(500),
+                             runtime::Decimal::fromDouble(60),
+                             {},
+                             {}};
+        *assumptions.matrix = core::matrixWith(file.MTX, nullptr, band);
+        int progressCalls = 0;
+        const auto summary = core::whatIf(path, assumptions, [&](long long, int percent) {
+            EXPECT_LE(percent, 100);
+            ++progressCalls;
+            return true;
+        });
+        ASSERT_TRUE(summary.status.ok());
+        ASSERT_TRUE(file.SET.put().ok());
+        file.MTX.record = band;
+        ASSERT_TRUE(file.MTX.add().ok());
+        expectSummaryOf(summary, before, priceAll());
+    }
+    const auto cancelled = core::whatIf(path, assumptions, [](long long, int) { return false; });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_LT(cancelled.parts, 30'000); // stopped at the first look, not at the end
+}
 
 TEST_F(WhatIfTest, TheSummaryEqualsPricingEveryPartAfterTheChange) {
     const std::vector<core::RateChange> changes{{core::RateChange::Table::Markup, "M2", 50},
@@ -74,26 +148,9 @@ TEST_F(WhatIfTest, TheSummaryEqualsPricingEveryPartAfterTheChange) {
         file.DIS.record.RATE = 12;
         ASSERT_TRUE(file.DIS.put().ok());
     }
-    const auto after = priceAll();
-    ASSERT_EQ(before.size(), after.size());
-    long long changed = 0;
-    double sum = 0, largest = 0, largestPercent = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const double change = after[i].SELL_INC[0] - before[i].SELL_INC[0];
-        if (std::fabs(change) < 0.005) continue;
-        ++changed;
-        sum += change;
-        if (std::fabs(change) > std::fabs(largest)) largest = change;
-        largestPercent = std::max(largestPercent, std::fabs(change / before[i].SELL_INC[0] * 100));
-    }
+    expectSummaryOf(summary, before, priceAll());
     EXPECT_EQ(summary.parts, 300);
-    EXPECT_EQ(summary.changed, changed);
-    EXPECT_GT(changed, 150); // M2, the fallback and the discount move most parts
-    EXPECT_NEAR(summary.meanChange[0], sum / static_cast<double>(changed), 1e-9);
-    EXPECT_DOUBLE_EQ(summary.largestChange[0], largest);
-    ASSERT_EQ(summary.movers.size(), core::kWhatIfMovers);
-    EXPECT_NEAR(std::fabs(summary.movers.front().percent), largestPercent, 1e-9);
-    EXPECT_GE(std::fabs(summary.movers.front().percent), std::fabs(summary.movers.back().percent));
+    EXPECT_GT(summary.changed, 150); // M2, the fallback and the discount move most parts
 }
 
 TEST_F(WhatIfTest, AChangeToAnUnusedCodeMovesNothingAndWritesNothing) {
