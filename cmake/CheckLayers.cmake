@@ -19,7 +19,7 @@ set(PRICEDEX_LAYERS
     "import: import pricefile store runtime"
     "cli: cli catlink import catalogue documents reports frame linked pricing pricefile store runtime"
     "forms/ui: forms/ui forms pricefile store runtime"
-    "pricefile/ui: pricefile/ui forms/ui forms pricefile store runtime"
+    "pricefile/ui: pricefile/ui forms/ui forms pricing pricefile store runtime"
     "catalogue/ui: catalogue/ui forms/ui catalogue linked forms pricing pricefile store runtime"
     "frame/ui: frame/ui catalogue/ui pricefile/ui forms/ui frame catalogue linked forms pricing pricefile store runtime"
     "documents/ui: documents/ui frame/ui forms/ui documents linked forms pricing pricefile store runtime"

@@ -176,8 +176,41 @@ WhatIfAssumptions rateAssumptions(const std::string& priceFile,
     return assumptions;
 }
 
-std::vector<MtxRecord> matrixWith(store::RecordTable<MtxRecord>& mtx, const MtxRecord* replaced,
+WhatIfAssumptions assuming(const MkuRecord& record) {
+    WhatIfAssumptions assumptions;
+    assumptions.markups.push_back(record);
+    return assumptions;
+}
+
+WhatIfAssumptions assuming(const DisRecord& record) {
+    WhatIfAssumptions assumptions;
+    assumptions.discounts.push_back(record);
+    return assumptions;
+}
+
+WhatIfAssumptions assuming(const TaxRecord& record) {
+    WhatIfAssumptions assumptions;
+    assumptions.taxes.push_back(record);
+    return assumptions;
+}
+
+WhatIfAssumptions assuming(const SetRecord& record) {
+    WhatIfAssumptions assumptions;
+    assumptions.settings = record;
+    return assumptions;
+}
+
+WhatIfAssumptions assuming(std::vector<MtxRecord> matrix) {
+    WhatIfAssumptions assumptions;
+    assumptions.matrix = std::move(matrix);
+    return assumptions;
+}
+
+std::vector<MtxRecord> matrixWith(const std::string& priceFile, const MtxRecord* replaced,
                                   const MtxRecord& band) {
+    TableContext context;
+    PriceFile file(context, priceFile);
+    auto& mtx = file.MTX;
     std::vector<MtxRecord> bands;
     bool placed = false;
     mtx.setKey(mtx.key("K_LOWHIGH"));

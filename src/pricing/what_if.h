@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pricefile/price_file_tables.h"
-#include "store/record_layout.h"
 #include "store/status.h"
 
 #include <array>
@@ -35,8 +34,16 @@ struct WhatIfAssumptions {
 WhatIfAssumptions rateAssumptions(const std::string& priceFile,
                                   const std::vector<RateChange>& changes);
 
-// Every band of `mtx` with `band` in place of `replaced` (or added, when null).
-std::vector<MtxRecord> matrixWith(store::RecordTable<MtxRecord>& mtx, const MtxRecord* replaced,
+// A form's record as the one thing a what-if assumes.
+WhatIfAssumptions assuming(const MkuRecord& record);
+WhatIfAssumptions assuming(const DisRecord& record);
+WhatIfAssumptions assuming(const TaxRecord& record);
+WhatIfAssumptions assuming(const SetRecord& record);
+WhatIfAssumptions assuming(std::vector<MtxRecord> matrix);
+
+// Every band of the price file's matrix with `band` in place of `replaced` (or added,
+// when null), read through an opening of its own.
+std::vector<MtxRecord> matrixWith(const std::string& priceFile, const MtxRecord* replaced,
                                   const MtxRecord& band);
 
 // A part whose sell 1 moves.

@@ -109,7 +109,7 @@ TEST_F(WhatIfSplitTest, TwoSlicesPriceEveryPartOnceAndAgreeWithTheSavedChange) {
                              runtime::Decimal::fromDouble(60),
                              {},
                              {}};
-        *assumptions.matrix = core::matrixWith(file.MTX, nullptr, band);
+        *assumptions.matrix = core::matrixWith(path, nullptr, band);
         int progressCalls = 0;
         const auto summary = core::whatIf(path, assumptions, [&](long long, int percent) {
             EXPECT_LE(percent, 100);

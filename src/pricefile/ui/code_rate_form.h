@@ -3,6 +3,8 @@
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
+#include "pricefile/ui/what_if_window.h"
+#include "pricing/what_if.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -31,7 +33,13 @@ public:
         layout->addRow("Code", m_code);
         layout->addRow(texts.rateLabel, m_rate);
         layout->addRow(texts.otherLabel, m_other);
-        layout->addRow(this->okCancelButtons());
+        auto* buttons = this->okCancelButtons();
+        addWhatIfButton(buttons, QString::fromStdString(table.table().file().path()),
+                        [this]() -> std::optional<core::WhatIfAssumptions> {
+                            if (!takeRecord()) return std::nullopt;
+                            return core::assuming(this->form().record());
+                        });
+        layout->addRow(buttons);
         this->restorePlace();
         showRecord();
     }

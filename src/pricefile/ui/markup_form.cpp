@@ -6,6 +6,8 @@
 #include "forms/ui/picture_text.h"
 #include "pricefile/code_table_forms.h"
 #include "pricefile/option_flags.h"
+#include "pricefile/ui/what_if_window.h"
+#include "pricing/what_if.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +60,13 @@ public:
         m_recalculate = checkBox("recalculate", " Recalculate Sell if Supplied");
         layout->addWidget(m_recalculate);
         layout->addLayout(makeSellRows());
-        layout->addWidget(okCancelButtons());
+        auto* buttons = okCancelButtons();
+        addWhatIfButton(buttons, QString::fromStdString(file.MKU.table().file().path()),
+                        [this]() -> std::optional<core::WhatIfAssumptions> {
+                            if (!takeRecord()) return std::nullopt;
+                            return whatIfEntries();
+                        });
+        layout->addWidget(buttons);
         restorePlace();
         showRecord();
         showSettings();
@@ -104,6 +112,17 @@ protected:
     }
 
 private:
+    // The record and, in change mode, the settings with the recalculate box as shown.
+    core::WhatIfAssumptions whatIfEntries() {
+        core::WhatIfAssumptions assumptions = core::assuming(form().record());
+        if (form().request() != core::FormRequest::Change) return assumptions;
+        core::SetRecord settings = m_openedSettings;
+        core::setFlagAt(settings.DBSETTINGS, kRecalculatePosition,
+                        m_recalculate->isChecked() ? '1' : '0');
+        assumptions.settings = settings;
+        return assumptions;
+    }
+
     QGridLayout* makeSellRows() {
         auto* grid = new QGridLayout;
         const auto names = sellNames(m_openedSettings);

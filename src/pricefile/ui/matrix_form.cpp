@@ -3,6 +3,8 @@
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
+#include "pricefile/ui/what_if_window.h"
+#include "pricing/what_if.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,7 +40,16 @@ public:
         grid->addWidget(m_high, 0, 3);
         grid->addWidget(new QLabel("Mark then Up By (Before Tax)"), 1, 0);
         grid->addWidget(m_rate, 1, 1);
-        grid->addWidget(okCancelButtons(), 2, 0, 1, 4);
+        auto* buttons = okCancelButtons();
+        const std::string path = file.MTX.table().file().path();
+        addWhatIfButton(buttons, QString::fromStdString(path),
+                        [this, path]() -> std::optional<core::WhatIfAssumptions> {
+                            if (!takeRecord()) return std::nullopt;
+                            const bool change = form().request() == core::FormRequest::Change;
+                            return core::assuming(core::matrixWith(
+                                path, change ? &form().original() : nullptr, form().record()));
+                        });
+        grid->addWidget(buttons, 2, 0, 1, 4);
         restorePlace();
         showRecord();
     }

@@ -6,6 +6,8 @@
 #include "pricefile/code_table_forms.h"
 #include "pricefile/control_table.h"
 #include "pricefile/price_file.h"
+#include "pricefile/ui/what_if_window.h"
+#include "pricing/what_if.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +57,13 @@ public:
         layout->addWidget(columnsGroup());
         layout->addLayout(codeOptions());
         layout->addWidget(preferredSupplier());
-        layout->addWidget(okCancelButtons());
+        auto* buttons = okCancelButtons();
+        addWhatIfButton(buttons, QString::fromStdString(file.SET.table().file().path()),
+                        [this]() -> std::optional<core::WhatIfAssumptions> {
+                            if (!takeRecord()) return std::nullopt;
+                            return core::assuming(form().record());
+                        });
+        layout->addWidget(buttons);
         restorePlace();
         showRecord();
     }

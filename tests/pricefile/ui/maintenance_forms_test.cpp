@@ -45,6 +45,20 @@ void onNextModal(std::function<void(QDialog*)> step) {
     });
 }
 
+// Runs `step` on the modal window named `name` once it is up (a progress window may
+// come and go before it).
+void onModalNamed(const QString& name, std::function<void(QDialog*)> step) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, name, step = std::move(step)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != name) return;
+        poll->deleteLater();
+        poll->stop();
+        step(dialog);
+    });
+    poll->start(20);
+}
+
 void setEntry(QDialog* form, const char* name, const QString& text) {
     auto* entry = form->findChild<QLineEdit*>(name);
     QVERIFY2(entry, name);
@@ -263,6 +277,41 @@ private slots:
         });
         QVERIFY(coreui::runSettingsForm(m_path, nullptr));
         QCOMPARE(settings().ROUNDFACTOR, 0);
+    }
+
+    void whatIfShowsWhatTheEnteredRateDoesAndSavesNothing() {
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        file.MKU.record.CODE = "*";
+        QVERIFY(file.MKU.get(file.MKU.key("K_CODE")).ok());
+        const double stored = file.MKU.record.RATE;
+        QString changed;
+        int movers = 0;
+        onNextModal([&](QDialog* form) {
+            setEntry(form, "rate", QString::number(stored + 20));
+            onModalNamed("WhatIf", [&](QDialog* window) {
+                changed = window->findChild<QLabel*>("changed")->text();
+                movers = window->findChild<QTableWidget*>("movers")->rowCount();
+                window->reject();
+            });
+            QTest::mouseClick(form->findChild<QPushButton*>("whatIf"), Qt::LeftButton);
+            form->done(QDialog::Rejected);
+        });
+        coreui::runMarkupForm(context, file, core::FormRequest::Change, nullptr);
+        QCOMPARE(changed, QString("3 of 3 parts would change price"));
+        QCOMPARE(movers, 3);
+        file.MKU.record.CODE = "*";
+        QVERIFY(file.MKU.get(file.MKU.key("K_CODE")).ok());
+        QCOMPARE(file.MKU.record.RATE, stored);
+
+        // An entry the form refuses prices nothing.
+        onNextModal([&](QDialog* form) {
+            setEntry(form, "rate", "abc");
+            QTest::mouseClick(form->findChild<QPushButton*>("whatIf"), Qt::LeftButton);
+            QVERIFY(!form->findChild<QDialog*>("WhatIf"));
+            form->done(QDialog::Rejected);
+        });
+        coreui::runMarkupForm(context, file, core::FormRequest::Change, nullptr);
     }
 
     void aSecondBandWithTheSameLimitsIsRefusedAndAnOverlappingOneAccepted() {
