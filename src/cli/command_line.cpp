@@ -6,6 +6,7 @@
 #include "cli/demo_command.h"
 #include "cli/flat_import_commands.h"
 #include "cli/history_command.h"
+#include "cli/price_jumps_command.h"
 #include "cli/import_log_commands.h"
 #include "cli/init_data_command.h"
 #include "cli/linked_export_commands.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<CreateCommand>());
     commands.push_back(std::make_unique<PricesCommand>());
     commands.push_back(std::make_unique<HistoryCommand>());
+    commands.push_back(std::make_unique<PriceJumpsCommand>());
     commands.push_back(std::make_unique<WhatIfCommand>());
     commands.push_back(std::make_unique<DemoCommand>());
     commands.push_back(std::make_unique<AnalyseFlatCommand>());

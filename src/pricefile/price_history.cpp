@@ -55,6 +55,17 @@ std::vector<PrhRecord> PriceHistory::of(const std::string& code) {
     return changes;
 }
 
+std::vector<PrhRecord> PriceHistory::between(const std::string& source, const std::string& from,
+                                             const std::string& to) {
+    std::vector<PrhRecord> changes;
+    m_history.clear();
+    m_history.record.CHANGED = from;
+    m_history.setKeyAt(m_history.key("K_CHANGED"));
+    while (m_history.next() && m_history.record.CHANGED <= to)
+        if (m_history.record.SOURCE == source) changes.push_back(m_history.record);
+    return changes;
+}
+
 store::Status PriceHistory::forgetOlderThan(int days) {
     if (days <= 0) return {};
     const QString cutoff =

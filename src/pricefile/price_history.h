@@ -36,6 +36,10 @@ public:
     store::Status keep(const std::string& source);
     // The changes of one part, oldest first.
     std::vector<PrhRecord> of(const std::string& code);
+    // The changes kept under `source` from `from` to `to` (times as CHANGED holds them),
+    // in the order they were made.
+    std::vector<PrhRecord> between(const std::string& source, const std::string& from,
+                                   const std::string& to);
     // Drops the changes older than `days` days (none when `days` is 0).
     store::Status forgetOlderThan(int days);
 

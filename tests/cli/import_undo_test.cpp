@@ -177,4 +177,26 @@ TEST_F(ImportUndoTest, PriceChangesAreKeptWithTheirSource) {
     EXPECT_EQ(run("history SUPPLIER.TPS"), 1);
 }
 
+// After an import, the list and cost prices it moved by more than a chosen per cent.
+TEST_F(ImportUndoTest, PriceJumpsListWhatAnImportMovedMoreThanTheChosenPerCent) {
+    sql("UPDATE CAT_FILE SET LIST = 13 WHERE CODE = 'P00006'; "
+        "UPDATE CAT_FILE SET LIST = 0 WHERE CODE = 'P00004';");
+    writeList("LIST.TXT", 6);
+    ASSERT_EQ(run(std::string("import-flat LIST.TXT --into SUPPLIER.TPS") + kMap), 0);
+    const std::string header = "CODE,FIELD,OLD,NEW,PERCENT\n";
+    std::string out;
+    ASSERT_EQ(run("price-jumps SUPPLIER.TPS --percent 50", &out), 0);
+    EXPECT_EQ(out, header + "P00004,LIST,0,9,new\nP00002,LIST,1.5,4.5,200\n");
+    ASSERT_EQ(run("price-jumps SUPPLIER.TPS --import 1 --percent 3", &out), 0);
+    EXPECT_EQ(out, header + "P00004,LIST,0,9,new\nP00002,LIST,1.5,4.5,200\n"
+                            "P00006,LIST,13,13.5,3.85\n");
+    // The undo is not the import: its changes are not in the report.
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS"), 0);
+    ASSERT_EQ(run("price-jumps SUPPLIER.TPS --percent 50", &out), 0);
+    EXPECT_EQ(out, header + "P00004,LIST,0,9,new\nP00002,LIST,1.5,4.5,200\n");
+    EXPECT_EQ(run("price-jumps SUPPLIER.TPS --import 2"), 1);
+    EXPECT_EQ(run("price-jumps SUPPLIER.TPS --percent abc"), 1);
+    EXPECT_EQ(run("price-jumps SUPPLIER.TPS --percent -5"), 1);
+}
+
 } // namespace

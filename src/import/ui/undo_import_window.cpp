@@ -6,6 +6,7 @@
 #include "import/import_log.h"
 #include "import/import_run.h"
 #include "import/ui/import_progress.h"
+#include "import/ui/price_jumps_window.h"
 #include "pricefile/price_file.h"
 #include "runtime/messages.h"
 
@@ -58,12 +59,17 @@ UndoImportWindow::UndoImportWindow(const QString& priceFile, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     auto* undo = new QPushButton("&Undo");
     undo->setObjectName("undo");
+    auto* jumps = new QPushButton("Price &Changes...");
+    jumps->setObjectName("priceChanges");
+    jumps->setToolTip("The list and cost prices the highlighted import moved most");
     auto* close = new QPushButton("Close");
     buttons->addStretch();
+    buttons->addWidget(jumps);
     buttons->addWidget(undo);
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(undo, &QPushButton::clicked, this, &UndoImportWindow::undoHighlighted);
+    connect(jumps, &QPushButton::clicked, this, &UndoImportWindow::showPriceChanges);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 320);
     coreui::WindowGeometry::restore(this, kProcedure);
@@ -93,6 +99,12 @@ void UndoImportWindow::reload() {
             m_list->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
     if (!entries.empty()) m_list->selectRow(0);
+}
+
+void UndoImportWindow::showPriceChanges() {
+    const int row = m_list->currentRow();
+    if (row < 0) return;
+    PriceJumpsWindow(m_priceFile, m_list->item(row, 0)->text().toInt(), this).exec();
 }
 
 void UndoImportWindow::undoHighlighted() {

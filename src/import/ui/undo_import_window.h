@@ -7,7 +7,8 @@ class QTableWidget;
 namespace importui {
 
 // "Undo an Import": the recent imports into a price file; "&Undo" puts back what the
-// highlighted one changed, asking before it overwrites parts changed since.
+// highlighted one changed, asking before it overwrites parts changed since; "Price
+// &Changes..." lists the prices it moved most.
 class UndoImportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -16,6 +17,8 @@ public:
 
     QTableWidget* list() const { return m_list; }
     void undoHighlighted();
+    // The prices the highlighted import moved most.
+    void showPriceChanges();
 
 private:
     void reload();

@@ -6,10 +6,13 @@
 #include "import/import_run.h"
 #include "pricefile/price_file.h"
 #endif
+#include "import/ui/price_jumps_window.h"
 #include "import/ui/undo_import_window.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTableWidget>
@@ -97,6 +100,43 @@ private slots:
         presenter.answerNext(runtime::Yes); // undo it
         importui::checkUnfinishedImport(m_priceFile, nullptr);
         QCOMPARE(codes(), before);
+    }
+    void priceChangesListWhatTheHighlightedImportMoved() {
+        {
+            core::TableContext context;
+            core::PriceFile file(context, m_priceFile.toStdString());
+            file.CAT.record.CODE = "A1";
+            QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+            file.CAT.record.LIST = 10;
+            QVERIFY(file.CAT.put().ok());
+        }
+        const std::string list = m_dir.file("prices.txt");
+        std::ofstream(list, std::ios::binary) << "A1        New A1       12.50\r\n";
+        import::ImportMap map;
+        map.sources = {{1, "", "A", 1, 10}, {2, "", "A", 11, 10}, {3, "", "A", 21, 8}};
+        map.map(1, 1);
+        map.map(3, 9);
+        import::FlatSource source(list, import::EndOfRecord::CrLf, false, map.sources);
+        QVERIFY(import::runImport(m_priceFile.toStdString(), source, map, {}, {}).status.ok());
+
+        importui::UndoImportWindow window(m_priceFile);
+        window.show();
+        window.list()->selectRow(0);
+        QStringList cells;
+        int aboveThirty = -1;
+        testsupport::onNextModal([&](QDialog* dialog) {
+            auto* jumps = dynamic_cast<importui::PriceJumpsWindow*>(dialog);
+            QVERIFY(jumps);
+            jumps->percent()->setValue(10);
+            for (int column = 0; column < 5; ++column)
+                cells << jumps->list()->item(0, column)->text();
+            jumps->percent()->setValue(30);
+            aboveThirty = jumps->list()->rowCount();
+            jumps->reject();
+        });
+        QTest::mouseClick(testsupport::buttonOf(&window, "priceChanges"), Qt::LeftButton);
+        QCOMPARE(cells, QStringList({"A1", "List", "10.00", "12.50", "25.00"}));
+        QCOMPARE(aboveThirty, 0);
     }
 };
 
