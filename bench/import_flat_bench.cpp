@@ -41,6 +41,26 @@ void prepare(const Files& files) {
     std::filesystem::remove(files.reference);
 }
 
+// The same import and its undo with the price history switched off and on (the
+// station's own pricedex.ini), without the other station: what keeping the old and
+// new prices of the half million replaced parts adds, in per cent.
+double historyOverheadPercent(const std::string& dir, const Files& files) {
+    const std::string import = "cd '" + dir + "' && " + PRICEDEX_CLI + " import-flat '" +
+                               files.flat + "' --into '" + files.priceFile + "' --fields " +
+                               kFlatFields + " --map " + kFlatMap + " > /dev/null";
+    const std::string undo =
+        "cd '" + dir + "' && " + PRICEDEX_CLI + " undo-import '" + files.priceFile + "' > /dev/null";
+    const std::string ini = dir + "/pricedex.ini";
+    double seconds[2] = {0, 0};
+    for (const bool kept : {false, true}) {
+        std::ofstream(ini) << "[History]\nKeep=" << (kept ? 1 : 0) << "\n";
+        seconds[kept] = timed(import);
+        timed(undo);
+    }
+    std::filesystem::remove(ini);
+    return (seconds[1] - seconds[0]) / seconds[0] * 100;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +84,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove(timeOutput);
     const double undone = timed("cd '" + dir + "' && " + PRICEDEX_CLI + " undo-import '" +
                                 files.priceFile + "' > /dev/null");
+    const double historyOverhead = historyOverheadPercent(dir, files);
     const double loaded = timed("sqlite3 '" + files.reference + "' < '" + files.script + "'");
     const double upserted =
         timed("sqlite3 '" + files.upsertCopy + "' < '" + files.upsertScript + "' > /dev/null");
@@ -82,5 +103,8 @@ int main(int argc, char** argv) {
     bench::report("import_flat_failed_saves", station.failed, "saves");
     bench::report("undo_import_1m_s", undone, "s");
     bench::report("undo_ratio_to_import", undone / imported, "ratio");
+    bench::report("import_flat_history_overhead_pct", historyOverhead, "%");
+    bench::report("import_flat_history_overhead_ratio_to_target_10pct", historyOverhead / 10,
+                  "ratio");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "pricefile/price_history.h"
 
+#include "pricefile/app_paths.h"
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 
@@ -40,7 +41,12 @@ PriceHistory::PriceHistory(TableContext& context, OpenedTable<CatRecord>& cat)
     : m_cat(cat),
       m_history(context, joinTableName(splitTableName(cat.name()).file, "PRH_FILE"), prhLayout()) {}
 
+bool historyKept(const std::string& programIni) {
+    return runtime::IniFile(programIni).get("History", "Keep", "1") != "0";
+}
+
 store::Status PriceHistory::keep(const std::string& source) {
+    if (!historyKept(appPaths().programIni)) return {};
     return m_cat.table().file().keepChanges(m_cat.table().spec(), historyFields(), m_history.spec(),
                                             source, QSysInfo::machineHostName().toStdString());
 }

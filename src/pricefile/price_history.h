@@ -22,6 +22,9 @@ const store::Layout<PrhRecord>& prhLayout();
 // The fields whose changes are kept: list, cost and sells 1-6.
 const std::vector<std::string>& historyFields();
 
+// Whether price changes are kept at all (program INI file, [History] Keep; on unless 0).
+bool historyKept(const std::string& programIni);
+
 // How many days of price history a price file keeps (program INI file,
 // [History] KeepDays; 730 when unset; 0 keeps everything).
 int historyKeptDays(const std::string& programIni);
@@ -32,7 +35,7 @@ public:
     PriceHistory(TableContext& context, OpenedTable<CatRecord>& cat);
 
     // From now on every price change made through the parts table's connection is kept
-    // under `source`, with this station's name.
+    // under `source`, with this station's name (nothing when history is switched off).
     store::Status keep(const std::string& source);
     // The changes of one part, oldest first.
     std::vector<PrhRecord> of(const std::string& code);

@@ -175,6 +175,12 @@ TEST_F(ImportUndoTest, PriceChangesAreKeptWithTheirSource) {
     ASSERT_EQ(run(std::string("import-flat LIST.TXT --into SUPPLIER.TPS") + kMap), 0);
     EXPECT_EQ(sql("SELECT count(*) FROM PRH_FILE WHERE SOURCE LIKE 'undo%'"), "0\n");
     EXPECT_EQ(run("history SUPPLIER.TPS"), 1);
+    // Switched off, an undo that puts prices back keeps none.
+    std::ofstream(dir.file("pricedex.ini")) << "[History]\nKeep=0\n";
+    const std::string rows = sql("SELECT count(*) FROM PRH_FILE");
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS"), 0);
+    EXPECT_EQ(sql("SELECT count(*) FROM PRH_FILE"), rows);
+    EXPECT_EQ(sql("SELECT count(*) FROM CAT_FILE WHERE CODE = 'P00002' AND LIST = 1.5"), "1\n");
 }
 
 // After an import, the list and cost prices it moved by more than a chosen per cent.
