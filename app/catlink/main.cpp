@@ -107,11 +107,21 @@ int runFrame(QApplication& app, const catlink::CatlinkArguments& arguments,
 
 } // namespace
 
+constexpr const char* kUsage = "usage: catlink [REQUEST RESPONSE] [/i INIFILE]";
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "catlink " << PRICEDEX_VERSION << '\n';
+        return 0;
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage << '\n';
+        return 0;
+    }
     const auto arguments = catlink::parseCatlinkArguments(args);
     if (!arguments) {
-        std::cerr << "usage: catlink [REQUEST RESPONSE] [/i INIFILE]\n";
+        std::cerr << kUsage << '\n';
         return 1;
     }
     const std::string workingDir = std::filesystem::current_path().string();

@@ -1,14 +1,15 @@
+#include "catlink/ui/manufacturer_windows.h"
 #include "documents/document_rules.h"
 #include "documents/document_types.h"
 #include "documents/ui/business_details_form.h"
 #include "documents/ui/contact_windows.h"
-#include "catlink/ui/manufacturer_windows.h"
 #include "documents/ui/edi_windows.h"
 #include "documents/ui/estimate_windows.h"
 #include "documents/ui/order_windows.h"
 #include "documents/ui/quick_orders.h"
 #include "frame/startup.h"
 #include "frame/ui/catalogue_procedures.h"
+#include "frame/ui/data_folder_dialog.h"
 #include "frame/ui/frame_procedures.h"
 #include "frame/ui/main_app_frame.h"
 #include "frame/ui/price_file_procedures.h"
@@ -27,6 +28,8 @@
 #include <QDir>
 #include <QSocketNotifier>
 #include <csignal>
+#include <iostream>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -49,7 +52,11 @@ void closeOnTermination(QWidget* frame) {
 }
 
 int run(QApplication& app) {
-    const std::string workingDir = QDir::currentPath().toStdString();
+    const auto startFolder = coreui::chooseStartFolder(QDir::currentPath().toStdString());
+    if (!startFolder) return 0;
+    // Relative paths (DATA/, the work files) then mean the same as from a start folder.
+    QDir::setCurrent(QString::fromStdString(*startFolder));
+    const std::string workingDir = *startFolder;
     coreui::SingleInstance instance;
     if (!instance.claim(QString::fromStdString(core::configuredDataPath(workingDir)))) return 0;
     documents::registerDeleteRules();
@@ -93,6 +100,10 @@ int run(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "pricedex " << PRICEDEX_VERSION << '\n';
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("pricedex");
     coreui::QtMessagePresenter presenter;

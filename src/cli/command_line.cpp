@@ -6,10 +6,10 @@
 #include "cli/demo_command.h"
 #include "cli/flat_import_commands.h"
 #include "cli/history_command.h"
-#include "cli/price_jumps_command.h"
 #include "cli/import_log_commands.h"
 #include "cli/init_data_command.h"
 #include "cli/linked_export_commands.h"
+#include "cli/price_jumps_command.h"
 #include "cli/prices_command.h"
 #include "cli/print_command.h"
 #include "cli/send_orders_command.h"
@@ -49,20 +49,29 @@ std::vector<std::unique_ptr<Command>> allCommands() {
 }
 
 namespace {
-void printUsage(std::ostream& err) {
-    err << "usage: pricedex-cli COMMAND [ARGS]\n";
+void printUsage(std::ostream& out) {
+    out << "usage: pricedex-cli COMMAND [ARGS]\n";
     for (const auto& command : allCommands())
-        err << "  pricedex-cli " << command->usage() << '\n';
+        out << "  pricedex-cli " << command->usage() << '\n';
 }
 } // namespace
 
 int runCommandLine(const std::vector<std::string>& arguments, Streams streams) {
     std::vector<std::string> args = arguments;
+    // Asked for, the version and the usage are the command's data.
+    if (args.size() == 1 && args[0] == "--version") {
+        streams.out << "pricedex-cli " << PRICEDEX_VERSION << '\n';
+        return kDone;
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        printUsage(streams.out);
+        return kDone;
+    }
     const bool settingUp = std::find(args.begin(), args.end(), "init-data") != args.end();
     if (!useDataDirectory(args, streams.err, settingUp)) return kRefused;
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty()) {
         printUsage(streams.err);
-        return args.empty() ? kRefused : kDone;
+        return kRefused;
     }
     for (const auto& command : allCommands()) {
         if (command->name() != args[0]) continue;

@@ -7,6 +7,9 @@
 namespace coreui {
 namespace {
 
+// The icons are drawn on a 32-pixel square and scaled to the size asked for.
+constexpr int kDrawnSize = 32;
+
 void drawBook(QPainter& p) {
     p.setBrush(QColor(30, 90, 160));
     p.drawRoundedRect(6, 4, 20, 24, 2, 2);
@@ -125,10 +128,15 @@ void drawGreenDot(QPainter& p) {
 } // namespace
 
 QIcon appIcon(AppIcon which) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    return QIcon(QPixmap::fromImage(appIconImage(which, kDrawnSize)));
+}
+
+QImage appIconImage(AppIcon which, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(static_cast<double>(size) / kDrawnSize, static_cast<double>(size) / kDrawnSize);
     p.setPen(QPen(QColor(40, 40, 40), 1));
     switch (which) {
     case AppIcon::Book:
@@ -171,7 +179,8 @@ QIcon appIcon(AppIcon which) {
         drawGreenDot(p);
         break;
     }
-    return QIcon(pixmap);
+    p.end();
+    return image;
 }
 
 } // namespace coreui

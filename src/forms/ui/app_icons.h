@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 namespace coreui {
 
@@ -21,5 +22,7 @@ enum class AppIcon {
     GreenDot
 };
 QIcon appIcon(AppIcon which);
+// The icon drawn at `size` pixels square (the program's icon for the desktop at each size).
+QImage appIconImage(AppIcon which, int size);
 
 } // namespace coreui
