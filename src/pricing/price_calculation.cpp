@@ -99,4 +99,11 @@ PriceGroup calculatePrices(const CatRecord& part, const MkuRecord& markup,
     return p;
 }
 
+const std::vector<std::string>& pricedPartFields() {
+    static const std::vector<std::string> fields{"CODE",  "LIST",      "COST",     "SELL",
+                                                 "SELL2", "SELL3",     "SELL4",    "SELL5",
+                                                 "SELL6", "DISC_CODE", "TAX_CODE", "MARKUP_CODE"};
+    return fields;
+}
+
 } // namespace core

@@ -4,6 +4,8 @@
 #include "pricing/price_matrix.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace core {
 
@@ -38,6 +40,10 @@ struct PriceSettings {
 PriceGroup calculatePrices(const CatRecord& part, const MkuRecord& markup,
                            const DisRecord& discount, const TaxRecord& tax,
                            const PriceSettings& settings, const PriceMatrix* matrix);
+
+// The fields of a part the calculation reads (its code, prices and the three codes):
+// all a pass that only prices parts needs to read.
+const std::vector<std::string>& pricedPartFields();
 
 // inc = (rate + 100) / 100 x ex, and its inverse, as every caller converts.
 double includingTax(double exclusive, double taxRate);

@@ -100,6 +100,7 @@ WhatIfSummary priceSlice(const std::string& priceFile, const WhatIfAssumptions& 
     assumeAll(then, assumptions);
     auto& cat = file.CAT;
     cat.table().file().setQuickScan(true);
+    cat.table().readOnly(pricedPartFields());
     const int byCode = cat.key("K_CODE");
     if (slice.from) {
         cat.clear();

@@ -73,6 +73,26 @@ void Table::forgetPrefetch() {
     m_cursor->prefetched.clear();
 }
 
+std::vector<bool> Table::fieldsToRead(int keyIndex) const {
+    std::vector<bool> fields = m_readFields;
+    // The read sequence goes on from the key of the record read last.
+    if (!fields.empty() && keyIndex >= 0)
+        for (const auto& part : m_spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+            fields[static_cast<std::size_t>(m_spec.fieldIndex(part.field))] = true;
+    return fields;
+}
+
+void Table::readOnly(const std::vector<std::string>& fieldNames) {
+    m_readFields.clear();
+    if (!fieldNames.empty()) {
+        m_readFields.assign(m_spec.fields.size(), false);
+        for (const std::string& name : fieldNames)
+            if (const int field = m_spec.fieldIndex(name); field >= 0)
+                m_readFields[static_cast<std::size_t>(field)] = true;
+    }
+    forgetPrefetch();
+}
+
 void Table::setKey(int keyIndex) {
     *m_cursor = Cursor{};
     m_cursor->keyIndex = keyIndex;
@@ -156,7 +176,8 @@ Status Table::read(bool forward) {
         cursor.pageSize = kFirstPage;
     }
     if (cursor.prefetched.empty()) {
-        const std::string sql = detail::fetchSql(m_spec, cursor.keyIndex, forward, cursor.anchor);
+        const std::string sql = detail::fetchSql(m_spec, cursor.keyIndex, forward, cursor.anchor,
+                                                 fieldsToRead(cursor.keyIndex));
         Statement& fetch = m_statements->get(m_file->handle(), sql);
         if (!fetch.valid()) return detail::sqliteStatus(m_file->handle(), fetch.prepareResult());
         const std::size_t n =

@@ -52,6 +52,10 @@ public:
     // reading the ones before it: where to split a table into slices read apart.
     // kNoMoreRecords past the end.
     Status valueAtRank(int keyIndex, int fieldIndex, std::int64_t rank, Value& value);
+    // From now on next() and previous() fill only these fields and leave the others
+    // blank: a pass over a whole table that needs a few fields reads far less. None
+    // given: every field again.
+    void readOnly(const std::vector<std::string>& fieldNames);
     // Reads the next / previous record into the buffer; kNoMoreRecords at the end.
     Status next();
     Status previous();
@@ -101,10 +105,13 @@ private:
     // Inserts the buffer as a new record; the key a duplicate breaks is named.
     Status insertRecord();
     void forgetPrefetch();
+    // The fields readOnly() asked for and those of key `keyIndex` (none: every field).
+    std::vector<bool> fieldsToRead(int keyIndex) const;
 
     std::shared_ptr<DataFile> m_file;
     TableSpec m_spec;
     Row m_record;
+    std::vector<bool> m_readFields;
     Position m_position = 0;
     std::int64_t m_revision = 0;
     bool m_watching = false;

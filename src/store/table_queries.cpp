@@ -59,13 +59,19 @@ std::string anchorCondition(const std::vector<Component>& parts, bool forward, A
     return "(" + condition + ")";
 }
 
-std::string selectList(const TableSpec& spec) {
-    return "SELECT " + fieldList(spec) + ", _pos, _rev FROM " + quoted(spec.name);
+std::string selectList(const TableSpec& spec, const std::vector<bool>& readFields = {}) {
+    if (readFields.empty())
+        return "SELECT " + fieldList(spec) + ", _pos, _rev FROM " + quoted(spec.name);
+    std::string columns;
+    for (std::size_t i = 0; i < spec.fields.size(); ++i)
+        columns += (readFields[i] ? quoted(spec.fields[i].name) : std::string("NULL")) + ", ";
+    return "SELECT " + columns + "_pos, _rev FROM " + quoted(spec.name);
 }
 
 } // namespace
 
-std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor anchor) {
+std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor anchor,
+                     const std::vector<bool>& readFields) {
     const auto parts = components(spec, keyIndex, forward);
     std::string order;
     for (const auto& part : parts)
@@ -73,7 +79,8 @@ std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor a
     order += std::string("_pos") + (forward ? "" : " DESC");
     const std::string where =
         anchor == Anchor::Start ? "" : " WHERE " + anchorCondition(parts, forward, anchor);
-    return selectList(spec) + where + " ORDER BY " + order + " LIMIT " + param(parts.size() + 2);
+    return selectList(spec, readFields) + where + " ORDER BY " + order + " LIMIT " +
+           param(parts.size() + 2);
 }
 
 std::string getByKeySql(const TableSpec& spec, int keyIndex) {

@@ -13,8 +13,10 @@ enum class Anchor { Start, AtValue, AfterRecord };
 
 // SELECT of the next page in key order. Parameters: ?1..?n the anchor's key values,
 // ?(n+1) the anchor's position (AfterRecord), ?(n+2) the page size.
-// keyIndex -1 reads in record order.
-std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor anchor);
+// keyIndex -1 reads in record order. With `readFields` (one flag per field), the fields
+// not flagged come back as NULL.
+std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor anchor,
+                     const std::vector<bool>& readFields = {});
 // SELECT of the first record whose key fields equal ?1..?n.
 std::string getByKeySql(const TableSpec& spec, int keyIndex);
 std::string getByPositionSql(const TableSpec& spec);

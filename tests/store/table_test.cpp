@@ -51,6 +51,36 @@ TEST_P(TableTest, ReadsInKeyOrderBothWaysWithDuplicatesAndDescendingParts) {
     EXPECT_EQ(readAll(table), (std::vector<std::string>{"C3", "A1", "B2", "D4", "E5"}));
 }
 
+// A pass that needs a few fields reads only them; the value at a rank splits a table.
+TEST_P(TableTest, ReadOnlySomeFieldsAndTheValueAtARank) {
+    addSample();
+    table.readOnly({"CODE", "QTY"});
+    table.setKey(kByCode);
+    ASSERT_TRUE(table.next().ok());
+    EXPECT_EQ(codeOf(table), "A1");
+    EXPECT_EQ(std::get<std::int64_t>(table.record()[kQty]), 1);
+    EXPECT_EQ(std::get<std::string>(table.record()[kName]), "");
+    table.readOnly({});
+    ASSERT_TRUE(table.next().ok());
+    EXPECT_EQ(codeOf(table), "B2");
+    EXPECT_EQ(std::get<std::string>(table.record()[kName]), "bolt");
+    // The fields of the key read by are read too, so the sequence goes on.
+    table.readOnly({"QTY"});
+    table.setKey(kByName);
+    EXPECT_EQ(readAll(table), (std::vector<std::string>{"", "", "", "", ""}));
+    table.readOnly({"CODE"});
+    table.setKey(kByName);
+    EXPECT_EQ(readAll(table), (std::vector<std::string>{"C3", "B2", "E5", "A1", "D4"}));
+    table.readOnly({});
+
+    store::Value value;
+    ASSERT_TRUE(table.valueAtRank(kByCode, kCode, 2, value).ok());
+    EXPECT_EQ(std::get<std::string>(value), "C3");
+    ASSERT_TRUE(table.valueAtRank(kByNameQtyDown, kCode, 0, value).ok());
+    EXPECT_EQ(std::get<std::string>(value), "B2");
+    EXPECT_EQ(table.valueAtRank(kByCode, kCode, 5, value).code, store::kNoMoreRecords);
+}
+
 TEST_P(TableTest, SetAtValueThenNextAndPreviousTurnAround) {
     addSample();
     table.clear();
@@ -184,7 +214,9 @@ TEST_P(TableTest, ATableDroppedByAnotherProgramIsAnErrorNotACrashAndComesBack) {
     ASSERT_TRUE(table.next().ok());
     const std::string path = dir.file("ITEMS.TPS");
     ASSERT_EQ(
-        std::system(("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec(GetParam()).name + "\"").c_str()), 0);
+        std::system(
+            ("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec(GetParam()).name + "\"").c_str()),
+        0);
     table.setKey(kByCode);
     const store::Status gone = table.next();
     EXPECT_FALSE(gone.ok());
