@@ -29,6 +29,13 @@ Record withRate(store::RecordTable<Record>& table, const RateChange& change) {
     return record;
 }
 
+template <class Record>
+WhatIfAssumptions assumingOne(std::vector<Record> WhatIfAssumptions::*list, const Record& record) {
+    WhatIfAssumptions assumptions;
+    (assumptions.*list).push_back(record);
+    return assumptions;
+}
+
 void assumeAll(PriceCalculator& calculator, const WhatIfAssumptions& assumptions) {
     for (const MkuRecord& record : assumptions.markups)
         calculator.assume(record);
@@ -178,21 +185,15 @@ WhatIfAssumptions rateAssumptions(const std::string& priceFile,
 }
 
 WhatIfAssumptions assuming(const MkuRecord& record) {
-    WhatIfAssumptions assumptions;
-    assumptions.markups.push_back(record);
-    return assumptions;
+    return assumingOne(&WhatIfAssumptions::markups, record);
 }
 
 WhatIfAssumptions assuming(const DisRecord& record) {
-    WhatIfAssumptions assumptions;
-    assumptions.discounts.push_back(record);
-    return assumptions;
+    return assumingOne(&WhatIfAssumptions::discounts, record);
 }
 
 WhatIfAssumptions assuming(const TaxRecord& record) {
-    WhatIfAssumptions assumptions;
-    assumptions.taxes.push_back(record);
-    return assumptions;
+    return assumingOne(&WhatIfAssumptions::taxes, record);
 }
 
 WhatIfAssumptions assuming(const SetRecord& record) {
