@@ -30,6 +30,10 @@ std::string sellOnePrompt(const SetRecord& settings) {
     return (settings.BASEPRICE == 2 ? settings.VF10 : settings.VF9) + " (+/-) Markup Rate";
 }
 
+std::array<std::string, 6> sellNames(const SetRecord& settings) {
+    return {settings.VF1, settings.VF2, settings.VF3, settings.VF4, settings.VF5, settings.VF6};
+}
+
 std::array<std::string, 3> sellFromEntries(const SetRecord& settings) {
     return {"(" + settings.VF1 + " - Tax) Less", settings.VF9 + " Less", settings.VF10 + " Plus"};
 }

@@ -15,6 +15,9 @@ const std::vector<std::string>& roundFactorEntries();
 int roundFactorOf(const std::string& entry);
 std::string roundFactorEntry(int roundFactor);
 
+// The names of sells 1-6 as the settings give them (SET:VF1 to VF6).
+std::array<std::string, 6> sellNames(const SetRecord& settings);
+
 // The markup form's texts built from the column names: the sell-1 prompt (the
 // base column + " (+/-) Markup Rate") and the three entries of the SELLnFROM lists
 // (values 1, 2, 3).

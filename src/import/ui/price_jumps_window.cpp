@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace importui {
@@ -56,10 +57,11 @@ PriceJumpsWindow::PriceJumpsWindow(const QString& priceFile, int importId, QWidg
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    connect(m_percent, &QDoubleSpinBox::valueChanged, this, &PriceJumpsWindow::reload);
+    connect(m_percent, &QDoubleSpinBox::valueChanged, this, &PriceJumpsWindow::showAbove);
     resize(560, 420);
     coreui::WindowGeometry::restore(this, kProcedure);
-    reload();
+    load();
+    showAbove(m_percent->value());
 }
 
 PriceJumpsWindow::~PriceJumpsWindow() {
@@ -69,24 +71,29 @@ PriceJumpsWindow::~PriceJumpsWindow() {
     ini.save();
 }
 
-void PriceJumpsWindow::reload() {
-    import::ImpLogRecord entry;
-    std::vector<import::PriceJump> jumps;
-    const store::Status found = import::importPriceJumps(m_priceFile.toStdString(), m_importId,
-                                                         m_percent->value(), entry, jumps);
-    if (!found) {
-        m_heading->setText(QString::fromStdString(found.text));
+void PriceJumpsWindow::load() {
+    m_found = import::importPriceJumps(m_priceFile.toStdString(), m_importId, 0, m_entry, m_jumps);
+}
+
+void PriceJumpsWindow::showAbove(double percent) {
+    if (!m_found) {
+        m_heading->setText(QString::fromStdString(m_found.text));
         m_list->setRowCount(0);
         return;
     }
+    const auto shown =
+        std::partition_point(m_jumps.begin(), m_jumps.end(), [percent](const auto& jump) {
+            return std::fabs(jump.percent) > percent;
+        });
+    const auto count = static_cast<int>(shown - m_jumps.begin());
     m_heading->setText(
         QString("Import %1 (%2), %3: %4 prices")
-            .arg(entry.ID)
-            .arg(QString::fromStdString(entry.SOURCE), QString::fromStdString(entry.STARTED))
-            .arg(jumps.size()));
-    m_list->setRowCount(static_cast<int>(jumps.size()));
-    for (int row = 0; row < static_cast<int>(jumps.size()); ++row) {
-        const import::PriceJump& jump = jumps[static_cast<std::size_t>(row)];
+            .arg(m_entry.ID)
+            .arg(QString::fromStdString(m_entry.SOURCE), QString::fromStdString(m_entry.STARTED))
+            .arg(count));
+    m_list->setRowCount(count);
+    for (int row = 0; row < count; ++row) {
+        const import::PriceJump& jump = m_jumps[static_cast<std::size_t>(row)];
         const QStringList cells = {
             QString::fromStdString(jump.code), jump.field == "LIST" ? "List" : "Cost",
             coreui::pictureText(jump.before, kPricePicture),

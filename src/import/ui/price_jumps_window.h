@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
+
+#ifndef Q_MOC_RUN
+#include "import/price_jumps.h"
+#endif
 
 class QDoubleSpinBox;
 class QLabel;
@@ -20,10 +25,15 @@ public:
     QDoubleSpinBox* percent() const { return m_percent; }
 
 private:
-    void reload();
+    // The import's changes are read once; the per cent only chooses how many to show.
+    void load();
+    void showAbove(double percent);
 
     QString m_priceFile;
     int m_importId;
+    store::Status m_found;
+    import::ImpLogRecord m_entry;
+    std::vector<import::PriceJump> m_jumps; // every change, the largest first
     QLabel* m_heading;
     QDoubleSpinBox* m_percent;
     QTableWidget* m_list;

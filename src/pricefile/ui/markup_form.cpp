@@ -38,11 +38,6 @@ core::SetRecord settingsNow(store::RecordTable<core::SetRecord>& settings) {
     return settings.record;
 }
 
-std::array<const std::string*, 6> sellNames(const core::SetRecord& settings) {
-    return {&settings.VF1, &settings.VF2, &settings.VF3,
-            &settings.VF4, &settings.VF5, &settings.VF6};
-}
-
 class MarkupForm : public FormDialog<core::MkuRecord> {
 public:
     MarkupForm(core::TableContext& context, core::PriceFile& file, core::FormRequest request,
@@ -125,11 +120,11 @@ private:
 
     QGridLayout* makeSellRows() {
         auto* grid = new QGridLayout;
-        const auto names = sellNames(m_openedSettings);
+        const auto names = core::sellNames(m_openedSettings);
         const auto entries = core::sellFromEntries(m_openedSettings);
         for (int i = 0; i < 6; ++i) {
             const auto index = static_cast<std::size_t>(i);
-            grid->addWidget(new QLabel(QString::fromStdString(*names[index])), i, 0);
+            grid->addWidget(new QLabel(QString::fromStdString(names[index])), i, 0);
             if (i == 0) {
                 m_prompt =
                     new QLabel(QString::fromStdString(core::sellOnePrompt(m_openedSettings)));

@@ -3,6 +3,7 @@
 #include "forms/ui/job_progress.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/window_geometry.h"
+#include "pricefile/code_table_forms.h"
 #include "pricefile/price_file.h"
 #include "pricefile/standard_message.h"
 #include "pricing/what_if.h"
@@ -26,10 +27,9 @@ QStringList sellNames(const QString& priceFile) {
     core::TableContext context;
     core::PriceFile file(context, priceFile.toStdString());
     core::readSettings(file.SET);
-    const core::SetRecord& set = file.SET.record;
     QStringList names;
-    for (const std::string* name : {&set.VF1, &set.VF2, &set.VF3, &set.VF4, &set.VF5, &set.VF6})
-        names << QString::fromStdString(*name).trimmed();
+    for (const std::string& name : core::sellNames(file.SET.record))
+        names << QString::fromStdString(name).trimmed();
     for (int i = 0; i < names.size(); ++i)
         if (names[i].isEmpty()) names[i] = QString("Sell %1").arg(i + 1);
     return names;
