@@ -37,7 +37,9 @@ store::Status importPriceJumps(const std::string& priceFile, std::int32_t id, do
         return id == 0 || candidate.ID == id;
     });
     if (found == entries.end())
-        return store::makeStatus(store::kRecordNotFound, "no import " + std::to_string(id));
+        return store::makeStatus(store::kRecordNotFound, id == 0
+                                                             ? std::string("no import yet")
+                                                             : "no import " + std::to_string(id));
     entry = *found;
     jumps.clear();
     const std::string to = entry.ENDED.empty() ? kNoEnd : entry.ENDED;
