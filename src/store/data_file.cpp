@@ -129,6 +129,18 @@ Status DataFile::createTable(const TableSpec& spec) {
 }
 
 Status DataFile::buildKeys(const TableSpec& spec) {
+    // A key is sorted in runs the size of the page cache, merged at the end: runs that
+    // fit the processor's caches sort much faster than a few large ones.
+    detail::Statement cacheSize(m_db, "PRAGMA cache_size");
+    const std::int64_t cache = cacheSize.step() == SQLITE_ROW ? cacheSize.columnInt(0) : 0;
+    cacheSize.reset();
+    execute(m_db, "PRAGMA cache_size=-" + std::to_string(kKeySortRunKiB));
+    const Status status = buildEveryKey(spec);
+    if (cache != 0) execute(m_db, "PRAGMA cache_size=" + std::to_string(cache));
+    return status;
+}
+
+Status DataFile::buildEveryKey(const TableSpec& spec) {
     for (const KeySpec* key : detail::indexedKeys(spec)) {
         const std::string sql = detail::createIndexSql(spec, *key);
         const std::string ifMissing = "CREATE " + std::string(key->unique ? "UNIQUE " : "") +

@@ -78,12 +78,12 @@ public:
     using AppendProgress = std::function<bool(const AppendCounts&)>;
     // Appends to table `spec` of this file, which must be empty, the records of table
     // `from` of the data file at `fromPath`, in the order of `from`'s one-field key
-    // `fromKey`, each field filled as `sources` says (as in convertTable); records keep
-    // their positions. A record whose clustering key would be blank or is already held
-    // is left out. One transaction, without key upkeep (the caller drops the keys first
-    // and builds them after), for a file no other station uses yet; a stop of the
-    // progress appends nothing. The starts (field, characters) of `collect` are gathered
-    // as the records are read: the codes the records use.
+    // `fromKey`, each field filled as `sources` says (as in convertTable); records are
+    // numbered from 1 in that order. A record whose clustering key would be blank or is
+    // already held is left out. One transaction, without key upkeep (the caller drops the
+    // keys first and builds them after), for a file no other station uses yet; a stop of
+    // the progress appends nothing. The starts (field, characters) of `collect` are
+    // gathered as the records are read: the codes the records use.
     Status appendFrom(const std::string& fromPath, const TableSpec& from, int fromKey,
                       const TableSpec& spec, const std::map<std::string, FieldSource>& sources,
                       const std::vector<std::pair<std::string, int>>& collect,
@@ -141,6 +141,7 @@ private:
     static Status connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out);
     Status configure(OpenMode mode);
     void waitOften(int waitMs);
+    Status buildEveryKey(const TableSpec& spec);
 
     std::string m_path;
     sqlite3* m_db = nullptr;
@@ -149,6 +150,7 @@ private:
     bool m_bulk = false;
     std::string m_changeTrigger; // the trigger keepChanges() made, "" when none
     static constexpr int kBulkPauseMs = 8;
+    static constexpr int kKeySortRunKiB = 8192;
 };
 
 // A write transaction over several data files (an order header and its lines,

@@ -17,6 +17,10 @@ const char* columnType(FieldType type) {
     }
 }
 
+// The triggers of a table are named by it and these.
+constexpr const char* kPositionTrigger = "_position";
+constexpr const char* kRevisionTrigger = "_revision";
+
 // A column compares without case when a case-insensitive key uses it, so the
 // key's index, its range queries and exact gets all agree.
 bool caseInsensitiveColumn(const TableSpec& spec, const std::string& field) {
@@ -44,27 +48,45 @@ std::vector<std::string> createTableSql(const TableSpec& spec) {
         sql += ", ";
     }
     const std::string revision = quoted(kRevisionColumn) + " INTEGER NOT NULL DEFAULT 0";
-    const std::string table = quoted(spec.name);
     std::vector<std::string> statements;
     if (cluster) {
         const std::string code = quoted(cluster->parts.front().field);
         statements.push_back(sql + quoted(kPositionColumn) + " INTEGER, " + revision +
                              ", PRIMARY KEY (" + code + ")) WITHOUT ROWID");
         statements.push_back("CREATE UNIQUE INDEX " + quoted(positionIndexName(spec)) + " ON " +
-                             table + " (" + quoted(kPositionColumn) + ")");
-        // A record added by an outside tool gets its position as a row id would.
-        statements.push_back("CREATE TRIGGER " + quoted(spec.name + "_position") +
-                             " AFTER INSERT ON " + table +
-                             " FOR EACH ROW WHEN NEW._pos IS NULL BEGIN UPDATE " + table +
-                             " SET _pos = (SELECT coalesce(max(_pos), 0) + 1 FROM " + table +
-                             "), _rev = _rev + 1 WHERE " + code + " = NEW." + code + "; END");
+                             quoted(spec.name) + " (" + quoted(kPositionColumn) + ")");
     } else {
         statements.push_back(sql + quoted(kPositionColumn) + " INTEGER PRIMARY KEY, " + revision +
                              ")");
     }
-    statements.push_back("CREATE TRIGGER " + quoted(spec.name + "_revision") + " AFTER UPDATE ON " +
-                         table + " FOR EACH ROW WHEN NEW._rev = OLD._rev" + " BEGIN UPDATE " +
-                         table + " SET _rev = OLD._rev + 1" + " WHERE _pos = NEW._pos; END");
+    const auto triggers = createTriggersSql(spec);
+    statements.insert(statements.end(), triggers.begin(), triggers.end());
+    return statements;
+}
+
+std::vector<std::string> createTriggersSql(const TableSpec& spec) {
+    const std::string table = quoted(spec.name);
+    std::vector<std::string> statements;
+    if (const KeySpec* cluster = clusterKeyOf(spec)) {
+        const std::string code = quoted(cluster->parts.front().field);
+        // A record added by an outside tool gets its position as a row id would.
+        statements.push_back("CREATE TRIGGER " + quoted(spec.name + kPositionTrigger) +
+                             " AFTER INSERT ON " + table +
+                             " FOR EACH ROW WHEN NEW._pos IS NULL BEGIN UPDATE " + table +
+                             " SET _pos = (SELECT coalesce(max(_pos), 0) + 1 FROM " + table +
+                             "), _rev = _rev + 1 WHERE " + code + " = NEW." + code + "; END");
+    }
+    statements.push_back("CREATE TRIGGER " + quoted(spec.name + kRevisionTrigger) +
+                         " AFTER UPDATE ON " + table + " FOR EACH ROW WHEN NEW._rev = OLD._rev" +
+                         " BEGIN UPDATE " + table + " SET _rev = OLD._rev + 1" +
+                         " WHERE _pos = NEW._pos; END");
+    return statements;
+}
+
+std::vector<std::string> dropTriggersSql(const TableSpec& spec) {
+    std::vector<std::string> statements;
+    for (const char* suffix : {kPositionTrigger, kRevisionTrigger})
+        statements.push_back("DROP TRIGGER IF EXISTS " + quoted(spec.name + suffix));
     return statements;
 }
 

@@ -20,6 +20,10 @@ std::string layoutTableSql();
 // CREATE TABLE, the position's index of a clustered table and the revision trigger
 // for `spec`, without its keys.
 std::vector<std::string> createTableSql(const TableSpec& spec);
+// The triggers that keep positions and revisions, and their removal: a bulk append
+// that sets both itself goes faster without them.
+std::vector<std::string> createTriggersSql(const TableSpec& spec);
+std::vector<std::string> dropTriggersSql(const TableSpec& spec);
 // The key the records are stored by, or null.
 const KeySpec* clusterKeyOf(const TableSpec& spec);
 std::string positionIndexName(const TableSpec& spec);

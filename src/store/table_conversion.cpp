@@ -37,18 +37,19 @@ std::string startOf(const unsigned char* text, int characters) {
     return start.erase(start.find_last_not_of(' ') + 1);
 }
 
-// copy_counted(value, key, collected...): the value, once the record is counted and
-// the start of each collected field is remembered.
+// copy_counted(key, collected...): the record's position, its number in the order
+// read, once the start of each collected field is remembered.
 void countRecord(sqlite3_context* context, int count, sqlite3_value** arguments) {
     auto& counter = *static_cast<AppendCounter*>(sqlite3_user_data(context));
-    for (int i = 2; i < count; ++i) {
-        const auto field = static_cast<std::size_t>(i - 2);
+    for (int i = 1; i < count; ++i) {
+        const auto field = static_cast<std::size_t>(i - 1);
         std::string start =
             startOf(sqlite3_value_text(arguments[i]), counter.collect[field].second);
         if (!start.empty()) counter.counts.starts[field].insert(std::move(start));
     }
-    if (++counter.counts.read % kRecordsPerReport == 0 && counter.progress) {
-        const auto* key = sqlite3_value_text(arguments[1]);
+    const std::int64_t position = ++counter.counts.read;
+    if (position % kRecordsPerReport == 0 && counter.progress) {
+        const auto* key = sqlite3_value_text(arguments[0]);
         counter.counts.lastKey = key ? reinterpret_cast<const char*>(key) : "";
         if (!counter.progress(counter.counts)) {
             counter.stopped = true;
@@ -56,7 +57,7 @@ void countRecord(sqlite3_context* context, int count, sqlite3_value** arguments)
             return;
         }
     }
-    sqlite3_result_value(context, arguments[0]);
+    sqlite3_result_int64(context, position);
 }
 
 std::set<std::string> columnsOf(sqlite3* db, const std::string& table,
@@ -282,9 +283,12 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
     std::string collected;
     for (const auto& [field, characters] : collect)
         collected += ", " + expressionOf[field];
-    const std::string key =
-        quoted(from.keys[static_cast<std::size_t>(fromKey)].parts.front().field);
+    const KeySpec& order = from.keys[static_cast<std::size_t>(fromKey)];
+    const std::string key = quoted(order.parts.front().field);
     const std::string table = std::string(kCopySource) + "." + quoted(from.name);
+    // The positions are numbered as the records are read, so the key must set the order.
+    const std::string orderedBy =
+        from.isClusterKey(order) ? "" : " INDEXED BY " + quoted(detail::indexName(from, order));
     {
         detail::Statement count(m_db, "SELECT count(*) FROM " + table);
         if (const int rc = count.step(); rc != SQLITE_ROW) return detail::sqliteStatus(m_db, rc);
@@ -299,21 +303,26 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
                             nullptr);
     detail::Statement copy(m_db, "INSERT OR IGNORE INTO " + quoted(spec.name) + " (" +
                                      detail::fieldList(spec) + ", _pos) SELECT " + expressions +
-                                     kCountFunction + "(_pos, " + key + collected + ") FROM " +
-                                     table + blankKey + " ORDER BY " + key + ", _pos");
+                                     kCountFunction + "(" + key + collected + ") FROM " + table +
+                                     orderedBy + blankKey + " ORDER BY " + key + ", _pos");
     if (!copy.valid()) return detail::sqliteStatus(m_db, copy.prepareResult());
     for (std::size_t i = 0; i < constants.size(); ++i)
         copy.bind(static_cast<int>(i + 1), constants[i]);
     if (Status status = begin(); !status) return status;
-    // The positions are indexed once, after the records are in.
+    // The positions are indexed once, after the records are in; the triggers that
+    // would keep positions and revisions have nothing to do meanwhile.
     const std::string positions = quoted(detail::positionIndexName(spec));
     Status status = cluster ? execute(m_db, "DROP INDEX IF EXISTS " + positions) : Status{};
+    for (const auto& drop : detail::dropTriggersSql(spec))
+        if (status) status = execute(m_db, drop);
     if (status) {
         const int rc = copy.step();
         if (rc != SQLITE_DONE) status = detail::sqliteStatus(m_db, rc);
         copy.reset();
     }
     const auto added = sqlite3_changes(m_db);
+    for (const auto& create : detail::createTriggersSql(spec))
+        if (status) status = execute(m_db, create);
     if (status && cluster)
         status = execute(m_db, "CREATE UNIQUE INDEX " + positions + " ON " + quoted(spec.name) +
                                    " (_pos)");

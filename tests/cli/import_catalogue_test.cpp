@@ -54,13 +54,19 @@ TEST_F(ImportCatalogueTest, AQuilexCatalogueBecomesAPriceFileOfItsNameWithItsCod
     EXPECT_EQ(query(stock, "SELECT CODE, RATE FROM MKU_FILE"), "*|40.0\n");
     EXPECT_EQ(query(stock, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'CAT_FILE_K_%'"),
               "3\n");
+    // The parts are numbered in code order, as they were added.
+    EXPECT_EQ(query(stock, "SELECT group_concat(CODE || '@' || _pos) FROM CAT_FILE"),
+              "Q-1@1,Q-2@2\n");
 
     // A second import asks first; told to overwrite, it replaces the parts and keeps the codes
     // the dealer set since.
     ASSERT_EQ(runCommand("sqlite3 '" + dir.file(stock) +
                          "' \"UPDATE DIS_FILE SET RATE = 5; INSERT INTO CAT_FILE (CODE) VALUES "
-                         "('MINE')\""),
+                         "('MINE'); UPDATE CAT_FILE SET LIST = 3 WHERE CODE = 'Q-1'\""),
               0);
+    // The position and revision upkeep for other tools is back after the bulk append.
+    EXPECT_EQ(query(stock, "SELECT group_concat(CODE || '@' || _pos || '/' || _rev) FROM CAT_FILE"),
+              "MINE@3/1,Q-1@1/1,Q-2@2/0\n");
     EXPECT_EQ(import("import-quilex quilex/STOCK.TPS"), 1);
     EXPECT_EQ(query(stock, "SELECT count(*) FROM CAT_FILE"), "3\n");
     out.clear();
