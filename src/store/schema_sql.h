@@ -17,8 +17,8 @@ inline constexpr const char* kRevisionColumn = "_rev";
 inline constexpr const char* kLayoutTable = "_layout";
 
 std::string layoutTableSql();
-// CREATE TABLE, the position's index of a clustered table and the revision trigger
-// for `spec`, without its keys.
+// CREATE TABLE, the position's index of a clustered table and the triggers for
+// `spec`, without its keys.
 std::vector<std::string> createTableSql(const TableSpec& spec);
 // The triggers that keep positions and revisions, and their removal: a bulk append
 // that sets both itself goes faster without them.
