@@ -1,8 +1,8 @@
 // Any bytes as a supplier's archive, unpacked into a folder of its own (nothing may
 // land outside it, no link may be made), and as a delivery's data and notes files.
 #include "fuzz_input.h"
-#include "import/archive_unpack.h"
-#include "import/delivery_source.h"
+#include "import/deliveries/archive_unpack.h"
+#include "import/deliveries/delivery_source.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // A supplier's list of any bytes through the flat reader and the field analysis,
 // with each record end and with and without code page 437.
 #include "fuzz_input.h"
-#include "import/flat_analysis.h"
-#include "import/source_sample.h"
+#include "import/fixed_width/flat_analysis.h"
+#include "import/engine/source_sample.h"
 
 #include <cstdio>
 

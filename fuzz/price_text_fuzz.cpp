@@ -1,5 +1,5 @@
 // Price texts and part codes of any bytes through the conversions every import applies.
-#include "import/price_text.h"
+#include "import/engine/price_text.h"
 
 #include <cstddef>
 #include <cstdint>

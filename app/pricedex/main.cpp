@@ -16,7 +16,7 @@
 #include "frame/ui/qt_message_presenter.h"
 #include "frame/ui/single_instance.h"
 #include "frame/ui/tooltip_switch.h"
-#include "import/import_map_tables.h"
+#include "import/engine/import_map_tables.h"
 #include "import/ui/flat_import_procedure.h"
 #include "linked/link_table.h"
 #include "linked/ui/linked_procedures.h"

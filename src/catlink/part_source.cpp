@@ -1,6 +1,6 @@
 #include "catlink/part_source.h"
 
-#include "import/price_text.h"
+#include "import/engine/price_text.h"
 #include "pricefile/table_names.h"
 
 #include <filesystem>

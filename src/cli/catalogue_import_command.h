@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/command.h"
-#include "import/catalogue_build.h"
+#include "import/suppliers/catalogue_build.h"
 
 namespace cli {
 

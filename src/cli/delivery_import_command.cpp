@@ -2,9 +2,9 @@
 
 #include "cli/import_summary.h"
 #include "cli/price_file_argument.h"
-#include "import/delivery_source.h"
-#include "import/opea_delivery.h"
-#include "import/prime_source.h"
+#include "import/deliveries/delivery_source.h"
+#include "import/deliveries/opea_delivery.h"
+#include "import/suppliers/prime_source.h"
 #include "pricefile/app_paths.h"
 
 #include <filesystem>

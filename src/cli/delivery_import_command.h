@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/command.h"
-#include "import/delivery_source.h"
+#include "import/deliveries/delivery_source.h"
 
 #include <iosfwd>
 

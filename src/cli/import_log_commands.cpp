@@ -2,7 +2,7 @@
 
 #include "cli/number_argument.h"
 #include "cli/price_file_argument.h"
-#include "import/import_log.h"
+#include "import/engine/import_log.h"
 #include "pricefile/price_file.h"
 
 #include <cstdint>

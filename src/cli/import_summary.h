@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/import_writer.h"
+#include "import/engine/import_writer.h"
 
 #include <ostream>
 

@@ -5,7 +5,7 @@
 #include "documents/document_tables.h"
 #include "documents/document_types.h"
 #include "frame/startup.h"
-#include "import/import_map_tables.h"
+#include "import/engine/import_map_tables.h"
 #include "linked/link_table.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/table_names.h"

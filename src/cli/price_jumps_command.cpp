@@ -2,7 +2,7 @@
 
 #include "cli/csv.h"
 #include "cli/price_file_argument.h"
-#include "import/price_jumps.h"
+#include "import/engine/price_jumps.h"
 #include "pricefile/app_paths.h"
 #include "runtime/picture.h"
 

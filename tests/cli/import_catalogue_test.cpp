@@ -1,5 +1,5 @@
 #include "command_test.h"
-#include "import/catalogue_build.h"
+#include "import/suppliers/catalogue_build.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

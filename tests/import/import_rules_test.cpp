@@ -1,5 +1,5 @@
-#include "import/import_record.h"
-#include "import/price_text.h"
+#include "import/engine/import_record.h"
+#include "import/engine/price_text.h"
 
 #include <gtest/gtest.h>
 

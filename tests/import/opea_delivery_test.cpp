@@ -1,7 +1,7 @@
-#include "import/archive_unpack.h"
-#include "import/file_masks.h"
-#include "import/opea_delivery.h"
-#include "import/delivery_source.h"
+#include "import/deliveries/archive_unpack.h"
+#include "import/deliveries/file_masks.h"
+#include "import/deliveries/opea_delivery.h"
+#include "import/deliveries/delivery_source.h"
 #include "support/opea_files.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "import/sorted_records.h"
+#include "import/engine/sorted_records.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Cells of every class as workbooks written by LibreOffice hold them, read through
 // the one workbook interface for .xls and .xlsx alike.
-#include "import/csv_detect.h"
-#include "import/workbook.h"
+#include "import/delimited/csv_detect.h"
+#include "import/workbooks/workbook.h"
 #include "support/temp_dir.h"
 
 #include <fstream>

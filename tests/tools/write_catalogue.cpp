@@ -1,7 +1,7 @@
 // Writes an empty catalogue of another program, with its tables as pricedex reads
 // them, for the tests and benchmarks to fill with the sqlite3 shell:
 //   write-catalogue quilex|partbook FILE
-#include "import/supplier_catalogue_tables.h"
+#include "import/suppliers/supplier_catalogue_tables.h"
 #include "store/data_file.h"
 
 #include <iostream>

@@ -6,7 +6,7 @@
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
 #include "frame/ui/main_app_frame.h"
-#include "import/catalogue_build.h"
+#include "import/suppliers/catalogue_build.h"
 #include "import/ui/dialog_rows.h"
 #include "pricefile/app_paths.h"
 #include "runtime/messages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/delivery_source.h"
-#include "import/opea_delivery.h"
+#include "import/deliveries/delivery_source.h"
+#include "import/deliveries/opea_delivery.h"
 
 #include <QDialog>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/flat_reader.h"
+#include "import/fixed_width/flat_reader.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "import/ui/flat_analysis_window.h"
 
 #include "forms/ui/window_geometry.h"
-#include "import/flat_analysis.h"
-#include "import/import_map.h"
-#include "import/saved_maps.h"
+#include "import/fixed_width/flat_analysis.h"
+#include "import/engine/import_map.h"
+#include "import/engine/saved_maps.h"
 #include "import/ui/saved_map_browse.h"
 #include "import/ui/text_prompt.h"
 #include "runtime/messages.h"

@@ -2,7 +2,7 @@
 
 #include "forms/ui/form_fields.h"
 #include "forms/ui/window_geometry.h"
-#include "import/source_sample.h"
+#include "import/engine/source_sample.h"
 #include "import/ui/dialog_rows.h"
 #include "import/ui/file_viewer.h"
 #include "import/ui/import_target.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/flat_analysis.h"
+#include "import/fixed_width/flat_analysis.h"
 
 #include <QDialog>
 

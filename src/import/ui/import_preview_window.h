@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/import_preview.h"
+#include "import/engine/import_preview.h"
 
 #include <QDialog>
 

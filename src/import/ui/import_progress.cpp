@@ -1,6 +1,6 @@
 #include "import/ui/import_progress.h"
 
-#include "import/import_run.h"
+#include "import/engine/import_run.h"
 
 namespace importui {
 

@@ -1,6 +1,6 @@
 #include "import/ui/import_target.h"
 
-#include "import/work_tables.h"
+#include "import/engine/work_tables.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/price_file.h"
 #include "pricefile/ui/price_file_dialogs.h"

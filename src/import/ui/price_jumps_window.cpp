@@ -2,7 +2,7 @@
 
 #include "forms/ui/picture_text.h"
 #include "forms/ui/window_geometry.h"
-#include "import/price_jumps.h"
+#include "import/engine/price_jumps.h"
 #include "pricefile/app_paths.h"
 #include "runtime/ini_file.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #ifndef Q_MOC_RUN
-#include "import/price_jumps.h"
+#include "import/engine/price_jumps.h"
 #endif
 
 class QDoubleSpinBox;

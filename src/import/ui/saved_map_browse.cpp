@@ -1,7 +1,7 @@
 #include "import/ui/saved_map_browse.h"
 
 #include "forms/ui/window_geometry.h"
-#include "import/import_map_tables.h"
+#include "import/engine/import_map_tables.h"
 #include "import/ui/text_prompt.h"
 #include "pricefile/open_table.h"
 #include "pricefile/record_rules.h"

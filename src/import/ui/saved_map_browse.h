@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/saved_maps.h"
+#include "import/engine/saved_maps.h"
 
 #include <QString>
 

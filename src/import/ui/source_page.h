@@ -1,8 +1,8 @@
 #pragma once
 
-#include "import/impex_options.h"
-#include "import/import_map.h"
-#include "import/import_record.h"
+#include "import/engine/impex_options.h"
+#include "import/engine/import_map.h"
+#include "import/engine/import_record.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "import/ui/spreadsheet_pages.h"
 
-#include "import/csv_detect.h"
-#include "import/csv_source.h"
-#include "import/excel_source.h"
+#include "import/delimited/csv_detect.h"
+#include "import/delimited/csv_source.h"
+#include "import/workbooks/excel_source.h"
 #include "import/ui/file_viewer.h"
-#include "import/workbook.h"
+#include "import/workbooks/workbook.h"
 #include "runtime/messages.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/csv_reader.h"
+#include "import/delimited/csv_reader.h"
 #include "import/ui/source_page.h"
 
 class QCheckBox;

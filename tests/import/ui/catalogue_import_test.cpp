@@ -3,8 +3,8 @@
 // the wrong kind refused with the window left open.
 #ifndef Q_MOC_RUN
 #include "frame/startup.h"
-#include "import/catalogue_build.h"
-#include "import/supplier_catalogue_tables.h"
+#include "import/suppliers/catalogue_build.h"
+#include "import/suppliers/supplier_catalogue_tables.h"
 #include "pricefile/price_file.h"
 #endif
 #include "import/ui/catalogue_import_window.h"

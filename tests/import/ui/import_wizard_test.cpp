@@ -1,9 +1,9 @@
 // moc cannot read the C++20 library headers these pull in; it does not need them.
 #ifndef Q_MOC_RUN
 #include "frame/startup.h"
-#include "import/flat_analysis.h"
-#include "import/import_run.h"
-#include "import/saved_maps.h"
+#include "import/fixed_width/flat_analysis.h"
+#include "import/engine/import_run.h"
+#include "import/engine/saved_maps.h"
 #include "pricefile/price_file.h"
 #endif
 #include "import/ui/file_viewer.h"

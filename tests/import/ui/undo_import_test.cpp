@@ -2,8 +2,8 @@
 // for an import that did not finish when the price file opens.
 #ifndef Q_MOC_RUN
 #include "frame/startup.h"
-#include "import/import_log.h"
-#include "import/import_run.h"
+#include "import/engine/import_log.h"
+#include "import/engine/import_run.h"
 #include "pricefile/price_file.h"
 #endif
 #include "import/ui/price_jumps_window.h"
