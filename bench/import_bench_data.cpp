@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sqlite3.h>
 #include <thread>
 
 namespace bench {
@@ -105,8 +106,82 @@ void OtherStation::run(const std::string& priceFile) {
     }
 }
 
+void SqliteClient::run(const std::string& priceFile) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(priceFile.c_str(), &db) != SQLITE_OK) {
+        ++failed;
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 10'000);
+    while (!stop) {
+        Stopwatch wait;
+        const bool saved =
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        longestWaitMs = std::max(longestWaitMs, wait.seconds() * 1000);
+        if (!saved) {
+            ++failed;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    sqlite3_close(db);
+}
+
+namespace {
+
+void copyOver(const std::string& from, const std::string& to) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+double timeImports(const std::string& dir, const std::string& command, const std::string& priceFile,
+                   const std::string& pristine, ImportRuns& runs) {
+    const std::string timeOutput = dir + "/bench-import-rss.txt";
+    const double seconds = medianSeconds([&] {
+        copyOver(pristine, priceFile);
+        OtherStation station;
+        SqliteClient client;
+        std::thread saving([&] { station.run(priceFile); });
+        std::thread clientSaving([&] { client.run(priceFile); });
+        const double taken = timed("cd '" + dir + "' && /usr/bin/time -f %M -o '" + timeOutput +
+                                   "' " + command + " > /dev/null");
+        station.stop = client.stop = true;
+        saving.join();
+        clientSaving.join();
+        runs.peakMb = std::max(runs.peakMb, peakMegabytes(timeOutput));
+        runs.writerWaitMs = std::max(runs.writerWaitMs, station.longestWaitMs);
+        runs.clientWaitMs = std::max(runs.clientWaitMs, client.longestWaitMs);
+        runs.failedSaves += station.failed + client.failed;
+        return taken;
+    });
+    std::filesystem::remove(timeOutput);
+    return seconds;
+}
+
+double timeOnCopies(const std::string& command, const std::string& file,
+                    const std::string& pristine) {
+    return medianSeconds([&] {
+        copyOver(pristine, file);
+        return timed(command);
+    });
+}
+
+void reportRuns(const std::string& prefix, const ImportRuns& runs) {
+    report(prefix + "_rss_mb", runs.peakMb, "MB");
+    report(prefix + "_max_writer_wait_ms", runs.writerWaitMs, "ms");
+    report(prefix + "_max_sqlite_client_wait_ms", runs.clientWaitMs, "ms");
+    report(prefix + "_failed_saves", runs.failedSaves, "saves");
+}
+
+std::string pristineOf(const std::string& priceFile) {
+    return priceFile + ".pristine";
+}
+
 void prepareLists(const std::string& priceFile, const std::string& flat, const std::string& csv,
-                  const std::string& upsertScript, const std::string& upsertCopy) {
+                  const std::string& upsertScript) {
     {
         const auto parts = core::makeDemoCatalogue(kParts);
         if (!core::writeDemoPriceFile(priceFile, parts)) std::exit(2);
@@ -115,11 +190,7 @@ void prepareLists(const std::string& priceFile, const std::string& flat, const s
         writeCsv(csv, lines);
     }
     writeUpsertScript(upsertScript, csv);
-    std::filesystem::copy_file(priceFile, upsertCopy,
-                               std::filesystem::copy_options::overwrite_existing);
-    if (std::getenv("BENCH_KEEP"))
-        std::filesystem::copy_file(priceFile, priceFile + ".before",
-                                   std::filesystem::copy_options::overwrite_existing);
+    copyOver(priceFile, pristineOf(priceFile));
 }
 
 double timed(const std::string& command) {

@@ -48,11 +48,41 @@ struct OtherStation {
     void run(const std::string& priceFile);
 };
 
+// The same with a plain SQLite client (BEGIN IMMEDIATE; COMMIT with a 10 s busy
+// timeout), whose busy handler sleeps up to 100 ms between tries.
+struct SqliteClient {
+    std::atomic<bool> stop{false};
+    double longestWaitMs = 0;
+    int failed = 0;
+    void run(const std::string& priceFile);
+};
+
+// The longest waits of both kinds of station over every run of an import, and the
+// import's largest peak resident size.
+struct ImportRuns {
+    double peakMb = 0, writerWaitMs = 0, clientWaitMs = 0;
+    int failedSaves = 0;
+};
+
+// The median seconds of kRunsPerSide runs of `command` (run in `dir` under GNU time),
+// each into a fresh copy of `pristine` at `priceFile`, while a second pricedex station
+// and a plain SQLite client save every 100 ms; what they met goes into `runs`.
+double timeImports(const std::string& dir, const std::string& command, const std::string& priceFile,
+                   const std::string& pristine, ImportRuns& runs);
+// The median seconds of kRunsPerSide runs of `command`, each on a fresh copy of
+// `pristine` at `file`.
+double timeOnCopies(const std::string& command, const std::string& file,
+                    const std::string& pristine);
+// The "<prefix>_rss_mb", "<prefix>_max_writer_wait_ms", "<prefix>_max_sqlite_client_wait_ms"
+// and "<prefix>_failed_saves" lines.
+void reportRuns(const std::string& prefix, const ImportRuns& runs);
+
 // The price file of kParts parts and the list as flat text (when `flat` is named) and
-// CSV, made with all their data in memory; the shell's upsert script and the copy of
-// the price file it runs on.
+// CSV, made with all their data in memory; the shell's upsert script; and the price
+// file's untouched copy at pristineOf(priceFile), from which every run starts.
 void prepareLists(const std::string& priceFile, const std::string& flat, const std::string& csv,
-                  const std::string& upsertScript, const std::string& upsertCopy);
+                  const std::string& upsertScript);
+std::string pristineOf(const std::string& priceFile);
 
 // Runs a shell command, its seconds; ends the benchmark when it fails.
 double timed(const std::string& command);

@@ -1,9 +1,10 @@
 // A supplier's fixed-width price list of a million lines (codes in random order,
 // half of them already in a million-part price file) imported by pricedex-cli while
-// a second station saves one part every 100 ms, then undone; against the sqlite3
-// shell loading the same rows as CSV into an empty table of the same schema and keys,
-// and against the shell's best plain upsert of those rows into a copy of the same
-// price file with the same page cache.
+// a second station and a plain SQLite client save every 100 ms, then undone; against
+// the sqlite3 shell loading the same rows as CSV into an empty table of the same
+// schema and keys, and against the shell's best plain upsert of those rows into a copy
+// of the same price file with the same page cache. Each side is the median of three
+// runs.
 #include "bench_clock.h"
 #include "import_bench_data.h"
 #include "pricefile/earlier_layouts.h"
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -36,9 +36,16 @@ struct Files {
 };
 
 void prepare(const Files& files) {
-    prepareLists(files.priceFile, files.flat, files.csv, files.upsertScript, files.upsertCopy);
+    prepareLists(files.priceFile, files.flat, files.csv, files.upsertScript);
     writeReferenceScript(files.script, files.csv);
-    std::filesystem::remove(files.reference);
+}
+
+// The shell's load into a new file, the median of three.
+double timeReferenceLoads(const Files& files) {
+    return medianSeconds([&] {
+        std::filesystem::remove(files.reference);
+        return timed("sqlite3 '" + files.reference + "' < '" + files.script + "'");
+    });
 }
 
 // The same import and its undo with the price history switched off and on (the
@@ -48,8 +55,8 @@ double historyOverheadPercent(const std::string& dir, const Files& files) {
     const std::string import = "cd '" + dir + "' && " + PRICEDEX_CLI + " import-flat '" +
                                files.flat + "' --into '" + files.priceFile + "' --fields " +
                                kFlatFields + " --map " + kFlatMap + " > /dev/null";
-    const std::string undo =
-        "cd '" + dir + "' && " + PRICEDEX_CLI + " undo-import '" + files.priceFile + "' > /dev/null";
+    const std::string undo = "cd '" + dir + "' && " + PRICEDEX_CLI + " undo-import '" +
+                             files.priceFile + "' > /dev/null";
     const std::string ini = dir + "/pricedex.ini";
     double seconds[2] = {0, 0};
     for (const bool kept : {false, true}) {
@@ -71,36 +78,31 @@ int main(int argc, char** argv) {
                       dir + "/bench-reference.db", dir + "/bench-upsert.sql",
                       dir + "/bench-upsert.TPS"};
     prepare(files);
-    const std::string timeOutput = dir + "/bench-import-rss.txt";
-    OtherStation station;
-    std::thread saving([&] { station.run(files.priceFile); });
+    ImportRuns runs;
     const double imported =
-        timed("cd '" + dir + "' && /usr/bin/time -f %M -o '" + timeOutput + "' " + PRICEDEX_CLI +
-              " import-flat '" + files.flat + "' --into '" + files.priceFile + "' --fields " +
-              kFlatFields + " --map " + kFlatMap + " > /dev/null");
-    station.stop = true;
-    saving.join();
-    const double peak = peakMegabytes(timeOutput);
-    std::filesystem::remove(timeOutput);
+        timeImports(dir,
+                    std::string(PRICEDEX_CLI) + " import-flat '" + files.flat + "' --into '" +
+                        files.priceFile + "' --fields " + kFlatFields + " --map " + kFlatMap,
+                    files.priceFile, pristineOf(files.priceFile), runs);
     const double undone = timed("cd '" + dir + "' && " + PRICEDEX_CLI + " undo-import '" +
                                 files.priceFile + "' > /dev/null");
     const double historyOverhead = historyOverheadPercent(dir, files);
-    const double loaded = timed("sqlite3 '" + files.reference + "' < '" + files.script + "'");
-    const double upserted =
-        timed("sqlite3 '" + files.upsertCopy + "' < '" + files.upsertScript + "' > /dev/null");
+    const double loaded = timeReferenceLoads(files);
+    const double upserted = timeOnCopies("sqlite3 '" + files.upsertCopy + "' < '" +
+                                             files.upsertScript + "' > /dev/null",
+                                         files.upsertCopy, pristineOf(files.priceFile));
     if (!std::getenv("BENCH_KEEP"))
-        for (const auto& file : {files.priceFile, files.flat, files.csv, files.script,
-                                 files.reference, files.upsertScript, files.upsertCopy})
+        for (const auto& file :
+             {files.priceFile, pristineOf(files.priceFile), files.flat, files.csv, files.script,
+              files.reference, files.upsertScript, files.upsertCopy})
             std::filesystem::remove(file);
     bench::report("import_flat_1m_s", imported, "s");
-    bench::report("import_flat_rss_mb", peak, "MB");
     bench::report("sqlite3_import_1m_s", loaded, "s");
     bench::report("import_flat_ratio_vs_sqlite3", imported / loaded, "ratio");
     bench::report("import_flat_ratio_to_target_1_2", imported / loaded / 1.2, "ratio");
     bench::report("sqlite3_upsert_1m_s", upserted, "s");
     bench::report("import_flat_ratio_vs_sqlite3_upsert", imported / upserted, "ratio");
-    bench::report("import_flat_max_writer_wait_ms", station.longestWaitMs, "ms");
-    bench::report("import_flat_failed_saves", station.failed, "saves");
+    reportRuns("import_flat", runs);
     bench::report("undo_import_1m_s", undone, "s");
     bench::report("undo_ratio_to_import", undone / imported, "ratio");
     bench::report("import_flat_history_overhead_pct", historyOverhead, "%");

@@ -1,7 +1,8 @@
 // A zipped delivery of 500,000 parts (a data file and a notes file with two lines for
 // every tenth part, half of the codes new) imported by pricedex-cli into a price file
-// of 500,000 parts while a second station saves one part every 100 ms; against the
-// sqlite3 shell's best plain upsert of the same rows into a copy of the same file.
+// of 500,000 parts while a second station and a plain SQLite client save every 100 ms;
+// against the sqlite3 shell's best plain upsert of the same rows into a copy of the same
+// file. Each side is the median of three runs.
 #include "bench_clock.h"
 #include "import_bench_data.h"
 
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 using namespace bench;
 
@@ -89,8 +89,7 @@ int main(int argc, char** argv) {
     const std::string priceFile = dir + "/bench-opea.TPS",
                       upsertScript = dir + "/bench-opea-upsert.sql",
                       upsertCopy = dir + "/bench-opea-upsert.TPS",
-                      zip = dir + "/" + kDelivery + ".ZIP",
-                      timeOutput = dir + "/bench-opea-rss.txt";
+                      zip = dir + "/" + kDelivery + ".ZIP";
     {
         const auto parts = core::makeDemoCatalogue(kParts);
         if (!core::writeDemoPriceFile(priceFile, parts)) return 2;
@@ -99,29 +98,23 @@ int main(int argc, char** argv) {
     timed("cd '" + dir + "' && zip -q -m " + kDelivery + ".ZIP " + kDelivery + ".DAT " + kDelivery +
           ".TXT");
     writeOpeaUpsert(upsertScript, dir + "/opea-list.csv");
-    for (const std::string& copy : {upsertCopy, priceFile + ".before"})
-        std::filesystem::copy_file(priceFile, copy,
-                                   std::filesystem::copy_options::overwrite_existing);
-    OtherStation station;
-    std::thread saving([&] { station.run(priceFile); });
-    const double imported =
-        timed("cd '" + dir + "' && /usr/bin/time -f %M -o '" + timeOutput + "' " + PRICEDEX_CLI +
-              " import-opea '" + zip + "' --into '" + priceFile + "' > /dev/null");
-    station.stop = true;
-    saving.join();
-    const double peak = peakMegabytes(timeOutput);
+    std::filesystem::copy_file(priceFile, pristineOf(priceFile),
+                               std::filesystem::copy_options::overwrite_existing);
+    ImportRuns runs;
+    const double imported = timeImports(
+        dir, std::string(PRICEDEX_CLI) + " import-opea '" + zip + "' --into '" + priceFile + "'",
+        priceFile, pristineOf(priceFile), runs);
     const double upserted =
-        timed("sqlite3 '" + upsertCopy + "' < '" + upsertScript + "' > /dev/null");
+        timeOnCopies("sqlite3 '" + upsertCopy + "' < '" + upsertScript + "' > /dev/null",
+                     upsertCopy, pristineOf(priceFile));
     // BENCH_KEEP leaves the files for profiling.
     for (const std::string& file :
-         {priceFile, priceFile + ".before", upsertScript, upsertCopy, zip, timeOutput, dir + "/opea-list.csv",
+         {priceFile, pristineOf(priceFile), upsertScript, upsertCopy, zip, dir + "/opea-list.csv",
           dir + "/" + kDelivery + ".DAT", dir + "/" + kDelivery + ".TXT"})
         if (!std::getenv("BENCH_KEEP")) std::filesystem::remove(file);
     report("import_opea_500k_s", imported, "s");
-    report("import_opea_rss_mb", peak, "MB");
     report("sqlite3_upsert_500k_s", upserted, "s");
     report("import_opea_ratio_vs_sqlite3_upsert", imported / upserted, "ratio");
-    report("import_opea_max_writer_wait_ms", station.longestWaitMs, "ms");
-    report("import_opea_failed_saves", station.failed, "saves");
+    reportRuns("import_opea", runs);
     return 0;
 }

@@ -1,18 +1,21 @@
 // A 1,000,000-part OMC Partbook catalogue imported by pricedex-cli into a new price
-// file, against the sqlite3 shell copying the same rows into a keyless table of the
-// parts' columns and then creating the same keys.
+// file, against two references in the same run: the sqlite3 shell building the same
+// price file (an empty one as the program creates it, filled in code order with its
+// position index, keys and triggers dropped and made again after, and the discount and
+// tax codes the parts use), and the older reference of the shell copying the same rows
+// into a keyless table and then creating the same keys. Each side is the median of
+// three runs.
 #include "bench_clock.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 #include <string>
 
 namespace {
 
 constexpr int kParts = 1'000'000;
-constexpr int kRuns = 2;
 
 bool shell(const std::string& command) {
     return std::system(command.c_str()) == 0;
@@ -49,6 +52,61 @@ const char* const kBaseline =
     "CREATE INDEX parts_group ON parts (CLASS_CODE); "
     "CREATE INDEX parts_spare ON parts (SPARE);";
 
+// The parts as the import maps them, in code order, numbered as they are added.
+const char* const kSameLayoutParts =
+    "INSERT INTO CAT_FILE (CODE, DESC, SELL, LIST, COST, DISC_CODE, TAX_CODE, MARKUP_CODE, "
+    "SUPER, STATUS, MOVEMENT, MIN_ORDER, CLASS_CODE, SPARE, BARCODE, BIN, NOTES, _pos) "
+    "SELECT CODE, DESC, SELL, LIST, COST, DIS_CODE, TAX_CODE, MARKUP, SUPER, STATUS, MOVEMENT, "
+    "MIN_ORDER, CLASS, SPARE, BARCODE, BIN, substr(NOTES, 1, 5000), row_number() OVER (ORDER "
+    "BY CODE) FROM src.CAT_FILE WHERE CODE <> '' ORDER BY CODE; "
+    "INSERT INTO DIS_FILE (CODE, RATE, OTHERRATE) SELECT u.CODE, coalesce(d.RATE, 0), "
+    "coalesce(d.OTHERRATE, 0) FROM (SELECT DISTINCT substr(DISC_CODE, 1, 2) AS CODE FROM "
+    "CAT_FILE) u LEFT JOIN src.DIS_FILE d ON d.CODE = u.CODE; "
+    "INSERT INTO TAX_FILE (CODE, RATE) SELECT u.CODE, coalesce(t.RATE, 0) FROM (SELECT "
+    "DISTINCT substr(TAX_CODE, 1, 2) AS CODE FROM CAT_FILE) u LEFT JOIN src.TAX_FILE t ON "
+    "t.CODE = u.CODE;";
+
+// The statements that make the parts table's indexes and triggers of an empty price
+// file, which are dropped from it: the shell builds them after the rows are in.
+std::string dropPartsKeys(const std::string& priceFile) {
+    sqlite3* db = nullptr;
+    std::string make, drop;
+    if (sqlite3_open(priceFile.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = "
+                           "'CAT_FILE' AND type IN ('index', 'trigger') AND sql IS NOT NULL",
+                           -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto column = [&](int i) {
+                return std::string(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+            };
+            make += column(2) + "; ";
+            drop += "DROP " + column(0) + " \"" + column(1) + "\"; ";
+        }
+        sqlite3_finalize(statement);
+        sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return make;
+}
+
+// The median seconds of the shell building the price file at `reference` from
+// `catalogue`, each run on a fresh copy of the empty price file at `empty`.
+double timeSameLayoutBuilds(const std::string& empty, const std::string& reference,
+                            const std::string& catalogue, const std::string& makeKeys) {
+    return bench::medianSeconds([&] {
+        std::filesystem::copy_file(empty, reference,
+                                   std::filesystem::copy_options::overwrite_existing);
+        bench::Stopwatch clock;
+        if (!shell("sqlite3 '" + reference + "' \"PRAGMA cache_size=-8192; ATTACH '" + catalogue +
+                   "' AS src; BEGIN; " + kSameLayoutParts + makeKeys + " COMMIT;\""))
+            std::exit(2);
+        return clock.seconds();
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,32 +116,41 @@ int main(int argc, char** argv) {
     const std::string catalogue = dir + "/PBOOK.TPS";
     const std::string target = data + "/PBOOK.TPS";
     const std::string baseline = dir + "/bench-partbook-shell.db";
+    const std::string empty = data + "/EMPTY.TPS", reference = dir + "/bench-partbook-same.TPS";
     const std::string cli = PRICEDEX_CLI;
     fs::remove_all(data);
     fs::remove(catalogue);
     if (!shell(cli + " init-data --data '" + data + "' > /dev/null 2>&1") ||
+        !shell(cli + " --data '" + data + "' create '" + empty + "' > /dev/null 2>&1") ||
         !shell(std::string(WRITE_CATALOGUE) + " partbook '" + catalogue + "'") ||
         !shell("sqlite3 '" + catalogue + "' \"" + fillCatalogue() + "\""))
         return 2;
-    double ours = 1e9, theirs = 1e9;
-    for (int run = 0; run < kRuns; ++run) {
+    const std::string makeKeys = dropPartsKeys(empty);
+    const double ours = bench::medianSeconds([&] {
         fs::remove(target);
-        fs::remove(baseline);
-        bench::Stopwatch shellClock;
-        if (!shell("sqlite3 '" + baseline + "' \"ATTACH '" + catalogue + "' AS src; " + kBaseline +
-                   "\""))
-            return 2;
-        theirs = std::min(theirs, shellClock.seconds());
         bench::Stopwatch clock;
         if (!shell(cli + " --data '" + data + "' import-partbook '" + catalogue + "' > /dev/null"))
-            return 2;
-        ours = std::min(ours, clock.seconds());
-    }
+            std::exit(2);
+        return clock.seconds();
+    });
+    const double sameLayout = timeSameLayoutBuilds(empty, reference, catalogue, makeKeys);
+    const double keyless = bench::medianSeconds([&] {
+        fs::remove(baseline);
+        bench::Stopwatch clock;
+        if (!shell("sqlite3 '" + baseline + "' \"ATTACH '" + catalogue + "' AS src; " + kBaseline +
+                   "\""))
+            std::exit(2);
+        return clock.seconds();
+    });
     fs::remove_all(data);
     fs::remove(catalogue);
     fs::remove(baseline);
+    fs::remove(reference);
     bench::report("import_partbook_1m_s", ours, "s");
-    bench::report("import_partbook_sqlite3_s", theirs, "s");
-    bench::report("import_partbook_ratio_vs_sqlite3", ours / theirs, "ratio");
+    bench::report("import_partbook_sqlite3_same_layout_s", sameLayout, "s");
+    bench::report("import_partbook_ratio_vs_sqlite3_same_layout", ours / sameLayout, "ratio");
+    bench::report("import_partbook_ratio_to_target_1_1", ours / sameLayout / 1.1, "ratio");
+    bench::report("import_partbook_sqlite3_s", keyless, "s");
+    bench::report("import_partbook_ratio_vs_sqlite3", ours / keyless, "ratio");
     return 0;
 }

@@ -232,7 +232,10 @@ Status DataFile::begin(int waitMs) {
     waitOften(waitMs);
     Status status = execute(m_db, "BEGIN IMMEDIATE");
     waitOften(kDefaultWaitMs);
-    if (status) m_depth = 1;
+    if (status) {
+        m_depth = 1;
+        m_begun = std::chrono::steady_clock::now();
+    }
     return status;
 }
 
@@ -260,9 +263,20 @@ Status DataFile::commit() {
     if (!status) {
         execute(m_db, "ROLLBACK");
     }
-    // A bulk job commits again at once: a short pause lets waiting stations in first.
-    if (m_bulk) sqlite3_sleep(kBulkPauseMs);
+    // A bulk job commits again at once: a pause lets waiting stations in first.
+    if (m_bulk) pauseForOtherStations();
     return status;
+}
+
+void DataFile::pauseForOtherStations() {
+    m_heldSincePause += std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - m_begun);
+    if (m_heldSincePause < kBulkHoldBeforeLongPause) {
+        sqlite3_sleep(kBulkPauseMs);
+        return;
+    }
+    sqlite3_sleep(kBulkLongPauseMs);
+    m_heldSincePause = std::chrono::milliseconds{0};
 }
 
 void DataFile::rollback() {

@@ -3,6 +3,7 @@
 #include "store/status.h"
 #include "store/table_spec.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -125,7 +126,7 @@ public:
     void setQuickScan(bool on);
     // Bulk jobs (imports) keep far more pages in memory, so that a batch that
     // touches pages all over a large file writes each of them once, and their
-    // statement journals too; and they pause briefly after each commit, so that other
+    // statement journals too; and they pause after each commit, so that other
     // stations get the file between their transactions.
     void useBulkCache();
 
@@ -141,6 +142,7 @@ private:
     static Status connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out);
     Status configure(OpenMode mode);
     void waitOften(int waitMs);
+    void pauseForOtherStations();
     Status buildEveryKey(const TableSpec& spec);
 
     std::string m_path;
@@ -148,8 +150,16 @@ private:
     int m_depth = 0;
     int m_waitLimitMs = kDefaultWaitMs;
     bool m_bulk = false;
-    std::string m_changeTrigger; // the trigger keepChanges() made, "" when none
+    std::chrono::steady_clock::time_point m_begun;
+    std::chrono::milliseconds m_heldSincePause{0}; // a bulk job's locked time since its long pause
+    std::string m_changeTrigger;                   // the trigger keepChanges() made, "" when none
+    // Our own stations try every 2 ms and find a short pause. A plain SQLite client
+    // sleeps up to 100 ms between tries and can miss pauses shorter than that for as
+    // long as the job runs: once a second of holding the file, the pause outlasts its
+    // sleep, so that it too waits well under 2 seconds.
     static constexpr int kBulkPauseMs = 8;
+    static constexpr int kBulkLongPauseMs = 110;
+    static constexpr std::chrono::milliseconds kBulkHoldBeforeLongPause{1000};
     static constexpr int kKeySortRunKiB = 8192;
 };
 

@@ -1,9 +1,12 @@
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -113,6 +116,32 @@ TEST_F(ConcurrencyTest, HoldKeepsOtherWritersWaitingUntilReleased) {
     ASSERT_TRUE(tableA.put().ok());
     ASSERT_TRUE(readCode(tableB, "A1"));
     EXPECT_EQ(std::get<std::int64_t>(tableB.record()[kQty]), 42);
+}
+
+// A plain SQLite client sleeps up to 100 ms between its tries: a bulk job that held the
+// file in half-second transactions with only short pauses kept it out for many seconds.
+TEST_F(ConcurrencyTest, PlainSqliteClientGetsInDuringABulkJobWithinTwoSeconds) {
+    std::atomic<bool> stop{false};
+    std::thread bulkJob([&] {
+        stationA->useBulkCache();
+        while (!stop) {
+            if (!stationA->begin().ok()) continue;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            stationA->commit();
+        }
+    });
+    sqlite3* client = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &client), SQLITE_OK);
+    sqlite3_busy_timeout(client, 2000);
+    for (const int offsetMs : {150, 420, 730}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(offsetMs));
+        EXPECT_EQ(sqlite3_exec(client, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK)
+            << "after " << offsetMs << " ms";
+        sqlite3_exec(client, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(client);
+    stop = true;
+    bulkJob.join();
 }
 
 TEST(MultiFileTransaction, FailureHalfWayLeavesBothFilesUntouched) {
