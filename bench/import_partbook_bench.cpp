@@ -52,19 +52,27 @@ const char* const kBaseline =
     "CREATE INDEX parts_group ON parts (CLASS_CODE); "
     "CREATE INDEX parts_spare ON parts (SPARE);";
 
-// The parts as the import maps them, in code order, numbered as they are added.
+// The parts as the import maps them, in code order, numbered as they are added: the
+// codes in order first (a temporary table's row numbers are the positions), then each
+// part read through the catalogue's code key from the file mapped into memory, as the
+// program reads it. A window function numbering the rows took the shell half as long
+// again.
 const char* const kSameLayoutParts =
+    "PRAGMA temp_store=MEMORY; PRAGMA src.mmap_size=2147418112; "
+    "CREATE TEMP TABLE seq AS SELECT CODE FROM src.CAT_FILE WHERE CODE <> '' ORDER BY CODE; "
+    "BEGIN; "
     "INSERT INTO CAT_FILE (CODE, DESC, SELL, LIST, COST, DISC_CODE, TAX_CODE, MARKUP_CODE, "
     "SUPER, STATUS, MOVEMENT, MIN_ORDER, CLASS_CODE, SPARE, BARCODE, BIN, NOTES, _pos) "
-    "SELECT CODE, DESC, SELL, LIST, COST, DIS_CODE, TAX_CODE, MARKUP, SUPER, STATUS, MOVEMENT, "
-    "MIN_ORDER, CLASS, SPARE, BARCODE, BIN, substr(NOTES, 1, 5000), row_number() OVER (ORDER "
-    "BY CODE) FROM src.CAT_FILE WHERE CODE <> '' ORDER BY CODE; "
+    "SELECT c.CODE, c.DESC, c.SELL, c.LIST, c.COST, c.DIS_CODE, c.TAX_CODE, c.MARKUP, c.SUPER, "
+    "c.STATUS, c.MOVEMENT, c.MIN_ORDER, c.CLASS, c.SPARE, c.BARCODE, c.BIN, substr(c.NOTES, 1, "
+    "5000), s.rowid FROM temp.seq s JOIN src.CAT_FILE c INDEXED BY CAT_FILE_K_CODE ON c.CODE = "
+    "s.CODE ORDER BY s.rowid; "
     "INSERT INTO DIS_FILE (CODE, RATE, OTHERRATE) SELECT u.CODE, coalesce(d.RATE, 0), "
     "coalesce(d.OTHERRATE, 0) FROM (SELECT DISTINCT substr(DISC_CODE, 1, 2) AS CODE FROM "
     "CAT_FILE) u LEFT JOIN src.DIS_FILE d ON d.CODE = u.CODE; "
     "INSERT INTO TAX_FILE (CODE, RATE) SELECT u.CODE, coalesce(t.RATE, 0) FROM (SELECT "
     "DISTINCT substr(TAX_CODE, 1, 2) AS CODE FROM CAT_FILE) u LEFT JOIN src.TAX_FILE t ON "
-    "t.CODE = u.CODE;";
+    "t.CODE = u.CODE; ";
 
 // The statements that make the parts table's indexes and triggers of an empty price
 // file, which are dropped from it: the shell builds them after the rows are in.
@@ -101,7 +109,7 @@ double timeSameLayoutBuilds(const std::string& empty, const std::string& referen
                                    std::filesystem::copy_options::overwrite_existing);
         bench::Stopwatch clock;
         if (!shell("sqlite3 '" + reference + "' \"PRAGMA cache_size=-8192; ATTACH '" + catalogue +
-                   "' AS src; BEGIN; " + kSameLayoutParts + makeKeys + " COMMIT;\""))
+                   "' AS src; " + kSameLayoutParts + makeKeys + " COMMIT;\" > /dev/null"))
             std::exit(2);
         return clock.seconds();
     });
