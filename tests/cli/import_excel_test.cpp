@@ -1,8 +1,10 @@
 #include "command_test.h"
+#include "support/flat_sheets.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 
 using testsupport::runCommand;
 
@@ -72,6 +74,67 @@ TEST_F(ImportExcelCommandTest, EverySheetInTurnByTheRowRulesFromXlsAndXlsx) {
         const std::string warning(std::istreambuf_iterator<char>(err), {});
         EXPECT_NE(warning.find("warning: 1 mapped cells hold a formula"), std::string::npos)
             << warning;
+    }
+}
+
+// "CODE COST_EX" of every part `pricedex-cli prices` lists, one a line.
+std::string codesAndCosts(const std::string& listing) {
+    std::istringstream rows(listing);
+    std::string row, result;
+    std::getline(rows, row); // the column names
+    while (std::getline(rows, row)) {
+        std::vector<std::string> fields;
+        std::istringstream split(row);
+        for (std::string field; std::getline(split, field, ',');)
+            fields.push_back(field);
+        result += fields.front() + " " + (fields.size() > 20 ? fields[20] : "?") + "\n";
+    }
+    return result;
+}
+
+TEST_F(ImportExcelCommandTest, NumberCellsArriveAsPlainDigitsInCodesAndPrices) {
+    // Each row holds one number as the part code and as the list price; the fifth is a
+    // formula. Without a cost, the cost `prices` shows is the list price.
+    const std::vector<std::pair<std::string, std::string>> numbers = {
+        {"100000", ""},
+        {"1E6", ""},
+        {"3000000", "=3*10^6"},
+        {"123456789012", ""},
+        {"0.30000000000000004", "=0.1+0.2"},
+        {"-5", ""},
+        {"1E-7", ""}};
+    std::vector<std::string> rows;
+    for (const auto& [value, formula] : numbers)
+        rows.push_back(testsupport::sheetRow({testsupport::numberCell(value, formula),
+                                              testsupport::textCell("part"),
+                                              testsupport::numberCell(value, formula)}));
+    write("numbers.fods", testsupport::flatWorkbook({rows}));
+    for (const std::string format : {"xls", "xlsx"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "numbers.fods", format), 0);
+        const std::string target = format + ".TPS";
+        ASSERT_EQ(run("create " + target), 0);
+        std::string out;
+        ASSERT_EQ(run("import-excel numbers." + format + " --into " + target +
+                          " --map Code=1,Desc=2,List=3",
+                      &out),
+                  0);
+        EXPECT_EQ(out, "read 7 added 7 replaced 0 skipped 0\n");
+        // LibreOffice writes numbers into .xlsx to 15 digits: 0.1+0.2 is stored as 0.3.
+        const std::string sum = format == "xls" ? "0.30000000000000004" : "0.3";
+        std::string listing;
+        ASSERT_EQ(run("prices " + target, &listing), 0);
+        EXPECT_EQ(codesAndCosts(listing), "-5 -5\n"
+                                          "0.0000001 0.0000001\n" +
+                                              sum + " " + sum +
+                                              "\n"
+                                              "100000 100000\n"
+                                              "1000000 1000000\n"
+                                              "123456789012 123456789012\n"
+                                              "3000000 3000000\n");
+        // Each code reads back as the very number stored as its list price.
+        EXPECT_EQ(query(target, "SELECT count(*) FROM CAT_FILE WHERE LIST = CAST(CODE AS REAL)"),
+                  "7\n");
     }
 }
 
