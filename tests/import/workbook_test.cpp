@@ -1,6 +1,7 @@
 // Cells of every class as workbooks written by LibreOffice hold them, read through
 // the one workbook interface for .xls and .xlsx alike.
 #include "import/delimited/csv_detect.h"
+#include "import/workbooks/excel_source.h"
 #include "import/workbooks/workbook.h"
 #include "support/flat_sheets.h"
 #include "support/temp_dir.h"
@@ -86,6 +87,34 @@ TEST(Workbook, ANumberCellIsItsShortestPlainDecimal) {
     EXPECT_EQ(import::cellNumberText(-5), "-5");
     EXPECT_EQ(import::cellNumberText(1e22), "10000000000000000000000");
     EXPECT_EQ(import::cellNumberText(std::numeric_limits<double>::infinity()), "");
+}
+
+// The SEQ:DESC of the source fields offered, or "none".
+std::string offered(import::Workbook& workbook, bool skipFirstRow, int skip) {
+    std::string text;
+    for (const auto& field : import::excelSourceFields(workbook, skipFirstRow, skip))
+        text += std::to_string(field.SEQ) + ":" + field.DESC + ";";
+    return text.empty() ? "none" : text;
+}
+
+TEST(Workbook, SourceFieldsFromTheFirstSheetThatHoldsRows) {
+    testsupport::TempDir dir;
+    const auto row = [](const std::string& text) {
+        return testsupport::sheetRow({testsupport::textCell(text)});
+    };
+    std::ofstream(dir.file("sheets.fods"))
+        << testsupport::flatWorkbook({{}, {row("Code"), row("A-1")}, {row("B-1")}});
+    ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "sheets.fods", "xlsx"), 0);
+    std::string error;
+    auto workbook = import::openWorkbook(dir.file("sheets.xlsx"), error);
+    ASSERT_TRUE(workbook) << error;
+    EXPECT_EQ(offered(*workbook, false, 0), "1:Code;");
+    // "&Next" goes on through the rows the run reads, into the next sheet.
+    EXPECT_EQ(offered(*workbook, false, 1), "1:A-1;");
+    EXPECT_EQ(offered(*workbook, false, 2), "1:B-1;");
+    EXPECT_EQ(offered(*workbook, false, 3), "none");
+    // Only the first sheet's row 0 is passed over for "Skip first record".
+    EXPECT_EQ(offered(*workbook, true, 0), "1:Code;");
 }
 
 TEST(CsvDetect, SeparatorQuotesEncodingAndColumnNames) {
