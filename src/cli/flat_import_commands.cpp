@@ -123,7 +123,8 @@ struct FlatImportRequest {
     std::string source, priceFile, fieldList, mapping;
     std::string separator = "auto";
     bool noQuotes = false;
-    import::CsvFormat csv; // worked out once from the options and the file
+    bool skipFirstRow = false; // a workbook's
+    import::CsvFormat csv;     // worked out once from the options and the file
     int layout = 0, savedMap = 0;
     std::vector<std::string> overrides;
     import::EndOfRecord end = import::EndOfRecord::CrLf;
@@ -209,7 +210,9 @@ bool parse(const std::vector<std::string>& args, FlatImportRequest& request) {
             continue;
         }
         if (args[i] == "--skip-first" && request.kind != SourceKind::Flat) {
-            request.options.skipFirst = true;
+            // A delimited file drops its first record; a workbook starts at row 1.
+            (request.kind == SourceKind::Csv ? request.options.skipFirst : request.skipFirstRow) =
+                true;
             continue;
         }
         if (args[i] == "--no-quotes" && request.kind == SourceKind::Csv) {
@@ -337,6 +340,19 @@ auto csvFormat(const FlatImportRequest& request) -> import::CsvFormat {
     return format;
 }
 
+// The command line has no "&Next" to find a record whose later fields hold something:
+// every field a reader splits a record into may be mapped, those the first record
+// leaves empty without a name.
+void offerEveryField(std::vector<import::SourceField>& sources) {
+    std::vector<import::SourceField> every(import::CsvReader::kFieldCount);
+    for (std::size_t n = 0; n < every.size(); ++n)
+        every[n].SEQ = static_cast<int>(n) + 1;
+    for (auto& field : sources)
+        if (field.SEQ >= 1 && static_cast<std::size_t>(field.SEQ) <= every.size())
+            every[static_cast<std::size_t>(field.SEQ - 1)] = std::move(field);
+    sources = std::move(every);
+}
+
 // A delimited file or a workbook: refused when it cannot be read (or, for a delimited
 // file, is no text); its source fields are those of its first record. A delimited
 // file's format is settled here, once.
@@ -359,12 +375,13 @@ int readSourceFields(FlatImportRequest& request, import::ImportMap& map,
             err << error << "; nothing was read\n";
             return kRefused;
         }
-        map.sources = import::excelSourceFields(*workbook, request.options.skipFirst);
+        map.sources = import::excelSourceFields(*workbook, request.skipFirstRow);
     }
     if (map.sources.empty()) {
         err << request.source << " holds no record; nothing was read\n";
         return kRefused;
     }
+    offerEveryField(map.sources);
     return kDone;
 }
 
@@ -376,7 +393,7 @@ std::unique_ptr<import::RecordSource> openSource(const FlatImportRequest& reques
         return std::make_unique<import::CsvSource>(request.source, request.csv);
     case SourceKind::Excel:
         return std::make_unique<import::ExcelSource>(std::move(workbook), request.source,
-                                                     map.mappedSources());
+                                                     map.mappedSources(), request.skipFirstRow);
     case SourceKind::Flat:
         break;
     }

@@ -61,13 +61,23 @@ TEST_F(ImportCsvCommandTest, SeparatorsAndQuotesAsChosenOrDetected) {
               "W-1|Caf\u00e9 \u20ac part|0.0\n");
 }
 
+TEST_F(ImportCsvCommandTest, AMapNamesAFieldTheFirstRecordLeavesEmpty) {
+    write("list.csv", "N-1,First,5\nN-2,Second,6,a note\n");
+    std::string out;
+    ASSERT_EQ(
+        run("import-csv list.csv --into SUPPLIER.TPS --map Code=1,Desc=2,Cost=3,Notes=4", &out), 0);
+    EXPECT_EQ(out, "read 2 added 2 replaced 0 skipped 0\n");
+    EXPECT_EQ(query("SELECT CODE, NOTES FROM CAT_FILE WHERE CODE LIKE 'N-%' ORDER BY CODE"),
+              "N-1|\nN-2|a note\n");
+}
+
 TEST_F(ImportCsvCommandTest, RefusalsChangeNothing) {
     write("list.csv", "X-1,One\n");
     std::filesystem::create_directory(dir.file("folder.csv"));
     std::ofstream(dir.file("binary.csv"), std::ios::binary) << std::string("\0\1\2\3\0\0\0", 7);
     write("empty.csv", "");
     const std::string before = query("SELECT * FROM CAT_FILE");
-    EXPECT_EQ(run("import-csv list.csv --into SUPPLIER.TPS --map Code=3"), 1);
+    EXPECT_EQ(run("import-csv list.csv --into SUPPLIER.TPS --map Code=256"), 1);
     EXPECT_EQ(run("import-csv folder.csv --into SUPPLIER.TPS --map Code=1"), 1);
     EXPECT_EQ(run("import-csv binary.csv --into SUPPLIER.TPS --map Code=1"), 1);
     EXPECT_EQ(run("import-csv empty.csv --into SUPPLIER.TPS --map Code=1"), 1);

@@ -1,11 +1,14 @@
 // Cells of every class as workbooks written by LibreOffice hold them, read through
 // the one workbook interface for .xls and .xlsx alike.
 #include "import/delimited/csv_detect.h"
+#include "import/workbooks/excel_source.h"
 #include "import/workbooks/workbook.h"
+#include "support/flat_sheets.h"
 #include "support/temp_dir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -55,6 +58,63 @@ TEST(Workbook, CellsOfEveryClassFromXlsAndXlsx) {
         EXPECT_EQ(workbook->sheetCount(), 1);
         EXPECT_EQ(rowText(*workbook), "0=09/12/2026;1=TRUE;2=Rich text \u00e9;4=1234567;5=-0.001;");
     }
+}
+
+TEST(Workbook, NumbersAndFormulaValuesAsPlainDigitsFromXlsAndXlsx) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("numbers.fods")) << testsupport::flatWorkbook({{testsupport::sheetRow(
+        {testsupport::numberCell("100000"), testsupport::numberCell("1E6"),
+         testsupport::numberCell("123456789012"),
+         testsupport::numberCell("0.30000000000000004", "=0.1+0.2"), testsupport::numberCell("-5"),
+         testsupport::numberCell("1E-7"), testsupport::numberCell("3000000", "=3*10^6")})}});
+    for (const std::string format : {"xls", "xlsx"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "numbers.fods", format), 0);
+        std::string error;
+        auto workbook = import::openWorkbook(dir.file("numbers." + format), error);
+        ASSERT_TRUE(workbook) << error;
+        // LibreOffice writes numbers into .xlsx to 15 digits: 0.1+0.2 is stored as 0.3.
+        const std::string sum = format == "xls" ? "0.30000000000000004" : "0.3";
+        EXPECT_EQ(rowText(*workbook),
+                  "0=100000;1=1000000;2=123456789012;3=" + sum + ";4=-5;5=0.0000001;6=3000000;");
+    }
+}
+
+TEST(Workbook, ANumberCellIsItsShortestPlainDecimal) {
+    EXPECT_EQ(import::cellNumberText(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(import::cellNumberText(1e-7), "0.0000001");
+    EXPECT_EQ(import::cellNumberText(3e6), "3000000");
+    EXPECT_EQ(import::cellNumberText(-5), "-5");
+    EXPECT_EQ(import::cellNumberText(1e22), "10000000000000000000000");
+    EXPECT_EQ(import::cellNumberText(std::numeric_limits<double>::infinity()), "");
+}
+
+// The SEQ:DESC of the source fields offered, or "none".
+std::string offered(import::Workbook& workbook, bool skipFirstRow, int skip) {
+    std::string text;
+    for (const auto& field : import::excelSourceFields(workbook, skipFirstRow, skip))
+        text += std::to_string(field.SEQ) + ":" + field.DESC + ";";
+    return text.empty() ? "none" : text;
+}
+
+TEST(Workbook, SourceFieldsFromTheFirstSheetThatHoldsRows) {
+    testsupport::TempDir dir;
+    const auto row = [](const std::string& text) {
+        return testsupport::sheetRow({testsupport::textCell(text)});
+    };
+    std::ofstream(dir.file("sheets.fods"))
+        << testsupport::flatWorkbook({{}, {row("Code"), row("A-1")}, {row("B-1")}});
+    ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "sheets.fods", "xlsx"), 0);
+    std::string error;
+    auto workbook = import::openWorkbook(dir.file("sheets.xlsx"), error);
+    ASSERT_TRUE(workbook) << error;
+    EXPECT_EQ(offered(*workbook, false, 0), "1:Code;");
+    // "&Next" goes on through the rows the run reads, into the next sheet.
+    EXPECT_EQ(offered(*workbook, false, 1), "1:A-1;");
+    EXPECT_EQ(offered(*workbook, false, 2), "1:B-1;");
+    EXPECT_EQ(offered(*workbook, false, 3), "none");
+    // Only the first sheet's row 0 is passed over for "Skip first record".
+    EXPECT_EQ(offered(*workbook, true, 0), "1:Code;");
 }
 
 TEST(CsvDetect, SeparatorQuotesEncodingAndColumnNames) {

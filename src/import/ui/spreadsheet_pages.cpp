@@ -215,11 +215,12 @@ std::unique_ptr<import::RecordSource> ExcelSourcePage::open(const import::Import
     auto workbook = import::openWorkbook(m_file->text().toStdString(), error);
     if (!workbook) return nullptr;
     return std::make_unique<import::ExcelSource>(std::move(workbook), m_file->text().toStdString(),
-                                                 map.mappedSources());
+                                                 map.mappedSources(), m_skipFirst->isChecked());
 }
 
+// "Skip first record" is the source's: it starts at row 1, which need not be the first
+// row read.
 void ExcelSourcePage::apply(import::ImportOptions& options) const {
-    options.skipFirst = m_skipFirst->isChecked();
     options.emptyLeaves.set();
 }
 

@@ -6,9 +6,13 @@
 
 namespace import {
 
+int excelFirstRow(int sheet, bool skipFirstRow) {
+    return sheet == 0 && skipFirstRow ? 1 : 0;
+}
+
 ExcelSource::ExcelSource(std::unique_ptr<Workbook> workbook, std::string path,
-                         std::vector<int> mapped)
-    : m_workbook(std::move(workbook)), m_path(std::move(path)) {
+                         std::vector<int> mapped, bool skipFirstRow)
+    : m_workbook(std::move(workbook)), m_path(std::move(path)), m_skipFirstRow(skipFirstRow) {
     for (const int source : mapped)
         if (source >= 1 && static_cast<std::size_t>(source) <= CsvReader::kFieldCount) {
             if (m_mapped.size() < static_cast<std::size_t>(source)) m_mapped.resize(source, false);
@@ -28,21 +32,9 @@ bool ExcelSource::next(std::vector<std::string>& fields) {
             continue;
         }
         int row = 0;
-        bool content = false;
         if (m_workbook->nextRow(row, m_cells)) {
-            fields.assign(std::min<std::size_t>(m_cells.back().column + 1, CsvReader::kFieldCount),
-                          std::string());
-            long long formulas = 0;
-            for (auto& cell : m_cells) {
-                if (static_cast<std::size_t>(cell.column) >= fields.size() ||
-                    !isMapped(cell.column))
-                    continue;
-                formulas += cell.formulaWithoutValue;
-                content = content || !cell.text.empty();
-                fields[static_cast<std::size_t>(cell.column)] = std::move(cell.text);
-            }
-            m_formulasWithoutValue += formulas;
-            if (content) return true;
+            if (row < excelFirstRow(m_sheet, m_skipFirstRow)) continue;
+            if (takeRow(fields)) return true;
         }
         // The sheet's end, or a row without mapped content: on with the next sheet.
         m_sheetOpen = false;
@@ -51,19 +43,31 @@ bool ExcelSource::next(std::vector<std::string>& fields) {
     return false;
 }
 
+bool ExcelSource::takeRow(std::vector<std::string>& fields) {
+    fields.assign(std::min<std::size_t>(m_cells.back().column + 1, CsvReader::kFieldCount),
+                  std::string());
+    bool content = false;
+    long long formulas = 0;
+    for (auto& cell : m_cells) {
+        if (static_cast<std::size_t>(cell.column) >= fields.size() || !isMapped(cell.column))
+            continue;
+        formulas += cell.formulaWithoutValue;
+        content = content || !cell.text.empty();
+        fields[static_cast<std::size_t>(cell.column)] = std::move(cell.text);
+    }
+    m_formulasWithoutValue += formulas;
+    return content;
+}
+
 double ExcelSource::fraction() const {
     const int sheets = m_workbook->sheetCount();
     return sheets == 0 ? 1.0 : static_cast<double>(m_sheet) / sheets;
 }
 
-std::vector<SourceField> excelSourceFields(Workbook& workbook, bool skipFirstRow, int skip) {
+namespace {
+
+std::vector<SourceField> sourceFieldsOf(const std::vector<WorkbookCell>& cells) {
     std::vector<SourceField> sources;
-    std::vector<WorkbookCell> cells;
-    int row = 0;
-    if (!workbook.openSheet(0)) return sources;
-    while (workbook.nextRow(row, cells))
-        if ((!skipFirstRow || row >= 1) && skip-- == 0) break;
-    if (skip >= 0) return sources;
     for (const auto& cell : cells) {
         if (static_cast<std::size_t>(cell.column) >= kOfferedSourceFields) break;
         SourceField field;
@@ -72,6 +76,20 @@ std::vector<SourceField> excelSourceFields(Workbook& workbook, bool skipFirstRow
         sources.push_back(field);
     }
     return sources;
+}
+
+} // namespace
+
+std::vector<SourceField> excelSourceFields(Workbook& workbook, bool skipFirstRow, int skip) {
+    std::vector<WorkbookCell> cells;
+    for (int sheet = 0; sheet < workbook.sheetCount(); ++sheet) {
+        if (!workbook.openSheet(sheet)) continue;
+        int row = 0;
+        while (workbook.nextRow(row, cells))
+            if (row >= excelFirstRow(sheet, skipFirstRow) && skip-- == 0)
+                return sourceFieldsOf(cells);
+    }
+    return {};
 }
 
 } // namespace import

@@ -1,8 +1,8 @@
 #include "import/workbooks/workbook.h"
 
 #include "import/workbooks/workbook_formats.h"
+#include "runtime/picture.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -24,10 +24,8 @@ std::unique_ptr<Workbook> openWorkbook(const std::string& path, std::string& err
     return nullptr;
 }
 
-std::string numberText(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+std::string cellNumberText(double value) {
+    return std::isfinite(value) ? runtime::shortestText(value) : std::string();
 }
 
 std::string spreadsheetDateText(double serial) {

@@ -16,9 +16,9 @@ struct WorkbookCell {
 };
 
 // A spreadsheet read row by row: sheets numbered from 0, and in each sheet the rows
-// that exist, in order. A cell's text by its class: an integer in decimal, a number in
-// its shortest decimal form, a text as it is (UTF-8), a date as dd/mm/yyyy, a boolean
-// as TRUE or FALSE; empty and error cells are not returned.
+// that exist, in order. A cell's text by its class: a number (also a formula's value) as
+// cellNumberText gives it, a text as it is (UTF-8), a date as dd/mm/yyyy, a boolean as
+// TRUE or FALSE; empty and error cells are not returned.
 class Workbook {
 public:
     virtual ~Workbook() = default;
@@ -34,8 +34,10 @@ public:
 // `error` set when it is neither or cannot be read.
 std::unique_ptr<Workbook> openWorkbook(const std::string& path, std::string& error);
 
-// The shortest decimal text that reads back as `value` ("12.5", "3", "-0.001").
-std::string numberText(double value);
+// A number cell as its source text: the shortest plain decimal that reads back as
+// `value` ("12.5", "100000", "0.0000001"), never an exponent, which neither the price
+// conversion nor a part code would take as the number; empty when not finite.
+std::string cellNumberText(double value);
 // The dd/mm/yyyy of a spreadsheet day number (days since 30 December 1899).
 std::string spreadsheetDateText(double serial);
 

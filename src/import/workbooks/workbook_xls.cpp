@@ -58,10 +58,10 @@ private:
         if (knownCell(row, column, cell)) return true;
         switch (value.type) {
         case FREEXL_CELL_INT:
-            cell.text = std::to_string(value.value.int_value);
+            cell.text = cellNumberText(value.value.int_value);
             return true;
         case FREEXL_CELL_DOUBLE:
-            cell.text = numberText(value.value.double_value);
+            cell.text = cellNumberText(value.value.double_value);
             return true;
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:

@@ -240,7 +240,7 @@ private:
             const auto styleIndex = static_cast<std::size_t>(std::atoi(style.c_str()));
             cell.text = styleIndex < m_dates.size() && m_dates[styleIndex]
                             ? spreadsheetDateText(number)
-                            : numberText(number);
+                            : cellNumberText(number);
         }
         if (!cell.text.empty() || cell.formulaWithoutValue) cells.push_back(std::move(cell));
     }

@@ -167,7 +167,7 @@ FormulaCells readXlsFormulas(const std::string& path) {
             if (u16(book, data + 12) != 0xFFFF) {
                 double number;
                 std::memcpy(&number, book.data() + data + 6, 8);
-                value.text = numberText(number);
+                value.text = cellNumberText(number);
             } else if (book[data + 6] == 0) {
                 pendingString = cell; // the text follows in a STRING record
             } else if (book[data + 6] == 1) {

@@ -5,6 +5,7 @@
 #include "import/engine/import_run.h"
 #include "import/engine/saved_maps.h"
 #include "pricefile/price_file.h"
+#include "support/flat_sheets.h"
 #endif
 #include "import/ui/file_viewer.h"
 #include "import/ui/flat_analysis_window.h"
@@ -406,6 +407,44 @@ private slots:
         QCOMPARE(file.CAT.record.COST, 40.0);
         file.CAT.record.CODE = "Code";
         QVERIFY(!file.CAT.get(file.CAT.key("K_CODE")).ok());
+    }
+
+    void excelWizardSkipsRowOneWhateverTheFirstRowHolds() {
+        runtime::ScriptedPresenter presenter;
+        using namespace testsupport;
+        std::ofstream(m_dir.file("titled.fods")) << flatWorkbook(
+            {{sheetRow({emptyCells(4), textCell("Price list 2026")}),
+              sheetRow({textCell("XW-1"), textCell("First part"), numberCell("100000")}),
+              sheetRow({textCell("XW-2"), textCell("Second part"), numberCell("7")})}});
+        QCOMPARE(convertWithLibreOffice(m_dir, "titled.fods", "xlsx"), 0);
+        import::ImportMap map;
+        auto* page = new importui::ExcelSourcePage;
+        importui::WizardSetup excelSetup{
+            "Data Import Options for Excel files", QString(), m_priceFile, "EXCEL", false, {},
+            page};
+        excelSetup.openSource = [page, &map](const import::ImportOptions& options) {
+            return page->open(options, map);
+        };
+        importui::ImportWizard wizard(std::move(excelSetup), map);
+        wizard.show();
+        page->findChild<QLineEdit*>("sourceFile")
+            ->setText(QString::fromStdString(m_dir.file("titled.xlsx")));
+        page->findChild<QCheckBox*>("skipFirst")->setChecked(true);
+        wizard.findChild<QTabWidget*>("steps")->setCurrentIndex(2);
+        QTest::mouseClick(wizard.findChild<QPushButton*>("firstRecord"), Qt::LeftButton);
+        QCOMPARE(wizard.sourceList()->item(0, 1)->text(), QString("XW-1"));
+        QCOMPARE(wizard.sourceList()->item(2, 1)->text(), QString("100000"));
+        map.map(1, 1);
+        map.map(2, 2);
+        map.map(3, 10); // Cost
+        QTest::mouseClick(wizard.findChild<QPushButton*>("startImport"), Qt::LeftButton);
+        core::TableContext context;
+        core::PriceFile file(context, m_priceFile.toStdString());
+        for (const auto& [code, cost] : {std::pair{"XW-1", 100000.0}, std::pair{"XW-2", 7.0}}) {
+            file.CAT.record.CODE = code;
+            QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+            QCOMPARE(file.CAT.record.COST, cost);
+        }
     }
 
     void importTargetKeepsAPickedPathAndRefusesSystemFiles() {
