@@ -102,6 +102,36 @@ TEST_F(ImportCatalogueTest, APartbookFileBringsItsOwnCodeTables) {
     EXPECT_EQ(query(file, "SELECT CODE, RATE FROM MKU_FILE"), "*|20.0\n");
 }
 
+// The codes of the new price file are those of the parts it holds: a row left out for
+// its blank or repeated code brings none of its own.
+TEST_F(ImportCatalogueTest, RowsLeftOutBringNoCodes) {
+    makeCatalogue("quilex", "quilex/SKIPS.TPS",
+                  "INSERT INTO QLXCT_FILE (CODE, DIS_CODE, TAX_CODE) VALUES "
+                  "('S-1', 'AB', 'T1'), ('S-1', 'RP', 'T2'), ('', 'BL', 'T3'), "
+                  "('   ', 'SP', 'T4'); INSERT INTO QLXDIS_FILE (CODE, TAX_VALUE) VALUES "
+                  "('AB', 10), ('RP', 20), ('BL', 30), ('SP', 40);");
+    std::string out;
+    ASSERT_EQ(import("import-quilex quilex/SKIPS.TPS", &out), 0);
+    EXPECT_EQ(out, "read 4 added 1 replaced 0 skipped 3\ncodes discount 1 tax 1 markup 0\n");
+    EXPECT_EQ(query("DATA/SKIPS.TPS", "SELECT CODE, DISC_CODE FROM CAT_FILE"), "S-1|AB\n");
+    EXPECT_EQ(query("DATA/SKIPS.TPS", "SELECT group_concat(CODE) FROM DIS_FILE"), "AB\n");
+    EXPECT_EQ(query("DATA/SKIPS.TPS", "SELECT group_concat(CODE) FROM TAX_FILE"), "AB\n");
+
+    // A Partbook code is unique as written, and repeated once its trailing blank goes.
+    makeCatalogue("partbook", "PSKIPS.TPS",
+                  "INSERT INTO CAT_FILE (CODE, DIS_CODE, TAX_CODE) VALUES ('P-1', 'XY', 'T1'), "
+                  "('P-1 ', 'RP', 'T2'), ('', 'BL', 'T3'), ('  ', 'SP', 'T4'); "
+                  "INSERT INTO DIS_FILE (CODE, RATE) VALUES ('XY', 1), ('RP', 2), ('BL', 3); "
+                  "INSERT INTO TAX_FILE (CODE, RATE) VALUES ('T1', 1), ('T2', 2), ('T3', 3);");
+    out.clear();
+    ASSERT_EQ(import("import-partbook PSKIPS.TPS", &out), 0);
+    EXPECT_EQ(out, "read 4 added 1 replaced 0 skipped 3\ncodes discount 1 tax 1 markup 0\n");
+    EXPECT_EQ(query("DATA/PSKIPS.TPS", "SELECT CODE, DISC_CODE, TAX_CODE FROM CAT_FILE"),
+              "P-1|XY|T1\n");
+    EXPECT_EQ(query("DATA/PSKIPS.TPS", "SELECT group_concat(CODE) FROM DIS_FILE"), "XY\n");
+    EXPECT_EQ(query("DATA/PSKIPS.TPS", "SELECT group_concat(CODE) FROM TAX_FILE"), "T1\n");
+}
+
 TEST_F(ImportCatalogueTest, AForeignMissingOrSelfTargetingCatalogueChangesNothing) {
     ASSERT_EQ(run("create SUPPLIER.TPS"), 0);
     std::string out;
