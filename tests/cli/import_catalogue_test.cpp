@@ -1,5 +1,6 @@
 #include "command_test.h"
 #include "import/suppliers/catalogue_build.h"
+#include "pricefile/app_paths.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -100,6 +101,27 @@ TEST_F(ImportCatalogueTest, APartbookFileBringsItsOwnCodeTables) {
     EXPECT_EQ(query(file, "SELECT CODE, RATE, OTHERRATE FROM DIS_FILE"), "XY|12.0|14.0\n");
     EXPECT_EQ(query(file, "SELECT CODE, RATE FROM TAX_FILE"), "T1|10.0\n");
     EXPECT_EQ(query(file, "SELECT CODE, RATE FROM MKU_FILE"), "*|20.0\n");
+}
+
+// Started at a station whose data path is elsewhere, the price file goes where the
+// window puts it: the DATA folder of the working directory.
+TEST_F(ImportCatalogueTest, ThePriceFileGoesToTheWorkingFoldersDataAsTheWindowPutsIt) {
+    makeCatalogue("quilex", "quilex/STOCK.TPS", "INSERT INTO QLXCT_FILE (CODE) VALUES ('W-1')");
+    fs::create_directories(dir.file("station"));
+    write("station/pricedex.ini", "[DATA]\nDATAPATH=" + dir.file("DATA") + "\n");
+    std::string out;
+    ASSERT_EQ(runCommand("cd '" + dir.file("station") + "' && " + cli +
+                             " import-quilex ../quilex/STOCK.TPS 2>&1",
+                         &out),
+              0);
+    const std::string target = dir.file("station/DATA/STOCK.TPS");
+    EXPECT_NE(out.find("price file " + target + "\n"), std::string::npos) << out;
+    EXPECT_EQ(query("station/DATA/STOCK.TPS", "SELECT CODE FROM CAT_FILE"), "W-1\n");
+    EXPECT_FALSE(fs::exists(dir.file("DATA/STOCK.TPS")));
+    EXPECT_FALSE(fs::exists(dir.file("station/STOCK.TPS")));
+    // The one rule both follow.
+    core::setAppPaths({dir.file("station/"), "", "", dir.file("DATA/")});
+    EXPECT_EQ(import::catalogueTarget("../quilex/STOCK.TPS"), target);
 }
 
 // The codes of the new price file are those of the parts it holds: a row left out for
