@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -70,8 +71,20 @@ std::string sibling(const std::string& path, const std::string& extension) {
 
 } // namespace
 
-Delivery::Delivery(std::string importFrom, DeliveryMode mode, bool removable)
-    : m_importFrom(std::move(importFrom)), m_mode(mode), m_removable(removable) {}
+bool canWriteIn(const std::string& folder) {
+    if (::access(folder.c_str(), W_OK) != 0) return false;
+    const std::string probe = folder + "/.pricedex-probe-" + std::to_string(::getpid());
+    const int file = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file < 0) return false;
+    ::close(file);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+Delivery::Delivery(std::string importFrom, DeliveryMode mode, MediaKind kind,
+                   FolderCheck writable)
+    : m_importFrom(std::move(importFrom)), m_mode(mode), m_removable(isRemovable(kind)),
+      m_writable(std::move(writable)) {}
 
 std::string Delivery::sourceFolder() const {
     if (isFolder(m_importFrom)) return m_importFrom;
@@ -103,7 +116,8 @@ std::optional<DeliveryMessage> Delivery::checkSource() const {
 }
 
 std::optional<DeliveryMessage> Delivery::prepareWorkFolder() {
-    if (!m_removable) {
+    m_copied = m_removable || !m_writable(sourceFolder());
+    if (!m_copied) {
         m_workFolder = sourceFolder();
         return std::nullopt;
     }
@@ -117,7 +131,7 @@ std::optional<DeliveryMessage> Delivery::prepareWorkFolder() {
 }
 
 std::optional<DeliveryMessage> Delivery::copyFiles(const StatusLine& status) const {
-    if (!m_removable) return std::nullopt;
+    if (!m_copied) return std::nullopt;
     const std::string from = sourceFolder();
     for (const auto& path : listMatching(from, "*")) {
         const std::string name = fs::path(path).filename().string();
@@ -132,7 +146,7 @@ std::optional<DeliveryMessage> Delivery::copyFiles(const StatusLine& status) con
 }
 
 std::vector<std::string> Delivery::filesToUnpack() const {
-    if (m_removable) return listMatching(m_workFolder, "*");
+    if (m_copied) return listMatching(m_workFolder, "*");
     if (isFolder(m_importFrom)) return listMatching(m_importFrom, "*");
     return fs::is_regular_file(m_importFrom) ? std::vector<std::string>{m_importFrom}
                                              : std::vector<std::string>{};
@@ -186,7 +200,7 @@ std::string Delivery::mask() const {
 }
 
 void Delivery::removeWorkFolder() const {
-    if (!m_removable || m_workFolder.empty()) return;
+    if (!m_copied || m_workFolder.empty()) return;
     emptyFolder(m_workFolder);
     std::error_code error;
     fs::remove(m_workFolder, error);
