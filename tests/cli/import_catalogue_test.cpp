@@ -3,6 +3,8 @@
 #include "pricefile/app_paths.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 
 using testsupport::runCommand;
@@ -10,6 +12,18 @@ using testsupport::runCommand;
 namespace {
 
 namespace fs = std::filesystem;
+
+// The SQL of the section `heading` of docs/storage.md, as the document gives it.
+std::string documentedSql(const std::string& heading) {
+    std::stringstream doc;
+    doc << std::ifstream(std::string(PRICEDEX_SOURCE_DIR) + "/docs/storage.md").rdbuf();
+    const std::string text = doc.str();
+    const std::size_t section = text.find("\n### " + heading + "\n");
+    const std::size_t start = text.find("```sql\n", section);
+    if (section == std::string::npos || start == std::string::npos) return {};
+    const std::size_t from = start + 7;
+    return text.substr(from, text.find("```", from) - from);
+}
 
 // Catalogues of other programs made with their tables empty by write-catalogue and
 // filled by the sqlite3 shell; imported into the data folder DATA.
@@ -152,6 +166,39 @@ TEST_F(ImportCatalogueTest, RowsLeftOutBringNoCodes) {
               "P-1|XY|T1\n");
     EXPECT_EQ(query("DATA/PSKIPS.TPS", "SELECT group_concat(CODE) FROM DIS_FILE"), "XY\n");
     EXPECT_EQ(query("DATA/PSKIPS.TPS", "SELECT group_concat(CODE) FROM TAX_FILE"), "T1\n");
+}
+
+// Another program's catalogue written by the sqlite3 shell from the document alone is
+// one the imports accept.
+TEST_F(ImportCatalogueTest, CataloguesWrittenFromTheDocumentedSqlAreImported) {
+    const auto fromDocument = [&](const std::string& heading, const std::string& file,
+                                  const std::string& rows) {
+        const std::string schema = documentedSql(heading);
+        ASSERT_NE(schema.find("CREATE TABLE"), std::string::npos) << heading;
+        write(file + ".sql", schema + rows + "\n");
+        ASSERT_EQ(runCommand("sqlite3 -bail '" + dir.file(file) + "' < '" + dir.file(file + ".sql") +
+                             "'"),
+                  0);
+    };
+    fromDocument("Schema of a Quilex catalogue", "quilex/SHELL.TPS",
+                 "INSERT INTO QLXCT_FILE (CODE, DESC_S, DESC_ALL, SELL, DIS_CODE) VALUES "
+                 "('D-1', 'DOCUMENTED', 'PART', 9.5, 'AB');"
+                 "INSERT INTO QLXDIS_FILE (CODE, TAX_VALUE, DISC_VALUE) VALUES ('AB', 10, 5);");
+    std::string out;
+    ASSERT_EQ(import("import-quilex quilex/SHELL.TPS 2>&1", &out), 0) << out;
+    EXPECT_EQ(query("DATA/SHELL.TPS", "SELECT CODE, DESC, SELL, DISC_CODE FROM CAT_FILE"),
+              "D-1|DOCUMENTED     PART|9.5|AB\n");
+    EXPECT_EQ(query("DATA/SHELL.TPS", "SELECT CODE, RATE FROM DIS_FILE"), "AB|5.0\n");
+
+    fromDocument("Schema of an OMC Partbook file", "PSHELL.TPS",
+                 "INSERT INTO CAT_FILE (CODE, DESC, LIST, TAX_CODE, ONHAND) VALUES "
+                 "('D-2', 'FROM THE DOCUMENT', 20, 'T1', 150);"
+                 "INSERT INTO TAX_FILE (CODE, RATE) VALUES ('T1', 15);");
+    out.clear();
+    ASSERT_EQ(import("import-partbook PSHELL.TPS 2>&1", &out), 0) << out;
+    EXPECT_EQ(query("DATA/PSHELL.TPS", "SELECT CODE, DESC, LIST, TAX_CODE FROM CAT_FILE"),
+              "D-2|FROM THE DOCUMENT|20.0|T1\n");
+    EXPECT_EQ(query("DATA/PSHELL.TPS", "SELECT CODE, RATE FROM TAX_FILE"), "T1|15.0\n");
 }
 
 TEST_F(ImportCatalogueTest, AForeignMissingOrSelfTargetingCatalogueChangesNothing) {
