@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +20,28 @@ using import::DeliveryMode;
 constexpr auto Fixed = import::MediaKind::Fixed;
 constexpr auto Removable = import::MediaKind::Removable;
 using testsupport::runCommand;
+
+// Sets an environment variable for a test, and puts back what it was.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::string& value) : m_name(name) {
+        const char* earlier = std::getenv(name);
+        if (earlier) m_earlier = earlier;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue() {
+        if (m_earlier)
+            setenv(m_name, m_earlier->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_earlier;
+};
 
 void write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -131,6 +154,37 @@ TEST(DeliveryFiles, AFolderThatCannotBeWrittenGoesThroughTheUsersWorkFolder) {
     ASSERT_FALSE(inPlace.prepareWorkFolder());
     EXPECT_FALSE(inPlace.copied());
     EXPECT_EQ(inPlace.workFolder(), share.string());
+}
+
+// Two imports through work folders at the same time: the second takes the other
+// folder rather than emptying the first one's, and a third is told none is free.
+TEST(DeliveryFiles, ImportsAtTheSameTimeTakeWorkFoldersOfTheirOwn) {
+    testsupport::TempDir dir;
+    const EnvironmentValue cache("XDG_CACHE_HOME", dir.file("cache"));
+    const EnvironmentValue tmp("TMPDIR", dir.path().string());
+    const auto readOnly = [](const std::string&) { return false; };
+    const std::string source = dir.file("PRICES.ZIP");
+    const fs::path cacheWork = dir.path() / "cache" / "pricedex" / "~temp";
+    {
+        Delivery first(source, DeliveryMode::Opea, Fixed, readOnly);
+        ASSERT_FALSE(first.prepareWorkFolder());
+        EXPECT_EQ(fs::path(first.workFolder()), cacheWork);
+        write(cacheWork / "FIRST.DAT", "the first import's");
+        Delivery second(source, DeliveryMode::Opea, Fixed, readOnly);
+        ASSERT_FALSE(second.prepareWorkFolder());
+        EXPECT_EQ(fs::path(second.workFolder()).filename(), "~Imprt");
+        EXPECT_EQ(fs::path(second.workFolder()).parent_path().parent_path(), dir.path());
+        EXPECT_TRUE(fs::exists(cacheWork / "FIRST.DAT"));
+        const auto third = Delivery(source, DeliveryMode::Opea, Fixed, readOnly).prepareWorkFolder();
+        ASSERT_TRUE(third);
+        EXPECT_EQ(third->text, "Unable to create OPEA directory");
+        EXPECT_EQ(third->detail, "the work folders are in use by other imports");
+    }
+    // Once the first is done with it, the folder is free again.
+    Delivery later(source, DeliveryMode::Opea, Fixed, readOnly);
+    EXPECT_FALSE(later.prepareWorkFolder());
+    EXPECT_EQ(fs::path(later.workFolder()), cacheWork);
+    EXPECT_FALSE(fs::exists(cacheWork / "FIRST.DAT"));
 }
 
 TEST(DeliveryFiles, AWritableFolderIsOneAProbeFileCanBeMadeIn) {

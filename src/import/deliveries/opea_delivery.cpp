@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace import {
@@ -33,6 +34,29 @@ bool makePrivateFolder(const fs::path& folder) {
     if (!fs::is_directory(folder, error) || fs::is_symlink(folder, error)) return false;
     fs::permissions(folder, fs::perms::owner_all, error);
     return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// An exclusive lock on the file beside a work folder, let go with the last copy of the
+// delivery (or with its process).
+class FolderHold {
+public:
+    explicit FolderHold(int file) : m_file(file) {}
+    ~FolderHold() { ::close(m_file); }
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+private:
+    int m_file;
+};
+
+// Takes the work folder for this import alone, so that a second import at the same
+// time takes another folder instead of emptying this one's; null when it is taken.
+std::shared_ptr<FolderHold> holdFolder(const fs::path& folder) {
+    const std::string lock = folder.string() + ".lock";
+    const int file = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0) return nullptr;
+    auto hold = std::make_shared<FolderHold>(file);
+    return ::flock(file, LOCK_EX | LOCK_NB) == 0 ? hold : nullptr;
 }
 
 // Deletes what the folder holds, write protection cleared first.
@@ -121,13 +145,19 @@ std::optional<DeliveryMessage> Delivery::prepareWorkFolder() {
         m_workFolder = sourceFolder();
         return std::nullopt;
     }
-    for (const auto& choice : workFolderChoices())
-        if (makePrivateFolder(choice)) {
-            m_workFolder = choice;
-            emptyFolder(choice);
-            return std::nullopt;
+    std::string detail;
+    for (const auto& choice : workFolderChoices()) {
+        if (!makePrivateFolder(choice)) continue;
+        m_hold = holdFolder(choice);
+        if (!m_hold) {
+            detail = "the work folders are in use by other imports";
+            continue;
         }
-    return DeliveryMessage{"Critical Error", "Unable to create OPEA directory", {}};
+        m_workFolder = choice;
+        emptyFolder(choice);
+        return std::nullopt;
+    }
+    return DeliveryMessage{"Critical Error", "Unable to create OPEA directory", detail};
 }
 
 std::optional<DeliveryMessage> Delivery::copyFiles(const StatusLine& status) const {

@@ -3,6 +3,7 @@
 #include "import/deliveries/removable_media.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ public:
     // Removable media: the source must hold files ("FILE ERROR").
     std::optional<DeliveryMessage> checkSource() const;
     // Makes and empties the user's work folder for removable media or an unwritable
-    // source folder ("Critical Error"), or takes the source's folder.
+    // source folder ("Critical Error"), held for this delivery alone while it lasts, or
+    // takes the source's folder.
     std::optional<DeliveryMessage> prepareWorkFolder();
     // Into the user's work folder: every file of the source folder but "OPEA.EXE".
     std::optional<DeliveryMessage> copyFiles(const StatusLine& status) const;
@@ -74,6 +76,7 @@ private:
     FolderCheck m_writable;
     bool m_copied = false;
     std::string m_workFolder;
+    std::shared_ptr<void> m_hold; // the work folder, for this import alone
 };
 
 } // namespace import
