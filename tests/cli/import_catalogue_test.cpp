@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using testsupport::runCommand;
 
@@ -176,8 +176,8 @@ TEST_F(ImportCatalogueTest, CataloguesWrittenFromTheDocumentedSqlAreImported) {
         const std::string schema = documentedSql(heading);
         ASSERT_NE(schema.find("CREATE TABLE"), std::string::npos) << heading;
         write(file + ".sql", schema + rows + "\n");
-        ASSERT_EQ(runCommand("sqlite3 -bail '" + dir.file(file) + "' < '" + dir.file(file + ".sql") +
-                             "'"),
+        ASSERT_EQ(runCommand("sqlite3 -bail '" + dir.file(file) + "' < '" +
+                             dir.file(file + ".sql") + "'"),
                   0);
     };
     fromDocument("Schema of a Quilex catalogue", "quilex/SHELL.TPS",

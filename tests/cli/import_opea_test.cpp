@@ -151,8 +151,8 @@ TEST_F(ImportOpeaCommandTest, ZippedDeliveriesInAReadOnlyFolderAreUnpackedInTheW
     const std::string work = dir.file("cache/pricedex/~temp");
     const auto import = [&](const std::string& archive, std::string& out) {
         return runCommand("cd '" + dir.path().string() + "' && XDG_CACHE_HOME='" +
-                              dir.file("cache") + "' " + asUser + cli + " import-opea " +
-                              archive + " --into SUPPLIER.TPS 2>&1",
+                              dir.file("cache") + "' " + asUser + cli + " import-opea " + archive +
+                              " --into SUPPLIER.TPS 2>&1",
                           &out);
     };
     std::string out;

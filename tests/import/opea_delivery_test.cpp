@@ -1,7 +1,7 @@
 #include "import/deliveries/archive_unpack.h"
+#include "import/deliveries/delivery_source.h"
 #include "import/deliveries/file_masks.h"
 #include "import/deliveries/opea_delivery.h"
-#include "import/deliveries/delivery_source.h"
 #include "support/opea_files.h"
 #include "support/temp_dir.h"
 
@@ -104,8 +104,9 @@ TEST(DeliveryFiles, RemovableMediaGoThroughTheUsersWorkFolder) {
     std::vector<std::string> refused;
     ASSERT_FALSE(delivery.unpack([](const std::string&) {}, warnings, refused));
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(import::deliveryDataFiles(delivery.workFolder(), delivery.mask(), import::opeaLayout()),
-              std::vector<std::string>{(work / "PRICES.DAT").string()});
+    EXPECT_EQ(
+        import::deliveryDataFiles(delivery.workFolder(), delivery.mask(), import::opeaLayout()),
+        std::vector<std::string>{(work / "PRICES.DAT").string()});
     delivery.removeWorkFolder();
     EXPECT_FALSE(fs::exists(work));
     EXPECT_TRUE(fs::exists(medium / "PRICES.BRP"));
@@ -143,8 +144,9 @@ TEST(DeliveryFiles, AFolderThatCannotBeWrittenGoesThroughTheUsersWorkFolder) {
     std::vector<import::DeliveryMessage> warnings;
     std::vector<std::string> refused;
     ASSERT_FALSE(delivery.unpack([](const std::string&) {}, warnings, refused));
-    EXPECT_EQ(import::deliveryDataFiles(delivery.workFolder(), delivery.mask(), import::opeaLayout()),
-              std::vector<std::string>{(work / "PRICES.DAT").string()});
+    EXPECT_EQ(
+        import::deliveryDataFiles(delivery.workFolder(), delivery.mask(), import::opeaLayout()),
+        std::vector<std::string>{(work / "PRICES.DAT").string()});
     EXPECT_FALSE(fs::exists(share / "PRICES.DAT"));
     delivery.removeWorkFolder();
     EXPECT_FALSE(fs::exists(work));
@@ -175,7 +177,8 @@ TEST(DeliveryFiles, ImportsAtTheSameTimeTakeWorkFoldersOfTheirOwn) {
         EXPECT_EQ(fs::path(second.workFolder()).filename(), "~Imprt");
         EXPECT_EQ(fs::path(second.workFolder()).parent_path().parent_path(), dir.path());
         EXPECT_TRUE(fs::exists(cacheWork / "FIRST.DAT"));
-        const auto third = Delivery(source, DeliveryMode::Opea, Fixed, readOnly).prepareWorkFolder();
+        const auto third =
+            Delivery(source, DeliveryMode::Opea, Fixed, readOnly).prepareWorkFolder();
         ASSERT_TRUE(third);
         EXPECT_EQ(third->text, "Unable to create OPEA directory");
         EXPECT_EQ(third->detail, "the work folders are in use by other imports");
@@ -220,9 +223,9 @@ TEST(DeliveryFiles, AnArchiveThatGrowsFarBeyondItsSizeIsCutOff) {
 TEST(DeliveryFiles, ADamagedArchiveIsReportedNotThrown) {
     testsupport::TempDir dir;
     fs::create_directories(dir.path() / "out");
-    const auto unpacked = import::unpackArchive(
-        std::string(PRICEDEX_SOURCE_DIR) + "/tests/import/data/damaged-delivery.zip",
-        dir.file("out"), 100000);
+    const auto unpacked = import::unpackArchive(std::string(PRICEDEX_SOURCE_DIR) +
+                                                    "/tests/import/data/damaged-delivery.zip",
+                                                dir.file("out"), 100000);
     EXPECT_EQ(unpacked.status.code, store::kInvalidDataFile);
     EXPECT_NE(unpacked.status.text.find("damaged"), std::string::npos);
 }

@@ -105,8 +105,7 @@ bool canWriteIn(const std::string& folder) {
     return true;
 }
 
-Delivery::Delivery(std::string importFrom, DeliveryMode mode, MediaKind kind,
-                   FolderCheck writable)
+Delivery::Delivery(std::string importFrom, DeliveryMode mode, MediaKind kind, FolderCheck writable)
     : m_importFrom(std::move(importFrom)), m_mode(mode), m_removable(isRemovable(kind)),
       m_writable(std::move(writable)) {}
 

@@ -40,8 +40,8 @@ private slots:
     void initTestCase() {
         // The data path is not where new price files go.
         std::filesystem::create_directories(m_dir.file("shared"));
-        std::ofstream(m_dir.file("pricedex.ini")) << "[DATA]\nDATAPATH=" << m_dir.file("shared")
-                                                  << "\n";
+        std::ofstream(m_dir.file("pricedex.ini"))
+            << "[DATA]\nDATAPATH=" << m_dir.file("shared") << "\n";
         core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
                       core::StartupSteps{});
         m_catalogue = m_dir.file("STOCK.TPS");
