@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : fs::temp_directory_path().string();
     const std::string data = dir + "/bench-partbook-data";
     const std::string catalogue = dir + "/PBOOK.TPS";
-    const std::string target = data + "/PBOOK.TPS";
+    // Run in the data folder: the new price file goes to its DATA folder.
+    const std::string target = data + "/DATA/PBOOK.TPS";
     const std::string baseline = dir + "/bench-partbook-shell.db";
     const std::string empty = data + "/EMPTY.TPS", reference = dir + "/bench-partbook-same.TPS";
     const std::string cli = PRICEDEX_CLI;
@@ -137,7 +138,8 @@ int main(int argc, char** argv) {
     const double ours = bench::medianSeconds([&] {
         fs::remove(target);
         bench::Stopwatch clock;
-        if (!shell(cli + " --data '" + data + "' import-partbook '" + catalogue + "' > /dev/null"))
+        if (!shell("cd '" + data + "' && " + cli + " --data . import-partbook '" + catalogue +
+                   "' > /dev/null 2>&1"))
             std::exit(2);
         return clock.seconds();
     });

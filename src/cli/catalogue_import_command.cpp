@@ -1,7 +1,6 @@
 #include "cli/catalogue_import_command.h"
 
 #include "cli/import_summary.h"
-#include "pricefile/table_names.h"
 
 #include <ostream>
 
@@ -41,7 +40,7 @@ int ImportCatalogueCommand::run(const std::vector<std::string>& args, Streams st
         return kRefused;
     }
     import::CatalogueBuild build(m_kind, request.catalogue,
-                                 import::catalogueTarget(request.catalogue, core::dataPath()));
+                                 import::catalogueTarget(request.catalogue));
     if (const std::string error = build.openCatalogue(); !error.empty()) {
         streams.err << oneLine(error) << "; nothing was imported\n";
         return kError;
@@ -62,6 +61,8 @@ int ImportCatalogueCommand::run(const std::vector<std::string>& args, Streams st
                     << "; the price file was left as it was\n";
         return kError;
     }
+    // New price files go to the program folder's DATA, which need not be the data path.
+    streams.err << "price file " << build.target() << '\n';
     printCounts(streams.out, {outcome.read, outcome.added, 0, outcome.skipped});
     streams.out << "codes discount " << outcome.discountCodes << " tax " << outcome.taxCodes
                 << " markup " << (outcome.markupAdded ? 1 : 0) << '\n';

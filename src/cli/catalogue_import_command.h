@@ -6,7 +6,8 @@
 namespace cli {
 
 // import-quilex FILE [--overwrite] and import-partbook FILE [--overwrite]: another
-// program's catalogue becomes the price file of its name in the data folder, with
+// program's catalogue becomes the price file of its name in the DATA folder of the
+// working directory, where the window puts it too, with
 // the discount, tax and markup codes it uses. An existing price file of that name is
 // replaced only with --overwrite. Ends with "read N added A replaced 0 skipped S"
 // and "codes discount D tax T markup M".

@@ -4,10 +4,12 @@
 #include "cli/price_file_argument.h"
 #include "import/deliveries/delivery_source.h"
 #include "import/deliveries/opea_delivery.h"
+#include "import/deliveries/removable_media.h"
 #include "import/suppliers/prime_source.h"
 #include "pricefile/app_paths.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 namespace cli {
@@ -33,11 +35,16 @@ void printMessage(std::ostream& err, const import::DeliveryMessage& message) {
     err << '\n';
 }
 
-// Unpacks the archives of the source; false after saying why it could not.
-bool unpack(const import::Delivery& delivery, std::ostream& err) {
+// Readies the work folder, copies the delivery into it when it needs one and unpacks
+// the archives; false after saying why it could not.
+bool unpack(import::Delivery& delivery, std::ostream& err) {
+    const auto quiet = [](const std::string&) {};
+    std::optional<import::DeliveryMessage> stopped = delivery.checkSource();
+    if (!stopped) stopped = delivery.prepareWorkFolder();
+    if (!stopped) stopped = delivery.copyFiles(quiet);
     std::vector<import::DeliveryMessage> warnings;
     std::vector<std::string> refused;
-    const auto stopped = delivery.unpack([](const std::string&) {}, warnings, refused);
+    if (!stopped) stopped = delivery.unpack(quiet, warnings, refused);
     for (const auto& entry : refused)
         err << "refused " << entry << '\n';
     for (const auto& warning : warnings)
@@ -55,8 +62,7 @@ int ImportDeliveryCommand::importFiles(const DeliveryRequest& request, std::ostr
         electrolux ? import::electroluxLayout() : import::opeaLayout();
     import::Delivery delivery(
         request.source, electrolux ? import::DeliveryMode::Electrolux : import::DeliveryMode::Opea,
-        false);
-    delivery.prepareWorkFolder();
+        import::mediaKind(request.source));
     if (!unpack(delivery, err)) return kError;
     const std::string mask = delivery.mask();
     auto files = import::deliveryDataFiles(delivery.workFolder(), mask, layout);
@@ -67,6 +73,8 @@ int ImportDeliveryCommand::importFiles(const DeliveryRequest& request, std::ostr
     }
     import::DeliverySource source(std::move(files), layout, request.removeSpaces, request.source);
     outcome = import::importDelivery(request.priceFile, source, {});
+    // A stopped import leaves its work folder for a look; the next import empties it.
+    if (outcome.error.empty() && outcome.import.status) delivery.removeWorkFolder();
     if (!outcome.error.empty() && outcome.files == 0) {
         err << outcome.error << "; nothing was imported\n";
         return kError;

@@ -15,7 +15,8 @@ struct DeliveryRequest {
 // import-opea PATH --into PRICEFILE [--remove-spaces], and import-electrolux and
 // import-prime with the same arguments: a supplier's delivery (a folder, an archive or
 // a data file; for Prime its database file) into a price file, as the delivery window
-// imports from a fixed disk; ends with "files F read N added A replaced R skipped S".
+// imports it: through a work folder of the user's own from removable media or a
+// folder that cannot be written; ends with "files F read N added A replaced R skipped S".
 class ImportDeliveryCommand : public Command {
 public:
     // "opea", "electrolux" or "prime".

@@ -9,6 +9,10 @@
 
 namespace core {
 
+std::string newPriceFileFolder(const std::string& workingDir) {
+    return withTrailingSeparator(workingDir) + "DATA";
+}
+
 std::string newPriceFilePath(const std::string& name, const std::string& workingDir) {
     std::string trimmed = runtime::rightTrimmed(name);
     trimmed.erase(0, trimmed.find_first_not_of(' '));
@@ -16,7 +20,7 @@ std::string newPriceFilePath(const std::string& name, const std::string& working
     std::filesystem::path path =
         trimmed.find('/') != std::string::npos
             ? std::filesystem::path(trimmed)
-            : std::filesystem::path(withTrailingSeparator(workingDir) + "DATA") / trimmed;
+            : std::filesystem::path(newPriceFileFolder(workingDir)) / trimmed;
     if (!path.has_extension()) path += ".TPS";
     return path.string();
 }

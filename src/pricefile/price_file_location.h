@@ -4,6 +4,9 @@
 
 namespace core {
 
+// Where new price files go: the DATA folder of the program's working directory.
+std::string newPriceFileFolder(const std::string& workingDir);
+
 // The path of a new price file from the name typed in "New Price File": a name
 // with a path separator is a full path; any other name goes into the DATA folder
 // of the working directory. A name without an extension gets ".TPS", so the file

@@ -81,10 +81,10 @@ public:
     // `from` of the data file at `fromPath`, in the order of `from`'s one-field key
     // `fromKey`, each field filled as `sources` says (as in convertTable); records are
     // numbered from 1 in that order. A record whose clustering key would be blank or is
-    // already held is left out. One transaction, without key upkeep (the caller drops the
-    // keys first and builds them after), for a file no other station uses yet; a stop of
-    // the progress appends nothing. The starts (field, characters) of `collect` are
-    // gathered as the records are read: the codes the records use.
+    // already held (trailing blanks do not count) is left out. One transaction, without
+    // key upkeep (the caller drops the keys first and builds them after), for a file no
+    // other station uses yet; a stop of the progress appends nothing. The starts (field,
+    // characters) of `collect` are those of the records appended: the codes they use.
     Status appendFrom(const std::string& fromPath, const TableSpec& from, int fromKey,
                       const TableSpec& spec, const std::map<std::string, FieldSource>& sources,
                       const std::vector<std::pair<std::string, int>>& collect,

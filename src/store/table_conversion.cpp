@@ -144,6 +144,25 @@ std::string sourceExpression(const FieldSpec& field, const DataFile::FieldSource
     return "rtrim(substr(" + value + ", 1, " + std::to_string(characters) + "))";
 }
 
+// The distinct non-blank starts of `collect` among the records of table `spec`.
+Status startsHeld(sqlite3* db, const TableSpec& spec,
+                  const std::vector<std::pair<std::string, int>>& collect,
+                  std::vector<std::set<std::string>>& starts) {
+    for (std::size_t i = 0; i < collect.size(); ++i) {
+        const std::string start = "rtrim(substr(CAST(" + quoted(collect[i].first) +
+                                  " AS TEXT), 1, " + std::to_string(collect[i].second) + "))";
+        detail::Statement held(db, "SELECT DISTINCT " + start + " FROM " + quoted(spec.name) +
+                                       " WHERE " + start + " <> ''");
+        if (!held.valid()) return detail::sqliteStatus(db, held.prepareResult());
+        starts[i].clear();
+        int rc;
+        while ((rc = held.step()) == SQLITE_ROW)
+            starts[i].insert(held.columnText(0));
+        if (rc != SQLITE_DONE) return detail::sqliteStatus(db, rc);
+    }
+    return {};
+}
+
 // Detaches the catalogue a copy read from, whatever way the copy ends.
 struct AttachedSource {
     sqlite3* db;
@@ -273,10 +292,13 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
     const KeySpec* cluster = detail::clusterKeyOf(spec);
     for (const auto& field : spec.fields) {
         const auto found = sources.find(field.name);
-        const std::string expression = sourceExpression(
+        std::string expression = sourceExpression(
             field, found == sources.end() ? nullptr : &found->second, columns, constants, 1, &from);
-        if (cluster && field.name == cluster->parts.front().field)
+        // A code padded with blanks is the code it spells, and one of blanks alone is blank.
+        if (cluster && field.name == cluster->parts.front().field) {
+            if (field.type == FieldType::Text) expression = "rtrim(" + expression + ")";
             blankKey = " WHERE " + expression + " <> ''";
+        }
         expressions += expression + ", ";
         expressionOf[field.name] = expression;
     }
@@ -321,6 +343,9 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
         copy.reset();
     }
     const auto added = sqlite3_changes(m_db);
+    // The starts were gathered from every record read, also those left out as repeated:
+    // then only the records added tell them.
+    if (status && added < counts.read) status = startsHeld(m_db, spec, collect, counts.starts);
     for (const auto& create : detail::createTriggersSql(spec))
         if (status) status = execute(m_db, create);
     if (status && cluster)

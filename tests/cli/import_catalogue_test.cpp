@@ -1,14 +1,29 @@
 #include "command_test.h"
 #include "import/suppliers/catalogue_build.h"
+#include "pricefile/app_paths.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using testsupport::runCommand;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The SQL of the section `heading` of docs/storage.md, as the document gives it.
+std::string documentedSql(const std::string& heading) {
+    std::stringstream doc;
+    doc << std::ifstream(std::string(PRICEDEX_SOURCE_DIR) + "/docs/storage.md").rdbuf();
+    const std::string text = doc.str();
+    const std::size_t section = text.find("\n### " + heading + "\n");
+    const std::size_t start = text.find("```sql\n", section);
+    if (section == std::string::npos || start == std::string::npos) return {};
+    const std::size_t from = start + 7;
+    return text.substr(from, text.find("```", from) - from);
+}
 
 // Catalogues of other programs made with their tables empty by write-catalogue and
 // filled by the sqlite3 shell; imported into the data folder DATA.
@@ -100,6 +115,90 @@ TEST_F(ImportCatalogueTest, APartbookFileBringsItsOwnCodeTables) {
     EXPECT_EQ(query(file, "SELECT CODE, RATE, OTHERRATE FROM DIS_FILE"), "XY|12.0|14.0\n");
     EXPECT_EQ(query(file, "SELECT CODE, RATE FROM TAX_FILE"), "T1|10.0\n");
     EXPECT_EQ(query(file, "SELECT CODE, RATE FROM MKU_FILE"), "*|20.0\n");
+}
+
+// Started at a station whose data path is elsewhere, the price file goes where the
+// window puts it: the DATA folder of the working directory.
+TEST_F(ImportCatalogueTest, ThePriceFileGoesToTheWorkingFoldersDataAsTheWindowPutsIt) {
+    makeCatalogue("quilex", "quilex/STOCK.TPS", "INSERT INTO QLXCT_FILE (CODE) VALUES ('W-1')");
+    fs::create_directories(dir.file("station"));
+    write("station/pricedex.ini", "[DATA]\nDATAPATH=" + dir.file("DATA") + "\n");
+    std::string out;
+    ASSERT_EQ(runCommand("cd '" + dir.file("station") + "' && " + cli +
+                             " import-quilex ../quilex/STOCK.TPS 2>&1",
+                         &out),
+              0);
+    const std::string target = dir.file("station/DATA/STOCK.TPS");
+    EXPECT_NE(out.find("price file " + target + "\n"), std::string::npos) << out;
+    EXPECT_EQ(query("station/DATA/STOCK.TPS", "SELECT CODE FROM CAT_FILE"), "W-1\n");
+    EXPECT_FALSE(fs::exists(dir.file("DATA/STOCK.TPS")));
+    EXPECT_FALSE(fs::exists(dir.file("station/STOCK.TPS")));
+    // The one rule both follow.
+    core::setAppPaths({dir.file("station/"), "", "", dir.file("DATA/")});
+    EXPECT_EQ(import::catalogueTarget("../quilex/STOCK.TPS"), target);
+}
+
+// The codes of the new price file are those of the parts it holds: a row left out for
+// its blank or repeated code brings none of its own.
+TEST_F(ImportCatalogueTest, RowsLeftOutBringNoCodes) {
+    makeCatalogue("quilex", "quilex/SKIPS.TPS",
+                  "INSERT INTO QLXCT_FILE (CODE, DIS_CODE, TAX_CODE) VALUES "
+                  "('S-1', 'AB', 'T1'), ('S-1', 'RP', 'T2'), ('', 'BL', 'T3'), "
+                  "('   ', 'SP', 'T4'); INSERT INTO QLXDIS_FILE (CODE, TAX_VALUE) VALUES "
+                  "('AB', 10), ('RP', 20), ('BL', 30), ('SP', 40);");
+    std::string out;
+    ASSERT_EQ(import("import-quilex quilex/SKIPS.TPS", &out), 0);
+    EXPECT_EQ(out, "read 4 added 1 replaced 0 skipped 3\ncodes discount 1 tax 1 markup 0\n");
+    EXPECT_EQ(query("DATA/SKIPS.TPS", "SELECT CODE, DISC_CODE FROM CAT_FILE"), "S-1|AB\n");
+    EXPECT_EQ(query("DATA/SKIPS.TPS", "SELECT group_concat(CODE) FROM DIS_FILE"), "AB\n");
+    EXPECT_EQ(query("DATA/SKIPS.TPS", "SELECT group_concat(CODE) FROM TAX_FILE"), "AB\n");
+
+    // A Partbook code is unique as written, and repeated once its trailing blank goes.
+    makeCatalogue("partbook", "PSKIPS.TPS",
+                  "INSERT INTO CAT_FILE (CODE, DIS_CODE, TAX_CODE) VALUES ('P-1', 'XY', 'T1'), "
+                  "('P-1 ', 'RP', 'T2'), ('', 'BL', 'T3'), ('  ', 'SP', 'T4'); "
+                  "INSERT INTO DIS_FILE (CODE, RATE) VALUES ('XY', 1), ('RP', 2), ('BL', 3); "
+                  "INSERT INTO TAX_FILE (CODE, RATE) VALUES ('T1', 1), ('T2', 2), ('T3', 3);");
+    out.clear();
+    ASSERT_EQ(import("import-partbook PSKIPS.TPS", &out), 0);
+    EXPECT_EQ(out, "read 4 added 1 replaced 0 skipped 3\ncodes discount 1 tax 1 markup 0\n");
+    EXPECT_EQ(query("DATA/PSKIPS.TPS", "SELECT CODE, DISC_CODE, TAX_CODE FROM CAT_FILE"),
+              "P-1|XY|T1\n");
+    EXPECT_EQ(query("DATA/PSKIPS.TPS", "SELECT group_concat(CODE) FROM DIS_FILE"), "XY\n");
+    EXPECT_EQ(query("DATA/PSKIPS.TPS", "SELECT group_concat(CODE) FROM TAX_FILE"), "T1\n");
+}
+
+// Another program's catalogue written by the sqlite3 shell from the document alone is
+// one the imports accept.
+TEST_F(ImportCatalogueTest, CataloguesWrittenFromTheDocumentedSqlAreImported) {
+    const auto fromDocument = [&](const std::string& heading, const std::string& file,
+                                  const std::string& rows) {
+        const std::string schema = documentedSql(heading);
+        ASSERT_NE(schema.find("CREATE TABLE"), std::string::npos) << heading;
+        write(file + ".sql", schema + rows + "\n");
+        ASSERT_EQ(runCommand("sqlite3 -bail '" + dir.file(file) + "' < '" +
+                             dir.file(file + ".sql") + "'"),
+                  0);
+    };
+    fromDocument("Schema of a Quilex catalogue", "quilex/SHELL.TPS",
+                 "INSERT INTO QLXCT_FILE (CODE, DESC_S, DESC_ALL, SELL, DIS_CODE) VALUES "
+                 "('D-1', 'DOCUMENTED', 'PART', 9.5, 'AB');"
+                 "INSERT INTO QLXDIS_FILE (CODE, TAX_VALUE, DISC_VALUE) VALUES ('AB', 10, 5);");
+    std::string out;
+    ASSERT_EQ(import("import-quilex quilex/SHELL.TPS 2>&1", &out), 0) << out;
+    EXPECT_EQ(query("DATA/SHELL.TPS", "SELECT CODE, DESC, SELL, DISC_CODE FROM CAT_FILE"),
+              "D-1|DOCUMENTED     PART|9.5|AB\n");
+    EXPECT_EQ(query("DATA/SHELL.TPS", "SELECT CODE, RATE FROM DIS_FILE"), "AB|5.0\n");
+
+    fromDocument("Schema of an OMC Partbook file", "PSHELL.TPS",
+                 "INSERT INTO CAT_FILE (CODE, DESC, LIST, TAX_CODE, ONHAND) VALUES "
+                 "('D-2', 'FROM THE DOCUMENT', 20, 'T1', 150);"
+                 "INSERT INTO TAX_FILE (CODE, RATE) VALUES ('T1', 15);");
+    out.clear();
+    ASSERT_EQ(import("import-partbook PSHELL.TPS 2>&1", &out), 0) << out;
+    EXPECT_EQ(query("DATA/PSHELL.TPS", "SELECT CODE, DESC, LIST, TAX_CODE FROM CAT_FILE"),
+              "D-2|FROM THE DOCUMENT|20.0|T1\n");
+    EXPECT_EQ(query("DATA/PSHELL.TPS", "SELECT CODE, RATE FROM TAX_FILE"), "T1|15.0\n");
 }
 
 TEST_F(ImportCatalogueTest, AForeignMissingOrSelfTargetingCatalogueChangesNothing) {

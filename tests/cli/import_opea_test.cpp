@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using testsupport::crlfLines;
 using testsupport::opeaNote;
@@ -126,6 +127,49 @@ TEST_F(ImportOpeaCommandTest, ADataFileChosenDirectlyWithSpacesRemoved) {
     EXPECT_EQ(out, "files 1 read 2 added 1 replaced 1 skipped 0\n");
     EXPECT_EQ(query("SELECT CODE, SUPER, NOTES FROM CAT_FILE WHERE CODE = 'AB-1'"),
               "AB-1|CD-2|joined\n");
+}
+
+// A delivery in a folder that cannot be written (a read-only disc or share) is unpacked
+// in the user's work folder, as from removable media, and that folder goes afterwards.
+// Permission bits do not stop the superuser: then the import runs as another user.
+TEST_F(ImportOpeaCommandTest, ZippedDeliveriesInAReadOnlyFolderAreUnpackedInTheWorkFolder) {
+    write("stage/RONLY01.DAT", crlfLines({opeaRecord("R-1", "From zip", "1", "2")}));
+    write("stage/RONLY01.TXT", crlfLines({opeaNote("R-1", "zipped note")}));
+    write("stage/SFXRO.DAT", crlfLines({opeaRecord("S-1", "From sfx", "3", "4")}));
+    ASSERT_EQ(inStage("zip ../deliv/RONLY.ZIP RONLY01.DAT RONLY01.TXT && zip sfx.zip SFXRO.DAT "
+                      "&& cat /usr/bin/unzipsfx sfx.zip > ../deliv/SFXRO.EXE && "
+                      "zip -A ../deliv/SFXRO.EXE"),
+              0);
+    std::string asUser;
+    if (::geteuid() == 0) {
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (runCommand("chown -R 65534:65534 '" + dir.path().string() + "' && " + asUser +
+                       "test -x " + cli) != 0)
+            GTEST_SKIP() << "no other user to run the import as";
+    }
+    ASSERT_EQ(runCommand("chmod 555 '" + dir.file("deliv") + "'"), 0);
+    const std::string work = dir.file("cache/pricedex/~temp");
+    const auto import = [&](const std::string& archive, std::string& out) {
+        return runCommand("cd '" + dir.path().string() + "' && XDG_CACHE_HOME='" +
+                              dir.file("cache") + "' " + asUser + cli + " import-opea " + archive +
+                              " --into SUPPLIER.TPS 2>&1",
+                          &out);
+    };
+    std::string out;
+    EXPECT_EQ(import("deliv/RONLY.ZIP", out), 0) << out;
+    EXPECT_EQ(out, "files 1 read 1 added 1 replaced 0 skipped 0\n");
+    EXPECT_FALSE(fs::exists(work));
+    out.clear();
+    EXPECT_EQ(import("deliv/SFXRO.EXE", out), 0) << out;
+    EXPECT_EQ(out, "files 1 read 1 added 1 replaced 0 skipped 0\n");
+    EXPECT_FALSE(fs::exists(work));
+    runCommand("chmod 755 '" + dir.file("deliv") + "'");
+    EXPECT_EQ(query("SELECT CODE, DESC, NOTES FROM CAT_FILE WHERE CODE IN ('R-1', 'S-1') "
+                    "ORDER BY CODE"),
+              "R-1|From zip|zipped note\nS-1|From sfx|\n");
+    std::string left;
+    runCommand("ls '" + dir.file("deliv") + "'", &left);
+    EXPECT_EQ(left, "RONLY.ZIP\nSFXRO.EXE\n");
 }
 
 TEST_F(ImportOpeaCommandTest, BadInputChangesNothing) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace import {
@@ -32,6 +34,29 @@ bool makePrivateFolder(const fs::path& folder) {
     if (!fs::is_directory(folder, error) || fs::is_symlink(folder, error)) return false;
     fs::permissions(folder, fs::perms::owner_all, error);
     return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// An exclusive lock on the file beside a work folder, let go with the last copy of the
+// delivery (or with its process).
+class FolderHold {
+public:
+    explicit FolderHold(int file) : m_file(file) {}
+    ~FolderHold() { ::close(m_file); }
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+private:
+    int m_file;
+};
+
+// Takes the work folder for this import alone, so that a second import at the same
+// time takes another folder instead of emptying this one's; null when it is taken.
+std::shared_ptr<FolderHold> holdFolder(const fs::path& folder) {
+    const std::string lock = folder.string() + ".lock";
+    const int file = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0) return nullptr;
+    auto hold = std::make_shared<FolderHold>(file);
+    return ::flock(file, LOCK_EX | LOCK_NB) == 0 ? hold : nullptr;
 }
 
 // Deletes what the folder holds, write protection cleared first.
@@ -70,8 +95,19 @@ std::string sibling(const std::string& path, const std::string& extension) {
 
 } // namespace
 
-Delivery::Delivery(std::string importFrom, DeliveryMode mode, bool removable)
-    : m_importFrom(std::move(importFrom)), m_mode(mode), m_removable(removable) {}
+bool canWriteIn(const std::string& folder) {
+    if (::access(folder.c_str(), W_OK) != 0) return false;
+    const std::string probe = folder + "/.pricedex-probe-" + std::to_string(::getpid());
+    const int file = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file < 0) return false;
+    ::close(file);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+Delivery::Delivery(std::string importFrom, DeliveryMode mode, MediaKind kind, FolderCheck writable)
+    : m_importFrom(std::move(importFrom)), m_mode(mode), m_removable(isRemovable(kind)),
+      m_writable(std::move(writable)) {}
 
 std::string Delivery::sourceFolder() const {
     if (isFolder(m_importFrom)) return m_importFrom;
@@ -103,21 +139,28 @@ std::optional<DeliveryMessage> Delivery::checkSource() const {
 }
 
 std::optional<DeliveryMessage> Delivery::prepareWorkFolder() {
-    if (!m_removable) {
+    m_copied = m_removable || !m_writable(sourceFolder());
+    if (!m_copied) {
         m_workFolder = sourceFolder();
         return std::nullopt;
     }
-    for (const auto& choice : workFolderChoices())
-        if (makePrivateFolder(choice)) {
-            m_workFolder = choice;
-            emptyFolder(choice);
-            return std::nullopt;
+    std::string detail;
+    for (const auto& choice : workFolderChoices()) {
+        if (!makePrivateFolder(choice)) continue;
+        m_hold = holdFolder(choice);
+        if (!m_hold) {
+            detail = "the work folders are in use by other imports";
+            continue;
         }
-    return DeliveryMessage{"Critical Error", "Unable to create OPEA directory", {}};
+        m_workFolder = choice;
+        emptyFolder(choice);
+        return std::nullopt;
+    }
+    return DeliveryMessage{"Critical Error", "Unable to create OPEA directory", detail};
 }
 
 std::optional<DeliveryMessage> Delivery::copyFiles(const StatusLine& status) const {
-    if (!m_removable) return std::nullopt;
+    if (!m_copied) return std::nullopt;
     const std::string from = sourceFolder();
     for (const auto& path : listMatching(from, "*")) {
         const std::string name = fs::path(path).filename().string();
@@ -132,7 +175,7 @@ std::optional<DeliveryMessage> Delivery::copyFiles(const StatusLine& status) con
 }
 
 std::vector<std::string> Delivery::filesToUnpack() const {
-    if (m_removable) return listMatching(m_workFolder, "*");
+    if (m_copied) return listMatching(m_workFolder, "*");
     if (isFolder(m_importFrom)) return listMatching(m_importFrom, "*");
     return fs::is_regular_file(m_importFrom) ? std::vector<std::string>{m_importFrom}
                                              : std::vector<std::string>{};
@@ -186,7 +229,7 @@ std::string Delivery::mask() const {
 }
 
 void Delivery::removeWorkFolder() const {
-    if (!m_removable || m_workFolder.empty()) return;
+    if (!m_copied || m_workFolder.empty()) return;
     emptyFolder(m_workFolder);
     std::error_code error;
     fs::remove(m_workFolder, error);

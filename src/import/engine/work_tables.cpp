@@ -110,7 +110,7 @@ std::string importTargetPath(const std::string& typed, const std::string& workin
         std::string name = path.stem().string();
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        path = std::filesystem::path(workingDir) / "DATA" / (name + ".TPS");
+        path = std::filesystem::path(core::newPriceFileFolder(workingDir)) / (name + ".TPS");
     }
     return core::existingCaseVariant(path.string());
 }

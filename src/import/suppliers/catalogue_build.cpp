@@ -168,8 +168,10 @@ const CatalogueTexts& catalogueTexts(CatalogueKind kind) {
     return kind == CatalogueKind::Quilex ? quilex : partbook;
 }
 
-std::string catalogueTarget(const std::string& catalogueFile, const std::string& dataFolder) {
-    return (fs::path(dataFolder) / fs::path(catalogueFile).filename()).string();
+std::string catalogueTarget(const std::string& catalogueFile) {
+    return (fs::path(core::newPriceFileFolder(core::appPaths().workingDir)) /
+            fs::path(catalogueFile).filename())
+        .string();
 }
 
 CatalogueBuild::CatalogueBuild(CatalogueKind kind, std::string catalogueFile,

@@ -22,8 +22,9 @@ struct CatalogueTexts {
 };
 const CatalogueTexts& catalogueTexts(CatalogueKind kind);
 
-// The price file a catalogue becomes: the file's name and extension in `dataFolder`.
-std::string catalogueTarget(const std::string& catalogueFile, const std::string& dataFolder);
+// The price file a catalogue becomes, however the import is started: the file's name
+// and extension in the folder where new price files go.
+std::string catalogueTarget(const std::string& catalogueFile);
 
 struct CatalogueStep {
     long long processed = 0;

@@ -131,8 +131,7 @@ bool CatalogueImportWindow::importCatalogue() {
         m_file->setFocus();
         return false;
     }
-    const std::string dataFolder = core::appPaths().workingDir + "DATA";
-    import::CatalogueBuild build(m_kind, file, import::catalogueTarget(file, dataFolder));
+    import::CatalogueBuild build(m_kind, file, import::catalogueTarget(file));
     if (const std::string error = build.openCatalogue(); !error.empty()) {
         runtime::showMessage(
             {"File Error", error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});

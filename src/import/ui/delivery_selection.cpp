@@ -208,7 +208,7 @@ bool DeliverySelection::importDelivery() {
     }
     const import::MediaKind kind = import::mediaKind(from);
     if (kind == import::MediaKind::Diskette && !checkDisk(from)) return false;
-    import::Delivery delivery(from, m_mode, import::isRemovable(kind));
+    import::Delivery delivery(from, m_mode, kind);
     std::optional<import::DeliveryMessage> stopped = delivery.checkSource();
     if (!stopped) stopped = delivery.prepareWorkFolder();
     std::vector<import::DeliveryMessage> warnings;
@@ -261,7 +261,7 @@ bool DeliverySelection::importData(const import::Delivery& delivery, const QStri
 bool DeliverySelection::importDatabase(const import::Delivery& delivery, const QString& target) {
     const std::string from = m_from->text().trimmed().toStdString();
     const std::string database =
-        delivery.removable()
+        delivery.copied()
             ? (std::filesystem::path(delivery.workFolder()) / std::filesystem::path(from).filename())
                   .string()
             : from;

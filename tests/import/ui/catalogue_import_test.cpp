@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -37,6 +38,10 @@ private:
 
 private slots:
     void initTestCase() {
+        // The data path is not where new price files go.
+        std::filesystem::create_directories(m_dir.file("shared"));
+        std::ofstream(m_dir.file("pricedex.ini"))
+            << "[DATA]\nDATAPATH=" << m_dir.file("shared") << "\n";
         core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
                       core::StartupSteps{});
         m_catalogue = m_dir.file("STOCK.TPS");
@@ -64,6 +69,7 @@ private slots:
             importWith(window, m_catalogue);
             QCOMPARE(window.result(), int(QDialog::Accepted));
             QCOMPARE(window.importedInto(), QString::fromStdString(priceFile));
+            QCOMPARE(import::catalogueTarget(m_catalogue), priceFile);
             QCOMPARE(messages.shown().back().title, std::string("Process Completed"));
         }
         QCOMPARE(parts(priceFile), std::int64_t{3});
