@@ -168,6 +168,9 @@ store::Status ImportLog::rewrite(std::int32_t id,
 
 store::Status ImportLog::refusal(const ImpLogRecord& entry) {
     const std::string import = "import " + std::to_string(entry.ID);
+    if (!RunLock::held(m_cat.table().file().path(), entry.ID))
+        return store::makeStatus(store::kFileSystemError,
+                                 "the lock file beside the price file cannot be made");
     if (entry.STATE == "undoing")
         return store::makeStatus(store::kAccessDenied, import + " is being undone by another run");
     return store::makeStatus(store::kAccessDenied, import + " is still running (started " +

@@ -72,6 +72,7 @@ private:
     bool exists();
     core::OpenedTable<ImpLogRecord>& log();
     store::Status rewrite(std::int32_t id, const std::function<void(ImpLogRecord&)>& change);
+    // Why the run lock of `entry` could not be taken.
     store::Status refusal(const ImpLogRecord& entry);
 
     core::TableContext& m_context;
