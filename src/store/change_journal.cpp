@@ -50,11 +50,11 @@ struct ChangeJournal::UndoStatements {
 
 // One record of the journal as an undo reads it.
 struct ChangeJournal::JournalEntry {
-    std::int64_t id;
+    std::int64_t id = 0;
     std::string kind; // "A" added by the run, "C" changed by it
-    std::int64_t position;
-    std::int64_t beforeRevision; // the revision the run found; -1 when not known
-    std::int64_t afterRevision;  // the revision the run left
+    std::int64_t position = 0;
+    std::int64_t beforeRevision = -1; // the revision the run found; -1 when not known
+    std::int64_t afterRevision = 0;   // the revision the run left
     Row before;
 };
 
@@ -115,8 +115,8 @@ Status ChangeJournal::start(std::int64_t run) {
         "CREATE TEMP TRIGGER " + quoted(journalName() + "_changed") + " BEFORE UPDATE ON " + table +
         " BEGIN INSERT INTO " + journal + " (RUN, KIND, POS, BEFORE_REV, AFTER_REV, " +
         fieldList(m_spec) + ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev, OLD._rev + 1, " +
-        fieldList(m_spec, "OLD.") +
-        ") ON CONFLICT (RUN, " + key + ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END;";
+        fieldList(m_spec, "OLD.") + ") ON CONFLICT (RUN, " + key +
+        ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END;";
     return detail::execute(m_file.handle(), sql);
 }
 
@@ -170,8 +170,8 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
     // Page in the table's own order, so that its pages are walked once and records
     // left as they are do not come back.
     const std::string walk = walkColumn();
-    const std::string columns = "SELECT rowid, KIND, POS, AFTER_REV, " + walk +
-                                ", BEFORE_REV, " + fieldList(m_spec) + " FROM " + journal;
+    const std::string columns = "SELECT rowid, KIND, POS, AFTER_REV, " + walk + ", BEFORE_REV, " +
+                                fieldList(m_spec) + " FROM " + journal;
     const std::string limit = " ORDER BY " + walk + " LIMIT " + std::to_string(kPage);
     Statement first(m_file.handle(), columns + " WHERE RUN = ?1" + limit);
     Statement after(m_file.handle(), columns + " WHERE RUN = ?1 AND " + walk + " > ?2" + limit);
@@ -247,10 +247,12 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
 int ChangeJournal::readPage(Statement& page, std::vector<JournalEntry>& rows, Value& last) {
     int rc;
     while ((rc = page.step()) == SQLITE_ROW) {
-        JournalEntry entry{page.columnInt(0), page.columnText(1), page.columnInt(2),
-                           isInteger(page.columnAsStored(5)) ? page.columnInt(5) : -1,
-                           page.columnInt(3),
-                           {}};
+        JournalEntry entry;
+        entry.id = page.columnInt(0);
+        entry.kind = page.columnText(1);
+        entry.position = page.columnInt(2);
+        entry.afterRevision = page.columnInt(3);
+        entry.beforeRevision = isInteger(page.columnAsStored(5)) ? page.columnInt(5) : -1;
         for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
             entry.before.push_back(page.column(static_cast<int>(i) + 6, m_spec.fields[i].type));
         last = page.columnAsStored(4);

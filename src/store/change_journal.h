@@ -63,8 +63,7 @@ private:
     int readPage(detail::Statement& page, std::vector<JournalEntry>& rows, Value& last);
     Status undoOne(UndoStatements& statements, const JournalEntry& entry, bool force,
                    UndoOutcome& outcome);
-    Status rebaseOlderRuns(UndoStatements& statements, const JournalEntry& entry,
-                           const Value& key);
+    Status rebaseOlderRuns(UndoStatements& statements, const JournalEntry& entry, const Value& key);
 
     DataFile& m_file;
     const TableSpec& m_spec;

@@ -277,8 +277,8 @@ TEST_F(ImportUndoTest, ImportsUndoneNewestFirstPutTheFileBackExactly) {
         for (const auto& [first, last] : {std::pair{1, 89}, std::pair{2, 70}})
             for (int i = first; i <= last; i += 2) {
                 char line[64];
-                std::snprintf(line, sizeof line, "P%05d    Second description%-4d%8.2f\r\n", i,
-                              i, i * 3.5);
+                std::snprintf(line, sizeof line, "P%05d    Second description%-4d%8.2f\r\n", i, i,
+                              i * 3.5);
                 list << line;
             }
     }
@@ -377,9 +377,9 @@ TEST_F(ImportUndoTest, AnUndoThatFailsLateCountsTheBatchesItCommitted) {
     std::string out;
     EXPECT_EQ(run("undo-import SUPPLIER.TPS", &out), 2);
     long long restored = -1, removed = -1;
-    ASSERT_EQ(std::sscanf(out.c_str(), "import 1 restored %lld removed %lld left 0", &restored,
-                          &removed),
-              2)
+    ASSERT_EQ(
+        std::sscanf(out.c_str(), "import 1 restored %lld removed %lld left 0", &restored, &removed),
+        2)
         << out;
     EXPECT_EQ(restored, std::stoll(sql("SELECT count(*) FROM CAT_FILE WHERE DESC LIKE 'Old%'")));
     EXPECT_EQ(removed, 100000 - std::stoll(sql("SELECT count(*) FROM CAT_FILE")));
@@ -401,9 +401,9 @@ TEST_F(ImportUndoTest, ReadingAndRefusingLeaveTheFileByteForByte) {
     writeList("list.txt", 6);
     ASSERT_EQ(run(std::string("import-flat list.txt --into SUPPLIER.TPS") + kMap), 0);
     const std::string imported = sha256();
-    for (const char* command :
-         {"imports SUPPLIER.TPS", "undo-import SUPPLIER.TPS 3", "history SUPPLIER.TPS --code P00002",
-          "price-jumps SUPPLIER.TPS", "price-jumps SUPPLIER.TPS --import 4"}) {
+    for (const char* command : {"imports SUPPLIER.TPS", "undo-import SUPPLIER.TPS 3",
+                                "history SUPPLIER.TPS --code P00002", "price-jumps SUPPLIER.TPS",
+                                "price-jumps SUPPLIER.TPS --import 4"}) {
         run(command);
         EXPECT_EQ(sha256(), imported) << command;
     }

@@ -127,7 +127,8 @@ namespace {
 
 // One run of changes: each code gets the quantity; a new code is added.
 void runChanges(store::DataFile& file, store::Table& table, store::ChangeJournal& journal,
-                std::int64_t run, const std::vector<std::pair<std::string, std::int64_t>>& changes) {
+                std::int64_t run,
+                const std::vector<std::pair<std::string, std::int64_t>>& changes) {
     ASSERT_TRUE(journal.start(run).ok());
     ASSERT_TRUE(file.begin().ok());
     for (const auto& [code, qty] : changes) {
@@ -195,6 +196,33 @@ TEST(ChangeJournal, AFailedTransactionCountsNothingItDid) {
     EXPECT_EQ(outcome.restored, 0);
     EXPECT_EQ(journal.records(1), 4);
     EXPECT_EQ(itemsByCode(table), changed);
+}
+
+// A journal kept before runs noted the revision they found gets the column, and its
+// run is undone as before.
+TEST(ChangeJournal, AnEarlierJournalGetsTheRevisionColumnAndStillUndoes) {
+    TempDir dir;
+    auto file = createItemFile(dir.file("ITEMS.TPS"), true);
+    store::Table table(file, itemSpec(true));
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(addItem(table, "P" + std::to_string(i), "part", i).ok());
+    const auto before = itemsByCode(table);
+    const std::string shell = "sqlite3 '" + dir.file("ITEMS.TPS") + "' ";
+    ASSERT_EQ(runCommand(shell + "'CREATE TABLE _journal_ITEM_FILE (RUN INTEGER NOT NULL, KIND "
+                                 "TEXT NOT NULL, POS INTEGER NOT NULL, AFTER_REV INTEGER NOT "
+                                 "NULL DEFAULT 0, \"CODE\", \"NAME\", \"QTY\", \"PRICE\")'"),
+              0);
+    store::ChangeJournal journal(*file, itemSpec(true), "CODE");
+    runChanges(*file, table, journal, 1, {{"P1", 10}, {"P4", 40}});
+    std::string columns;
+    runCommand(
+        shell + "\"SELECT group_concat(name, ' ') FROM pragma_table_info('_journal_ITEM_FILE')\"",
+        &columns);
+    EXPECT_EQ(columns, "RUN KIND POS AFTER_REV CODE NAME QTY PRICE BEFORE_REV\n");
+    store::ChangeJournal::UndoOutcome outcome;
+    ASSERT_TRUE(journal.undo(1, false, std::chrono::milliseconds(500), outcome).ok());
+    EXPECT_EQ(outcome.restored + outcome.removed, 2);
+    EXPECT_EQ(itemsByCode(table), before);
 }
 
 } // namespace

@@ -133,8 +133,7 @@ std::vector<ImpLogRecord> ImportLog::entries() {
 }
 
 bool ImportLog::unfinished(const ImpLogRecord& entry) {
-    return entry.STATE == "running" &&
-           !RunLock::held(m_cat.table().file().path(), entry.ID);
+    return entry.STATE == "running" && !RunLock::held(m_cat.table().file().path(), entry.ID);
 }
 
 std::string ImportLog::shownState(const ImpLogRecord& entry) {
@@ -174,8 +173,8 @@ store::Status ImportLog::refusal(const ImpLogRecord& entry) {
     if (entry.STATE == "undoing")
         return store::makeStatus(store::kAccessDenied, import + " is being undone by another run");
     return store::makeStatus(store::kAccessDenied, import + " is still running (started " +
-                                                     entry.STARTED + " on " + entry.STATION +
-                                                     "); undo it when it has ended");
+                                                       entry.STARTED + " on " + entry.STATION +
+                                                       "); undo it when it has ended");
 }
 
 // The entry's lock is held for the whole undo, so that neither the import nor a

@@ -166,8 +166,8 @@ private slots:
             QCOMPARE(window.list()->item(0, 1)->text(), QString("running"));
             window.undoHighlighted();
             QCOMPARE(presenter.shown().size(), std::size_t(1));
-            QVERIFY(QString::fromStdString(presenter.shown().back().text)
-                        .contains("is still running"));
+            QVERIFY(
+                QString::fromStdString(presenter.shown().back().text).contains("is still running"));
             QCOMPARE(codes(), imported);
         }
         running.release();
