@@ -21,7 +21,7 @@ int ImportsCommand::run(const std::vector<std::string>& args, Streams streams) {
     core::PriceFile file(context, args[0]);
     import::ImportLog log(context, file.CAT);
     for (const auto& entry : log.entries())
-        streams.out << entry.ID << '\t' << entry.STATE << '\t' << entry.STARTED << '\t'
+        streams.out << entry.ID << '\t' << log.shownState(entry) << '\t' << entry.STARTED << '\t'
                     << entry.ENDED << '\t' << entry.READ << '\t' << entry.ADDED << '\t'
                     << entry.REPLACED << '\t' << entry.SKIPPED << '\t' << entry.SOURCE << '\n';
     return kDone;
@@ -53,7 +53,7 @@ int UndoImportCommand::run(const std::vector<std::string>& args, Streams streams
     import::ImpLogRecord undone;
     store::ChangeJournal::UndoOutcome outcome;
     const store::Status status = log.undo(id, force, undone, outcome);
-    if (status.code == store::kRecordNotFound) {
+    if (status.code == store::kRecordNotFound || status.code == store::kAccessDenied) {
         streams.err << path << ": " << status.text << '\n';
         return kRefused;
     }

@@ -38,8 +38,14 @@ int historyKeptDays(const std::string& programIni) {
 }
 
 PriceHistory::PriceHistory(TableContext& context, OpenedTable<CatRecord>& cat)
-    : m_cat(cat),
-      m_history(context, joinTableName(splitTableName(cat.name()).file, "PRH_FILE"), prhLayout()) {}
+    : m_context(context), m_cat(cat),
+      m_name(joinTableName(splitTableName(cat.name()).file, "PRH_FILE")) {}
+
+OpenedTable<PrhRecord>* PriceHistory::table(bool create) {
+    if (!m_history && (create || m_cat.table().file().hasTable(prhLayout().spec().name)))
+        m_history.emplace(m_context, m_name, prhLayout());
+    return m_history ? &*m_history : nullptr;
+}
 
 bool historyKept(const std::string& programIni) {
     return runtime::IniFile(programIni).get("History", "Keep", "1") != "0";
@@ -47,36 +53,42 @@ bool historyKept(const std::string& programIni) {
 
 store::Status PriceHistory::keep(const std::string& source) {
     if (!historyKept(appPaths().programIni)) return {};
-    return m_cat.table().file().keepChanges(m_cat.table().spec(), historyFields(), m_history.spec(),
-                                            source, QSysInfo::machineHostName().toStdString());
+    return m_cat.table().file().keepChanges(m_cat.table().spec(), historyFields(),
+                                            table(true)->spec(), source,
+                                            QSysInfo::machineHostName().toStdString());
 }
 
 std::vector<PrhRecord> PriceHistory::of(const std::string& code) {
     std::vector<PrhRecord> changes;
-    m_history.clear();
-    m_history.record.CODE = code;
-    m_history.setKeyAt(m_history.key("K_CODE"));
-    while (m_history.next() && m_history.record.CODE == code)
-        changes.push_back(m_history.record);
+    OpenedTable<PrhRecord>* history = table(false);
+    if (!history) return changes;
+    history->clear();
+    history->record.CODE = code;
+    history->setKeyAt(history->key("K_CODE"));
+    while (history->next() && history->record.CODE == code)
+        changes.push_back(history->record);
     return changes;
 }
 
 std::vector<PrhRecord> PriceHistory::between(const std::string& source, const std::string& from,
                                              const std::string& to) {
     std::vector<PrhRecord> changes;
-    m_history.clear();
-    m_history.record.CHANGED = from;
-    m_history.setKeyAt(m_history.key("K_CHANGED"));
-    while (m_history.next() && m_history.record.CHANGED <= to)
-        if (m_history.record.SOURCE == source) changes.push_back(m_history.record);
+    OpenedTable<PrhRecord>* history = table(false);
+    if (!history) return changes;
+    history->clear();
+    history->record.CHANGED = from;
+    history->setKeyAt(history->key("K_CHANGED"));
+    while (history->next() && history->record.CHANGED <= to)
+        if (history->record.SOURCE == source) changes.push_back(history->record);
     return changes;
 }
 
 store::Status PriceHistory::forgetOlderThan(int days) {
-    if (days <= 0) return {};
+    OpenedTable<PrhRecord>* history = table(false);
+    if (days <= 0 || !history) return {};
     const QString cutoff =
         QDateTime::currentDateTime().addDays(-days).toString("yyyy-MM-dd hh:mm:ss");
-    return m_history.table().file().forgetChangesBefore(m_history.spec(), cutoff.toStdString());
+    return history->table().file().forgetChangesBefore(history->spec(), cutoff.toStdString());
 }
 
 } // namespace core

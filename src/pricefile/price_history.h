@@ -3,6 +3,7 @@
 #include "pricefile/open_table.h"
 #include "pricefile/price_file_tables.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ bool historyKept(const std::string& programIni);
 int historyKeptDays(const std::string& programIni);
 
 // The price history of one price file, opened in the same connection as its parts.
+// Reading it writes nothing: its table is made when the first change is kept.
 class PriceHistory {
 public:
     PriceHistory(TableContext& context, OpenedTable<CatRecord>& cat);
@@ -47,8 +49,13 @@ public:
     store::Status forgetOlderThan(int days);
 
 private:
+    // The table, when the file holds it (made when `create`).
+    OpenedTable<PrhRecord>* table(bool create);
+
+    TableContext& m_context;
     OpenedTable<CatRecord>& m_cat;
-    OpenedTable<PrhRecord> m_history;
+    std::string m_name;
+    std::optional<OpenedTable<PrhRecord>> m_history;
 };
 
 } // namespace core

@@ -33,13 +33,29 @@ std::string textOf(const Value& value) {
     return std::to_string(std::get<double>(value));
 }
 
+// NULL reads as text.
+bool isInteger(const Value& value) {
+    return std::holds_alternative<std::int64_t>(value);
+}
+
 } // namespace
 
 // The statements an undo runs for each record, prepared once; an update names only
 // the fields that differ, so that keys whose fields did not change are not rewritten.
 struct ChangeJournal::UndoStatements {
-    Statement current, remove, insert;
+    Statement current, remove, insert, rebase;
+    std::vector<std::int64_t> olderRuns;
     std::map<std::vector<std::size_t>, Statement> updates;
+};
+
+// One record of the journal as an undo reads it.
+struct ChangeJournal::JournalEntry {
+    std::int64_t id = 0;
+    std::string kind; // "A" added by the run, "C" changed by it
+    std::int64_t position = 0;
+    std::int64_t beforeRevision = -1; // the revision the run found; -1 when not known
+    std::int64_t afterRevision = 0;   // the revision the run left
+    Row before;
 };
 
 ChangeJournal::ChangeJournal(DataFile& file, const TableSpec& spec, std::string keyField)
@@ -62,14 +78,23 @@ Status ChangeJournal::createJournal() {
         walkColumn() == "POS"
             ? "CREATE INDEX IF NOT EXISTS " + byPosition + " ON " + journal + " (RUN, POS)"
             : "DROP INDEX IF EXISTS " + byPosition;
-    return detail::execute(
+    Status created = detail::execute(
         m_file.handle(),
         "CREATE TABLE IF NOT EXISTS " + journal +
             " (RUN INTEGER NOT NULL, KIND TEXT NOT NULL, POS INTEGER NOT NULL, AFTER_REV INTEGER "
             "NOT NULL DEFAULT 0, " +
-            fieldList(m_spec) + "); CREATE UNIQUE INDEX IF NOT EXISTS " +
+            fieldList(m_spec) + ", BEFORE_REV INTEGER); CREATE UNIQUE INDEX IF NOT EXISTS " +
             quoted(journalName() + "_run") + " ON " + journal + " (RUN, " + quoted(m_keyField) +
             "); " + walkIndex);
+    // A journal kept before the revision a run found was noted gets the column; its
+    // older entries have none.
+    Statement column(m_file.handle(),
+                     "SELECT count(*) FROM pragma_table_info(?1) WHERE name = 'BEFORE_REV'");
+    column.bind(1, journalName());
+    if (created && column.step() == SQLITE_ROW && column.columnInt(0) == 0)
+        created = detail::execute(m_file.handle(),
+                                  "ALTER TABLE " + journal + " ADD COLUMN BEFORE_REV INTEGER");
+    return created;
 }
 
 Status ChangeJournal::start(std::int64_t run) {
@@ -86,11 +111,12 @@ Status ChangeJournal::start(std::int64_t run) {
         ") VALUES (" + id + ", 'A', NEW._pos, NEW._rev, NEW." + key + "); END;" +
         // Every update of the table adds one to the revision (the table's own trigger
         // sees to that), so the revision after it is known before it: one journal write
-        // per update, the first keeping the record as it was.
+        // per update, the first keeping the record and its revision as they were.
         "CREATE TEMP TRIGGER " + quoted(journalName() + "_changed") + " BEFORE UPDATE ON " + table +
-        " BEGIN INSERT INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " + fieldList(m_spec) +
-        ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev + 1, " + fieldList(m_spec, "OLD.") +
-        ") ON CONFLICT (RUN, " + key + ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END;";
+        " BEGIN INSERT INTO " + journal + " (RUN, KIND, POS, BEFORE_REV, AFTER_REV, " +
+        fieldList(m_spec) + ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev, OLD._rev + 1, " +
+        fieldList(m_spec, "OLD.") + ") ON CONFLICT (RUN, " + key +
+        ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END;";
     return detail::execute(m_file.handle(), sql);
 }
 
@@ -122,6 +148,19 @@ Status ChangeJournal::forget(std::int64_t run) {
     return m_file.commit();
 }
 
+// The runs older than `run` that the journal holds, newest first.
+std::vector<std::int64_t> ChangeJournal::olderRuns(std::int64_t run) {
+    std::vector<std::int64_t> runs;
+    Statement older(m_file.handle(),
+                    "SELECT max(RUN) FROM " + quoted(journalName()) + " WHERE RUN < ?1");
+    for (std::int64_t below = run;; below = runs.back()) {
+        older.reset();
+        older.bindInt(1, below);
+        if (older.step() != SQLITE_ROW || !isInteger(older.columnAsStored(0))) return runs;
+        runs.push_back(older.columnInt(0));
+    }
+}
+
 Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::milliseconds budget,
                            UndoOutcome& outcome, const UndoProgress& progress) {
     if (!m_file.hasTable(journalName())) return {};
@@ -131,14 +170,11 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
     // Page in the table's own order, so that its pages are walked once and records
     // left as they are do not come back.
     const std::string walk = walkColumn();
-    Statement first(m_file.handle(), "SELECT rowid, KIND, POS, AFTER_REV, " + walk + ", " +
-                                         fieldList(m_spec) + " FROM " + journal +
-                                         " WHERE RUN = ?1 ORDER BY " + walk + " LIMIT " +
-                                         std::to_string(kPage));
-    Statement after(m_file.handle(), "SELECT rowid, KIND, POS, AFTER_REV, " + walk + ", " +
-                                         fieldList(m_spec) + " FROM " + journal +
-                                         " WHERE RUN = ?1 AND " + walk + " > ?2 ORDER BY " + walk +
-                                         " LIMIT " + std::to_string(kPage));
+    const std::string columns = "SELECT rowid, KIND, POS, AFTER_REV, " + walk + ", BEFORE_REV, " +
+                                fieldList(m_spec) + " FROM " + journal;
+    const std::string limit = " ORDER BY " + walk + " LIMIT " + std::to_string(kPage);
+    Statement first(m_file.handle(), columns + " WHERE RUN = ?1" + limit);
+    Statement after(m_file.handle(), columns + " WHERE RUN = ?1 AND " + walk + " > ?2" + limit);
     Statement done(m_file.handle(), "DELETE FROM " + journal + " WHERE rowid = ?1");
     const std::string table = quoted(m_spec.name);
     UndoStatements statements{
@@ -148,41 +184,47 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
         Statement(m_file.handle(), "INSERT INTO " + table + " (_pos, " + fieldList(m_spec) +
                                        ") VALUES (?1, " + parameters(m_spec.fields.size(), 2) +
                                        ")"),
+        Statement(m_file.handle(), "UPDATE " + journal + " SET AFTER_REV = ?1 WHERE RUN = ?2 AND " +
+                                       quoted(m_keyField) +
+                                       " = ?3 AND POS = ?4 AND AFTER_REV = ?5"),
+        olderRuns(run),
         {}};
     m_file.useBulkCache();
-    // One transaction until the time budget is spent, across pages of the journal.
+    // One transaction until the time budget is spent, across pages of the journal. What
+    // a transaction did joins the outcome only once it is committed.
     if (Status begun = m_file.begin(); !begun) return begun;
     auto started = std::chrono::steady_clock::now();
+    UndoOutcome pending;
     const auto fail = [this](Status status) {
         m_file.rollback();
         return status;
     };
+    const auto commit = [this, &outcome, &pending, &fail]() {
+        Status committed = m_file.commit();
+        if (!committed) return fail(committed);
+        outcome.restored += pending.restored;
+        outcome.removed += pending.removed;
+        outcome.changedSince.insert(outcome.changedSince.end(), pending.changedSince.begin(),
+                                    pending.changedSince.end());
+        pending = {};
+        return committed;
+    };
     Value last;
     for (bool firstPage = true;; firstPage = false) {
-        std::vector<std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, Row>> rows;
+        std::vector<JournalEntry> rows;
         Statement& page = firstPage ? first : after;
         page.reset();
         page.bindInt(1, run);
         if (!firstPage) page.bind(2, last);
-        int rc;
-        while ((rc = page.step()) == SQLITE_ROW) {
-            Row before;
-            for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
-                before.push_back(page.column(static_cast<int>(i) + 5, m_spec.fields[i].type));
-            last = page.columnAsStored(4);
-            rows.emplace_back(page.columnInt(0), page.columnText(1), page.columnInt(2),
-                              page.columnInt(3), std::move(before));
-        }
-        page.reset();
+        const int rc = readPage(page, rows, last);
         if (rc != SQLITE_DONE) return fail(detail::sqliteStatus(m_file.handle(), rc));
-        if (rows.empty()) return m_file.commit();
-        for (const auto& [entry, kind, position, afterRevision, before] : rows) {
-            const std::size_t left = outcome.changedSince.size();
-            Status status =
-                undoOne(statements, before, kind, position, afterRevision, force, outcome);
-            if (status && outcome.changedSince.size() == left) {
+        if (rows.empty()) return commit();
+        for (const JournalEntry& entry : rows) {
+            const std::size_t left = pending.changedSince.size();
+            Status status = undoOne(statements, entry, force, pending);
+            if (status && pending.changedSince.size() == left) {
                 done.reset();
-                done.bindInt(1, entry);
+                done.bindInt(1, entry.id);
                 if (const int removed = done.step(); removed != SQLITE_DONE)
                     status = detail::sqliteStatus(m_file.handle(), removed);
                 done.reset();
@@ -190,7 +232,7 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
             if (!status) return fail(status);
             ++walked;
             if (std::chrono::steady_clock::now() - started >= budget) {
-                if (Status committed = m_file.commit(); !committed) return committed;
+                if (Status committed = commit(); !committed) return committed;
                 if (progress && !progress(walked, total)) {
                     outcome.stopped = true;
                     return {};
@@ -200,6 +242,24 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
             }
         }
     }
+}
+
+int ChangeJournal::readPage(Statement& page, std::vector<JournalEntry>& rows, Value& last) {
+    int rc;
+    while ((rc = page.step()) == SQLITE_ROW) {
+        JournalEntry entry;
+        entry.id = page.columnInt(0);
+        entry.kind = page.columnText(1);
+        entry.position = page.columnInt(2);
+        entry.afterRevision = page.columnInt(3);
+        entry.beforeRevision = isInteger(page.columnAsStored(5)) ? page.columnInt(5) : -1;
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
+            entry.before.push_back(page.column(static_cast<int>(i) + 6, m_spec.fields[i].type));
+        last = page.columnAsStored(4);
+        rows.push_back(std::move(entry));
+    }
+    page.reset();
+    return rc;
 }
 
 Statement& ChangeJournal::updateOf(UndoStatements& statements,
@@ -215,48 +275,75 @@ Statement& ChangeJournal::updateOf(UndoStatements& statements,
         .first->second;
 }
 
-Status ChangeJournal::undoOne(UndoStatements& statements, const Row& before,
-                              const std::string& kind, std::int64_t position,
-                              std::int64_t afterRevision, bool force, UndoOutcome& outcome) {
+Status ChangeJournal::undoOne(UndoStatements& statements, const JournalEntry& entry, bool force,
+                              UndoOutcome& outcome) {
     Statement& current = statements.current;
     current.reset();
-    current.bindInt(1, position);
+    current.bindInt(1, entry.position);
     const int found = current.step();
     if (found != SQLITE_ROW && found != SQLITE_DONE)
         return detail::sqliteStatus(m_file.handle(), found);
     const bool exists = found == SQLITE_ROW;
-    const bool changedSince = exists ? current.columnInt(0) != afterRevision : kind == "C";
+    const bool added = entry.kind == "A";
+    const bool changedSince = exists ? current.columnInt(0) != entry.afterRevision : !added;
     std::vector<std::size_t> differing;
-    if (exists && kind == "C")
-        for (std::size_t i = 0; i < before.size(); ++i)
-            if (current.column(static_cast<int>(i) + 1, m_spec.fields[i].type) != before[i])
+    if (exists && !added)
+        for (std::size_t i = 0; i < entry.before.size(); ++i)
+            if (current.column(static_cast<int>(i) + 1, m_spec.fields[i].type) != entry.before[i])
                 differing.push_back(i);
     current.reset();
+    const Value& key = entry.before[static_cast<std::size_t>(m_spec.fieldIndex(m_keyField))];
     if (changedSince && !force) {
-        outcome.changedSince.push_back(
-            textOf(before[static_cast<std::size_t>(m_spec.fieldIndex(m_keyField))]));
+        outcome.changedSince.push_back(textOf(key));
         return {};
     }
-    if (kind == "A" && !exists) return {};
-    if (exists && kind == "C" && differing.empty()) {
-        ++outcome.restored;
-        return {};
+    if (added && !exists) return {};
+    if (added || !exists || !differing.empty()) {
+        Statement& write = added    ? statements.remove
+                           : exists ? updateOf(statements, differing)
+                                    : statements.insert;
+        write.reset();
+        write.bindInt(1, entry.position);
+        if (!exists)
+            for (std::size_t i = 0; i < entry.before.size(); ++i)
+                write.bind(static_cast<int>(i) + 2, entry.before[i]);
+        else if (!added)
+            for (std::size_t i = 0; i < differing.size(); ++i)
+                write.bind(static_cast<int>(i) + 2, entry.before[differing[i]]);
+        const int rc = write.step();
+        write.reset();
+        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
     }
-    Statement& write = kind == "A" ? statements.remove
-                       : exists    ? updateOf(statements, differing)
-                                   : statements.insert;
-    write.reset();
-    write.bindInt(1, position);
-    if (kind == "C" && !exists)
-        for (std::size_t i = 0; i < before.size(); ++i)
-            write.bind(static_cast<int>(i) + 2, before[i]);
-    else if (kind == "C")
-        for (std::size_t i = 0; i < differing.size(); ++i)
-            write.bind(static_cast<int>(i) + 2, before[differing[i]]);
-    const int rc = write.step();
-    write.reset();
-    if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
-    ++(kind == "A" ? outcome.removed : outcome.restored);
+    ++(added ? outcome.removed : outcome.restored);
+    return added ? Status{} : rebaseOlderRuns(statements, entry, key);
+}
+
+// The record is now as the older runs left it: an older run whose journal entry
+// holds the revision this run found takes the record's revision now as its own, so
+// that this undo's write is not taken for a change made since that run.
+Status ChangeJournal::rebaseOlderRuns(UndoStatements& statements, const JournalEntry& entry,
+                                      const Value& key) {
+    if (entry.beforeRevision < 0 || statements.olderRuns.empty()) return {};
+    Statement& current = statements.current;
+    current.reset();
+    current.bindInt(1, entry.position);
+    const int found = current.step();
+    const std::int64_t revision = current.columnInt(0);
+    current.reset();
+    if (found != SQLITE_ROW) return detail::sqliteStatus(m_file.handle(), found);
+    Statement& rebase = statements.rebase;
+    for (const std::int64_t older : statements.olderRuns) {
+        rebase.reset();
+        rebase.bindInt(1, revision);
+        rebase.bindInt(2, older);
+        rebase.bind(3, key);
+        rebase.bindInt(4, entry.position);
+        rebase.bindInt(5, entry.beforeRevision);
+        const int rc = rebase.step();
+        rebase.reset();
+        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
+        if (sqlite3_changes(m_file.handle()) > 0) return {};
+    }
     return {};
 }
 

@@ -40,7 +40,10 @@ public:
     using UndoProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
     // Puts back what `run` did, in transactions that end when `budget` is spent. A
     // record changed since is left and listed, unless `force`. What was put back
-    // leaves the journal; what was left stays for a later, forced undo.
+    // leaves the journal; what was left stays for a later, forced undo. A record put
+    // back as an older run left it counts as unchanged since that run, so that runs
+    // undone newest first put the table back as it was before the oldest. The outcome
+    // counts what committed transactions did, also when a later one fails.
     Status undo(std::int64_t run, bool force, std::chrono::milliseconds budget,
                 UndoOutcome& outcome, const UndoProgress& progress = {});
     // Records of `run` in the journal.
@@ -50,13 +53,17 @@ public:
 
 private:
     struct UndoStatements;
+    struct JournalEntry;
     std::string journalName() const;
     std::string walkColumn() const;
     Status createJournal();
     detail::Statement& updateOf(UndoStatements& statements, const std::vector<std::size_t>& fields);
-    Status undoOne(UndoStatements& statements, const Row& before, const std::string& kind,
-                   std::int64_t position, std::int64_t afterRevision, bool force,
+    std::vector<std::int64_t> olderRuns(std::int64_t run);
+    // Reads the rows of a journal page; SQLITE_DONE at its end.
+    int readPage(detail::Statement& page, std::vector<JournalEntry>& rows, Value& last);
+    Status undoOne(UndoStatements& statements, const JournalEntry& entry, bool force,
                    UndoOutcome& outcome);
+    Status rebaseOlderRuns(UndoStatements& statements, const JournalEntry& entry, const Value& key);
 
     DataFile& m_file;
     const TableSpec& m_spec;

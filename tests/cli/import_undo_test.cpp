@@ -56,6 +56,61 @@ protected:
         return runCommand(
             "cd '" + dir.path().string() + "' && " + cli + " " + args + " 2>/dev/null", out);
     }
+    // Its exit status; stderr in `err`.
+    int runErr(const std::string& args, std::string& err) {
+        const std::string errFile = dir.file("stderr.txt");
+        const int status = runCommand("cd '" + dir.path().string() + "' && " + cli + " " + args +
+                                      " >/dev/null 2>'" + errFile + "'");
+        std::ifstream in(errFile);
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        return status;
+    }
+    // Every stored field of every part (the columns as the file has them), the store's
+    // revision left out.
+    std::string everyField() {
+        std::string columns = sql("SELECT group_concat(quote(name), ',') FROM "
+                                  "pragma_table_info('CAT_FILE') WHERE name <> '_rev'");
+        columns.pop_back();
+        std::string out;
+        runCommand("sqlite3 '" + priceFile + "' 'SELECT " + columns +
+                       " FROM CAT_FILE ORDER BY CODE'",
+                   &out);
+        return out;
+    }
+    std::string sha256() {
+        std::string out;
+        runCommand("sha256sum < '" + priceFile + "'", &out);
+        return out;
+    }
+    // Starts pricedex-cli in the background; the file `name` + ".pid" gets its process
+    // id and `name` + ".done" its exit status when it ends.
+    void start(const std::string& name, const std::string& args) {
+        ASSERT_EQ(runCommand("cd '" + dir.path().string() + "' && ( (" + cli + " " + args +
+                             " >/dev/null 2>&1 & echo $! > " + name + ".pid; wait $!; echo $? > " +
+                             name + ".done) >/dev/null 2>&1 & )"),
+                  0);
+    }
+    // The exit status of a run from start(), once it has ended (-1 after a minute).
+    int finished(const std::string& name) {
+        for (int wait = 0; wait < 1200; ++wait) {
+            std::ifstream done(dir.file(name + ".done"));
+            int status = -1;
+            if (done >> status) return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    // Waits until `query` answers something other than `unlike` (at most 30 s).
+    std::string waitFor(const std::string& query, const std::string& unlike) {
+        std::string answer;
+        for (int wait = 0; wait < 600 && (answer.empty() || answer == unlike); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // Busy while the other process commits: asked again.
+            answer.clear();
+            runCommand("sqlite3 '" + priceFile + "' \"" + query + "\" 2>/dev/null", &answer);
+        }
+        return answer;
+    }
     static constexpr const char* kMap = " --fields 1:10,11:22,33:8 --map Code=1,Desc=2,List=3";
 };
 
@@ -100,7 +155,7 @@ TEST_F(ImportUndoTest, AnImportKilledHalfWayIsUndoneExactly) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::string out;
     ASSERT_EQ(run("imports SUPPLIER.TPS", &out), 0);
-    EXPECT_EQ(out.substr(0, 10), "1\trunning\t") << out; // it did not finish
+    EXPECT_EQ(out.substr(0, 14), "1\tinterrupted\t") << out; // it did not finish
     ASSERT_NE(parts(), before);
     ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
     EXPECT_EQ(parts(), before);
@@ -203,6 +258,155 @@ TEST_F(ImportUndoTest, PriceJumpsListWhatAnImportMovedMoreThanTheChosenPerCent) 
     EXPECT_EQ(run("price-jumps SUPPLIER.TPS --import 2"), 1);
     EXPECT_EQ(run("price-jumps SUPPLIER.TPS --percent abc"), 1);
     EXPECT_EQ(run("price-jumps SUPPLIER.TPS --percent -5"), 1);
+}
+
+// Two imports that changed the same parts, undone newest first, leave the file as it
+// was before the older one; a part someone changed in between is left and named.
+TEST_F(ImportUndoTest, ImportsUndoneNewestFirstPutTheFileBackExactly) {
+    const std::string prices = [&] {
+        std::string out;
+        EXPECT_EQ(run("prices SUPPLIER.TPS", &out), 0);
+        return out;
+    }();
+    const std::string fields = everyField();
+    writeList("first.txt", 60);
+    ASSERT_EQ(run(std::string("import-flat first.txt --into SUPPLIER.TPS") + kMap), 0);
+    {
+        // The odd parts the first import added and more, then the even ones it changed.
+        std::ofstream list(dir.file("second.txt"), std::ios::binary);
+        for (const auto& [first, last] : {std::pair{1, 89}, std::pair{2, 70}})
+            for (int i = first; i <= last; i += 2) {
+                char line[64];
+                std::snprintf(line, sizeof line, "P%05d    Second description%-4d%8.2f\r\n", i, i,
+                              i * 3.5);
+                list << line;
+            }
+    }
+    ASSERT_EQ(run(std::string("import-flat second.txt --into SUPPLIER.TPS") + kMap), 0);
+    std::string out;
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
+    EXPECT_EQ(out, "import 2 restored 65 removed 15 left 0\n");
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
+    EXPECT_EQ(out, "import 1 restored 30 removed 30 left 0\n");
+    EXPECT_EQ(everyField(), fields);
+    ASSERT_EQ(run("prices SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out, prices);
+
+    // Someone moves a part after the first import; the second changes it again.
+    ASSERT_EQ(run(std::string("import-flat first.txt --into SUPPLIER.TPS") + kMap), 0);
+    sql("UPDATE CAT_FILE SET BIN = 'MOVED' WHERE CODE = 'P00030';");
+    ASSERT_EQ(run(std::string("import-flat second.txt --into SUPPLIER.TPS") + kMap), 0);
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
+    std::string err;
+    EXPECT_EQ(runErr("undo-import SUPPLIER.TPS", err), 1);
+    EXPECT_EQ(err, "left as it is (changed since the import): P00030\n");
+    EXPECT_EQ(sql("SELECT BIN, DESC FROM CAT_FILE WHERE CODE = 'P00030'"),
+              "MOVED|New description 30\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM CAT_FILE WHERE DESC NOT LIKE 'Old part %'"), "1\n");
+}
+
+// An import another process is running is never undone; once it has ended, it is.
+TEST_F(ImportUndoTest, AnImportStillRunningIsNotUndone) {
+    const std::string before = parts();
+    writeList("big.txt", 100000);
+    start("import", std::string("import-flat big.txt --into SUPPLIER.TPS") + kMap);
+    ASSERT_EQ(waitFor("SELECT STATE FROM IMP_LOG WHERE ID = 1", ""), "running\n");
+    std::string out, err;
+    ASSERT_EQ(run("imports SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out.substr(0, 10), "1\trunning\t") << out;
+    EXPECT_EQ(runErr("undo-import SUPPLIER.TPS", err), 1);
+    EXPECT_NE(err.find("import 1 is still running (started "), std::string::npos) << err;
+    EXPECT_EQ(runErr("undo-import SUPPLIER.TPS 1 --force", err), 1);
+    ASSERT_EQ(finished("import"), 0);
+    EXPECT_EQ(sql("SELECT STATE, ADDED, REPLACED FROM IMP_LOG"), "completed|99960|40\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM CAT_FILE"), "100000\n");
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
+    EXPECT_EQ(out, "import 1 restored 40 removed 99960 left 0\n");
+    EXPECT_EQ(parts(), before);
+}
+
+// An undo killed part way says so in the log, and the next undo finishes it.
+TEST_F(ImportUndoTest, AKilledUndoIsShownPartDoneAndFinishedByTheNext) {
+    const std::string before = parts();
+    writeList("big.txt", 100000);
+    ASSERT_EQ(run(std::string("import-flat big.txt --into SUPPLIER.TPS") + kMap), 0);
+    start("undo", "undo-import SUPPLIER.TPS");
+    // Kill it once it has committed a batch or two.
+    const std::string left = waitFor("SELECT count(*) < 100000 FROM _journal_CAT_FILE", "0\n");
+    ASSERT_EQ(left, "1\n");
+    ASSERT_EQ(runCommand("kill -9 $(cat '" + dir.file("undo.pid") + "')"), 0);
+    ASSERT_NE(finished("undo"), 0);
+    const std::string kept = sql("SELECT count(*) FROM _journal_CAT_FILE");
+    ASSERT_NE(kept, "0\n") << "the undo ended before it was killed";
+    std::string out;
+    ASSERT_EQ(run("imports SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out.substr(0, 14), "1\tpart-undone\t") << out;
+    EXPECT_EQ(sql("SELECT STATE FROM IMP_LOG"), "undoing\n");
+    ASSERT_NE(parts(), before);
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
+    EXPECT_EQ(sql("SELECT count(*) FROM _journal_CAT_FILE"), "0\n");
+    ASSERT_EQ(run("imports SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out.substr(0, 9), "1\tundone\t") << out;
+    EXPECT_EQ(parts(), before);
+}
+
+// A write that fails part way: the counts say what the file holds, nothing more.
+TEST_F(ImportUndoTest, AnUndoThatFailsCountsOnlyWhatItPutBack) {
+    writeList("list.txt", 60);
+    ASSERT_EQ(run(std::string("import-flat list.txt --into SUPPLIER.TPS") + kMap), 0);
+    const std::string imported = parts();
+    sql("CREATE TRIGGER full BEFORE DELETE ON CAT_FILE WHEN OLD.CODE = 'P00031' BEGIN SELECT "
+        "RAISE(FAIL, 'database or disk is full'); END;");
+    std::string out;
+    EXPECT_EQ(run("undo-import SUPPLIER.TPS", &out), 2);
+    EXPECT_EQ(out, "import 1 restored 0 removed 0 left 0\n"); // one batch, rolled back
+    EXPECT_EQ(parts(), imported);
+    ASSERT_EQ(run("imports SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out.substr(0, 14), "1\tpart-undone\t") << out;
+    sql("DROP TRIGGER full;");
+    ASSERT_EQ(run("undo-import SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out, "import 1 restored 30 removed 30 left 0\n");
+}
+
+// The same with batches committed before the failing one: what they did is counted.
+TEST_F(ImportUndoTest, AnUndoThatFailsLateCountsTheBatchesItCommitted) {
+    writeList("big.txt", 100000);
+    ASSERT_EQ(run(std::string("import-flat big.txt --into SUPPLIER.TPS") + kMap), 0);
+    sql("CREATE TRIGGER full BEFORE DELETE ON CAT_FILE WHEN OLD.CODE = 'P99999' BEGIN SELECT "
+        "RAISE(FAIL, 'database or disk is full'); END;");
+    std::string out;
+    EXPECT_EQ(run("undo-import SUPPLIER.TPS", &out), 2);
+    long long restored = -1, removed = -1;
+    ASSERT_EQ(
+        std::sscanf(out.c_str(), "import 1 restored %lld removed %lld left 0", &restored, &removed),
+        2)
+        << out;
+    EXPECT_EQ(restored, std::stoll(sql("SELECT count(*) FROM CAT_FILE WHERE DESC LIKE 'Old%'")));
+    EXPECT_EQ(removed, 100000 - std::stoll(sql("SELECT count(*) FROM CAT_FILE")));
+    EXPECT_GT(removed, 0);
+    EXPECT_LT(removed, 99960);
+}
+
+// Commands that only read, and undos that are refused, leave the file as it was.
+TEST_F(ImportUndoTest, ReadingAndRefusingLeaveTheFileByteForByte) {
+    const std::string untouched = sha256();
+    for (const char* command :
+         {"imports SUPPLIER.TPS", "undo-import SUPPLIER.TPS", "undo-import SUPPLIER.TPS 3",
+          "history SUPPLIER.TPS --code P00002", "price-jumps SUPPLIER.TPS"}) {
+        run(command);
+        EXPECT_EQ(sha256(), untouched) << command;
+    }
+    EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name IN ('IMP_LOG', 'PRH_FILE')"),
+              "0\n");
+    writeList("list.txt", 6);
+    ASSERT_EQ(run(std::string("import-flat list.txt --into SUPPLIER.TPS") + kMap), 0);
+    const std::string imported = sha256();
+    for (const char* command : {"imports SUPPLIER.TPS", "undo-import SUPPLIER.TPS 3",
+                                "history SUPPLIER.TPS --code P00002", "price-jumps SUPPLIER.TPS",
+                                "price-jumps SUPPLIER.TPS --import 4"}) {
+        run(command);
+        EXPECT_EQ(sha256(), imported) << command;
+    }
 }
 
 } // namespace

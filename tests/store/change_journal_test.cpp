@@ -122,3 +122,107 @@ TEST(ChangeJournal, ABulkWriteLeavesUnchangedRecordsAndKeysAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// One run of changes: each code gets the quantity; a new code is added.
+void runChanges(store::DataFile& file, store::Table& table, store::ChangeJournal& journal,
+                std::int64_t run,
+                const std::vector<std::pair<std::string, std::int64_t>>& changes) {
+    ASSERT_TRUE(journal.start(run).ok());
+    ASSERT_TRUE(file.begin().ok());
+    for (const auto& [code, qty] : changes) {
+        bool added = false;
+        table.clear();
+        table.record()[kCode] = code;
+        table.record()[kQty] = qty;
+        ASSERT_TRUE(table.addOrUpdate(kByCode, {kQty}, added).ok());
+    }
+    ASSERT_TRUE(file.commit().ok());
+    ASSERT_TRUE(journal.stop().ok());
+}
+
+// Runs that changed the same records, undone newest first, put the table back as it
+// was before the oldest; a record someone changed between them is left and named.
+TEST(ChangeJournal, RunsUndoneNewestFirstPutTheTableBackAsBeforeTheOldest) {
+    for (const bool clustered : {false, true}) {
+        TempDir dir;
+        auto file = createItemFile(dir.file("ITEMS.TPS"), clustered);
+        store::Table table(file, itemSpec(clustered));
+        for (int i = 1; i <= 4; ++i)
+            ASSERT_TRUE(addItem(table, "P" + std::to_string(i), "part", i).ok());
+        const auto before = itemsByCode(table);
+        store::ChangeJournal journal(*file, itemSpec(clustered), "CODE");
+        runChanges(*file, table, journal, 1, {{"P1", 10}, {"P2", 20}, {"P3", 30}, {"P5", 50}});
+        table.clear();
+        table.record()[kCode] = std::string("P3");
+        ASSERT_TRUE(table.get(kByCode).ok());
+        table.record()[kQty] = std::int64_t{33}; // someone's own change
+        ASSERT_TRUE(table.put().ok());
+        runChanges(*file, table, journal, 2, {{"P1", 11}, {"P3", 31}, {"P5", 51}, {"P6", 60}});
+
+        store::ChangeJournal::UndoOutcome newer, older;
+        ASSERT_TRUE(journal.undo(2, false, std::chrono::milliseconds(500), newer).ok());
+        EXPECT_EQ(newer.restored, 3);
+        EXPECT_EQ(newer.removed, 1);
+        EXPECT_TRUE(newer.changedSince.empty());
+        ASSERT_TRUE(journal.undo(1, false, std::chrono::milliseconds(500), older).ok());
+        EXPECT_EQ(older.restored, 2);
+        EXPECT_EQ(older.removed, 1);
+        EXPECT_EQ(older.changedSince, std::vector<std::string>{"P3"});
+        auto expected = before;
+        expected[2].replace(0, 4, "P3=33"); // P3=3@pos becomes P3=33@pos
+        EXPECT_EQ(itemsByCode(table), expected);
+    }
+}
+
+// A write that fails part way through a transaction rolls it back, and the outcome
+// counts none of it.
+TEST(ChangeJournal, AFailedTransactionCountsNothingItDid) {
+    TempDir dir;
+    auto file = createItemFile(dir.file("ITEMS.TPS"), true);
+    store::Table table(file, itemSpec(true));
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(addItem(table, "P" + std::to_string(i), "part", i).ok());
+    store::ChangeJournal journal(*file, itemSpec(true), "CODE");
+    runChanges(*file, table, journal, 1, {{"P1", 10}, {"P2", 20}, {"P3", 30}, {"P4", 40}});
+    const auto changed = itemsByCode(table);
+    ASSERT_EQ(runCommand("sqlite3 '" + dir.file("ITEMS.TPS") +
+                         "' \"CREATE TRIGGER full BEFORE UPDATE ON ITEM_FILE WHEN OLD.CODE = 'P3' "
+                         "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END;\""),
+              0);
+    store::ChangeJournal::UndoOutcome outcome;
+    EXPECT_FALSE(journal.undo(1, false, std::chrono::milliseconds(5000), outcome).ok());
+    EXPECT_EQ(outcome.restored, 0);
+    EXPECT_EQ(journal.records(1), 4);
+    EXPECT_EQ(itemsByCode(table), changed);
+}
+
+// A journal kept before runs noted the revision they found gets the column, and its
+// run is undone as before.
+TEST(ChangeJournal, AnEarlierJournalGetsTheRevisionColumnAndStillUndoes) {
+    TempDir dir;
+    auto file = createItemFile(dir.file("ITEMS.TPS"), true);
+    store::Table table(file, itemSpec(true));
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(addItem(table, "P" + std::to_string(i), "part", i).ok());
+    const auto before = itemsByCode(table);
+    const std::string shell = "sqlite3 '" + dir.file("ITEMS.TPS") + "' ";
+    ASSERT_EQ(runCommand(shell + "'CREATE TABLE _journal_ITEM_FILE (RUN INTEGER NOT NULL, KIND "
+                                 "TEXT NOT NULL, POS INTEGER NOT NULL, AFTER_REV INTEGER NOT "
+                                 "NULL DEFAULT 0, \"CODE\", \"NAME\", \"QTY\", \"PRICE\")'"),
+              0);
+    store::ChangeJournal journal(*file, itemSpec(true), "CODE");
+    runChanges(*file, table, journal, 1, {{"P1", 10}, {"P4", 40}});
+    std::string columns;
+    runCommand(
+        shell + "\"SELECT group_concat(name, ' ') FROM pragma_table_info('_journal_ITEM_FILE')\"",
+        &columns);
+    EXPECT_EQ(columns, "RUN KIND POS AFTER_REV CODE NAME QTY PRICE BEFORE_REV\n");
+    store::ChangeJournal::UndoOutcome outcome;
+    ASSERT_TRUE(journal.undo(1, false, std::chrono::milliseconds(500), outcome).ok());
+    EXPECT_EQ(outcome.restored + outcome.removed, 2);
+    EXPECT_EQ(itemsByCode(table), before);
+}
+
+} // namespace

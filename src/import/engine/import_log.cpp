@@ -45,32 +45,51 @@ int keptChangeSets(const std::string& programIni) {
 }
 
 ImportLog::ImportLog(core::TableContext& context, core::OpenedTable<core::CatRecord>& cat)
-    : m_log(context, core::joinTableName(core::splitTableName(cat.name()).file, "IMP_LOG"),
-            impLogLayout()),
+    : m_context(context), m_cat(cat),
+      m_logName(core::joinTableName(core::splitTableName(cat.name()).file, "IMP_LOG")),
       m_history(context, cat), m_journal(cat.table().file(), cat.table().spec(), "CODE") {}
 
+bool ImportLog::exists() {
+    return m_log || m_cat.table().file().hasTable(impLogLayout().spec().name);
+}
+
+core::OpenedTable<ImpLogRecord>& ImportLog::log() {
+    if (!m_log) m_log.emplace(m_context, m_logName, impLogLayout());
+    return *m_log;
+}
+
+// The entry is added and its lock taken in one transaction: no other process sees
+// the entry running without its lock held.
 store::Status ImportLog::open(const std::string& source) {
     if (store::Status kept = m_history.keep(source); !kept) return kept;
-    store::DataFile& file = m_log.table().file();
+    store::DataFile& file = log().table().file();
     if (store::Status begun = file.begin(); !begun) return begun;
-    m_log.setKey(m_log.key("K_ID"));
-    const store::Status last = m_log.previous();
+    m_log->setKey(m_log->key("K_ID"));
+    const store::Status last = m_log->previous();
     if (!last && last.code != store::kNoMoreRecords) {
         file.rollback();
         return last;
     }
     m_entry = ImpLogRecord{};
-    m_entry.ID = last ? m_log.record.ID + 1 : 1;
+    m_entry.ID = last ? m_log->record.ID + 1 : 1;
     m_entry.SOURCE = source;
     m_entry.STATION = QSysInfo::machineHostName().toStdString();
     m_entry.STARTED = now();
     m_entry.STATE = "running";
-    m_log.record = m_entry;
-    if (store::Status added = m_log.add(); !added) {
+    m_log->record = m_entry;
+    if (!m_lock.take(file.path(), m_entry.ID)) {
         file.rollback();
+        return store::makeStatus(store::kFileLocked, "the lock of import " +
+                                                         std::to_string(m_entry.ID) +
+                                                         " cannot be taken");
+    }
+    store::Status added = m_log->add();
+    if (added) added = file.commit();
+    if (!added) {
+        file.rollback();
+        m_lock.release();
         return added;
     }
-    if (store::Status committed = file.commit(); !committed) return committed;
     return m_journal.start(m_entry.ID);
 }
 
@@ -88,14 +107,16 @@ store::Status ImportLog::close(const std::string& state, const ImportCounts& cou
     m_journal.stop();
     m_entry.STATE = state;
     m_entry.ENDED = now();
-    store::DataFile& file = m_log.table().file();
+    store::DataFile& file = log().table().file();
     if (store::Status begun = file.begin(); !begun) return begun;
     store::Status status = recordCounts(counts, read);
     if (!status) {
         file.rollback();
         return status;
     }
-    if (status = file.commit(); !status) return status;
+    status = file.commit();
+    m_lock.release();
+    if (!status) return status;
     const auto all = entries();
     for (std::size_t i = static_cast<std::size_t>(kept); i < all.size(); ++i)
         if (status && m_journal.records(all[i].ID) > 0) status = m_journal.forget(all[i].ID);
@@ -104,15 +125,31 @@ store::Status ImportLog::close(const std::string& state, const ImportCounts& cou
 
 std::vector<ImpLogRecord> ImportLog::entries() {
     std::vector<ImpLogRecord> all;
-    m_log.setKey(m_log.key("K_ID"));
-    while (m_log.previous())
-        all.push_back(m_log.record);
+    if (!exists()) return all;
+    log().setKey(m_log->key("K_ID"));
+    while (m_log->previous())
+        all.push_back(m_log->record);
     return all;
 }
 
+bool ImportLog::unfinished(const ImpLogRecord& entry) {
+    return entry.STATE == "running" && !RunLock::held(m_cat.table().file().path(), entry.ID);
+}
+
+std::string ImportLog::shownState(const ImpLogRecord& entry) {
+    if (entry.STATE != "running" && entry.STATE != "undoing") return entry.STATE;
+    if (RunLock::held(m_cat.table().file().path(), entry.ID)) return entry.STATE;
+    return entry.STATE == "running" ? "interrupted" : "part-undone";
+}
+
 store::Status ImportLog::markFailed(std::int32_t id) {
+    RunLock lock;
+    if (!lock.take(m_cat.table().file().path(), id))
+        return store::makeStatus(store::kAccessDenied,
+                                 "import " + std::to_string(id) + " is still running");
     const std::string ended = now();
     return rewrite(id, [&ended](ImpLogRecord& stored) {
+        if (stored.STATE != "running") return;
         stored.STATE = "failed";
         stored.ENDED = ended;
     });
@@ -120,13 +157,28 @@ store::Status ImportLog::markFailed(std::int32_t id) {
 
 store::Status ImportLog::rewrite(std::int32_t id,
                                  const std::function<void(ImpLogRecord&)>& change) {
-    m_log.clear();
-    m_log.record.ID = id;
-    if (store::Status found = m_log.get(m_log.key("K_ID")); !found) return found;
-    change(m_log.record);
-    return m_log.put();
+    auto& table = log();
+    table.clear();
+    table.record.ID = id;
+    if (store::Status found = table.get(table.key("K_ID")); !found) return found;
+    change(table.record);
+    return table.put();
 }
 
+store::Status ImportLog::refusal(const ImpLogRecord& entry) {
+    const std::string import = "import " + std::to_string(entry.ID);
+    if (!RunLock::held(m_cat.table().file().path(), entry.ID))
+        return store::makeStatus(store::kFileSystemError,
+                                 "the lock file beside the price file cannot be made");
+    if (entry.STATE == "undoing")
+        return store::makeStatus(store::kAccessDenied, import + " is being undone by another run");
+    return store::makeStatus(store::kAccessDenied, import + " is still running (started " +
+                                                       entry.STARTED + " on " + entry.STATION +
+                                                       "); undo it when it has ended");
+}
+
+// The entry's lock is held for the whole undo, so that neither the import nor a
+// second undo of it runs meanwhile; its state is read again under the lock.
 store::Status ImportLog::undo(std::int32_t id, bool force, ImpLogRecord& undone,
                               store::ChangeJournal::UndoOutcome& outcome,
                               const store::ChangeJournal::UndoProgress& progress) {
@@ -134,15 +186,29 @@ store::Status ImportLog::undo(std::int32_t id, bool force, ImpLogRecord& undone,
     const auto chosen = std::find_if(all.begin(), all.end(), [id](const ImpLogRecord& entry) {
         return id ? entry.ID == id : entry.STATE != "undone";
     });
-    if (chosen == all.end()) return store::makeStatus(store::kRecordNotFound, "no such import");
+    if (chosen == all.end())
+        return store::makeStatus(store::kRecordNotFound,
+                                 all.empty() ? std::string("no import yet") : "no such import");
     undone = *chosen;
     if (undone.STATE == "undone") return {};
-    if (m_journal.records(undone.ID) == 0 && undone.ADDED + undone.REPLACED > 0)
+    RunLock lock;
+    if (!lock.take(m_cat.table().file().path(), undone.ID)) return refusal(undone);
+    log().clear();
+    m_log->record.ID = undone.ID;
+    if (store::Status found = m_log->get(m_log->key("K_ID")); !found) return found;
+    undone = m_log->record;
+    if (undone.STATE == "undone") return {};
+    if (m_journal.records(undone.ID) == 0 && undone.ADDED + undone.REPLACED > 0 &&
+        undone.STATE != "undoing")
         return store::makeStatus(store::kRecordNotFound, "the changes of import " +
                                                              std::to_string(undone.ID) +
                                                              " are no longer kept");
     store::Status status =
         m_history.keep("undo of import " + std::to_string(undone.ID) + " (" + undone.SOURCE + ")");
+    if (status && undone.STATE != "undoing") {
+        status = rewrite(undone.ID, [](ImpLogRecord& stored) { stored.STATE = "undoing"; });
+        undone.STATE = "undoing";
+    }
     if (status) status = m_journal.undo(undone.ID, force, kUndoBudget, outcome, progress);
     if (!status || !outcome.changedSince.empty() || outcome.stopped) return status;
     undone.STATE = "undone";

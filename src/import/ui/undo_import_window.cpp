@@ -89,7 +89,7 @@ void UndoImportWindow::reload() {
     for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
         const auto& entry = entries[static_cast<std::size_t>(row)];
         const QStringList cells = {QString::number(entry.ID),
-                                   QString::fromStdString(entry.STATE),
+                                   QString::fromStdString(log.shownState(entry)),
                                    QString::fromStdString(entry.STARTED),
                                    QString::fromStdString(entry.SOURCE),
                                    QString::number(entry.ADDED),
@@ -155,6 +155,11 @@ bool undoImportAsking(const QString& priceFile, int id, QWidget* parent) {
         status = undoWithProgress(priceFile, id, true, undone, outcome, parent);
     }
     refreshCatalogues(parent);
+    if (status.code == store::kAccessDenied) { // still running: nothing was written
+        runtime::showMessage({"Undo Import", status.text + ".", runtime::Ok, runtime::Ok,
+                              runtime::Icon::Information});
+        return false;
+    }
     if (!status) {
         runtime::showMessage({"Undo Import", "Error: " + status.text, runtime::Ok});
         return false;
@@ -174,7 +179,7 @@ void checkUnfinishedImport(const QString& priceFile, QWidget* parent) {
     import::ImportLog log(context, file.CAT);
     const std::string station = QSysInfo::machineHostName().toStdString();
     for (const auto& entry : log.entries()) {
-        if (entry.STATE != "running" || entry.STATION != station) continue;
+        if (entry.STATION != station || !log.unfinished(entry)) continue;
         const runtime::Button answer = runtime::showMessage(
             {"Import Not Finished",
              "An import into this price file did not finish: " +

@@ -4,6 +4,7 @@
 #include "frame/startup.h"
 #include "import/engine/import_log.h"
 #include "import/engine/import_run.h"
+#include "import/engine/run_lock.h"
 #include "pricefile/price_file.h"
 #endif
 #include "import/ui/price_jumps_window.h"
@@ -137,6 +138,52 @@ private slots:
         QTest::mouseClick(testsupport::buttonOf(&window, "priceChanges"), Qt::LeftButton);
         QCOMPARE(cells, QStringList({"A1", "List", "10.00", "12.50", "25.00"}));
         QCOMPARE(aboveThirty, 0);
+    }
+
+    // An import whose run still holds its lock (another process, or a run in this one)
+    // is shown running, is not asked about and is not undone; once its run has ended
+    // it is "interrupted", and an undo that stopped half way is "part-undone".
+    void anImportStillRunningIsNeitherOfferedNorUndone() {
+        importList();
+        const auto imported = codes();
+        core::TableContext context;
+        core::OpenedTable<import::ImpLogRecord> log(
+            context, core::joinTableName(m_priceFile.toStdString(), "IMP_LOG"),
+            import::impLogLayout());
+        log.setKey(log.key("K_ID"));
+        QVERIFY(log.previous().ok());
+        log.record.STATE = "running";
+        log.record.STATION = QSysInfo::machineHostName().toStdString();
+        QVERIFY(log.put().ok());
+        import::RunLock running;
+        QVERIFY(running.take(m_priceFile.toStdString(), log.record.ID));
+
+        runtime::ScriptedPresenter presenter;
+        importui::checkUnfinishedImport(m_priceFile, nullptr);
+        QVERIFY(presenter.shown().empty());
+        {
+            importui::UndoImportWindow window(m_priceFile);
+            QCOMPARE(window.list()->item(0, 1)->text(), QString("running"));
+            window.undoHighlighted();
+            QCOMPARE(presenter.shown().size(), std::size_t(1));
+            QVERIFY(
+                QString::fromStdString(presenter.shown().back().text).contains("is still running"));
+            QCOMPARE(codes(), imported);
+        }
+        running.release();
+        log.record.STATE = "undoing";
+        QVERIFY(log.put().ok());
+        {
+            importui::UndoImportWindow window(m_priceFile);
+            QCOMPARE(window.list()->item(0, 1)->text(), QString("part-undone"));
+        }
+        log.record.STATE = "running";
+        QVERIFY(log.put().ok());
+        importui::UndoImportWindow window(m_priceFile);
+        QCOMPARE(window.list()->item(0, 1)->text(), QString("interrupted"));
+        window.undoHighlighted();
+        QCOMPARE(window.list()->item(0, 1)->text(), QString("undone"));
+        QVERIFY(codes() != imported);
     }
 };
 
