@@ -93,6 +93,9 @@ int ImportDeliveryCommand::run(const std::vector<std::string>& args, Streams str
         streams.err << "cannot read " << request.source << "; nothing was imported\n";
         return kError;
     }
+    if (const int unusable = checkPriceFileThere(request.priceFile, streams.err);
+        unusable != kDone)
+        return unusable;
     import::DeliveryOutcome outcome;
     if (m_supplier == "prime") {
         if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);

@@ -98,6 +98,7 @@ TEST_F(ImportCsvCommandTest, AQuotedFieldAfterTheFirst64KbIsReadWholeAndUnevenRe
     EXPECT_EQ(out, "read 3001 added 3001 replaced 0 skipped 0\n");
     EXPECT_EQ(query("SELECT DESC, COST FROM CAT_FILE WHERE CODE = 'W-1'"), "Widget, large|19.95\n");
     // Quotes turned off by the user: the comma splits the field, and the summary says so.
+    out.clear();
     ASSERT_EQ(run("import-csv late.csv --into SUPPLIER.TPS --no-quotes --map Code=1,Desc=2,Cost=3 "
                   "2>&1",
                   &out),
