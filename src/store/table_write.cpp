@@ -109,17 +109,16 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
         return status;
     }
     added = returned && m_revision == 0;
-    bool wrote = returned;
+    if (changed) *changed = returned;
+    if (added) return {};
     for (const auto& [keyedUpdate, bound] : statements.keyedUpdates) {
-        if (added) break;
         for (const std::size_t i : bound)
             keyedUpdate->bindBorrowed(static_cast<int>(i + 1), m_record[i]);
         const int updated = keyedUpdate->step();
         keyedUpdate->reset();
         if (updated != SQLITE_DONE) return detail::sqliteStatus(db, updated);
-        wrote = wrote || sqlite3_changes(db) > 0;
+        if (changed && sqlite3_changes(db) > 0) *changed = true;
     }
-    if (changed) *changed = wrote;
     return {};
 }
 

@@ -21,11 +21,10 @@ public:
     // is record R)" when the records read differ in their field count; "" otherwise.
     std::string warning() const override;
 
-    // The records read whose field count is not the most common one.
-    long long unevenRecords() const;
-
 private:
     std::size_t usualFieldCount() const;
+    // The records read whose field count is not the most common one.
+    long long unevenRecords() const;
 
     std::string m_path;
     CsvReader m_reader;
