@@ -42,7 +42,8 @@ TEST_F(LinkedExportCommandTest, ExportAddsAndUpdatesAndThePriceUpdateAddsNothing
     const std::string count = stock("SELECT count(*) FROM ASTK");
     out.clear();
     ASSERT_EQ(run("update-linked-prices SUPPLIER.TPS", &out), 0);
-    EXPECT_EQ(out, "read 41 added 0 updated 41 unchanged 0 skipped 0\n");
+    // The two parts the export just wrote hold their prices already.
+    EXPECT_EQ(out, "read 41 added 0 updated 39 unchanged 2 skipped 0\n");
     EXPECT_EQ(stock("SELECT count(*) FROM ASTK"), count);
     EXPECT_EQ(stock("SELECT S_GROUP FROM ASTK WHERE CODE = 'NEW-1'"), "G3\n");
     // A rerun finds every price as it stands: nothing is written, nothing counted updated.
