@@ -72,6 +72,14 @@ int ImportDeliveryCommand::importFiles(const DeliveryRequest& request, std::ostr
         return kRefused;
     }
     import::DeliverySource source(std::move(files), layout, request.removeSpaces, request.source);
+    // The files are looked at before the price file is touched (even to upgrade it).
+    bool refused = false;
+    if (const std::string problem = source.checkFiles(refused); !problem.empty()) {
+        err << problem << (refused ? "; nothing was read\n" : "; nothing was imported\n");
+        return refused ? kRefused : kError;
+    }
+    if (const int unusable = usePriceFileArgument(request.priceFile, err); unusable != kDone)
+        return unusable;
     outcome = import::importDelivery(request.priceFile, source, {});
     // A stopped import leaves its work folder for a look; the next import empties it.
     if (outcome.error.empty() && outcome.import.status) delivery.removeWorkFolder();
@@ -93,11 +101,14 @@ int ImportDeliveryCommand::run(const std::vector<std::string>& args, Streams str
         streams.err << "cannot read " << request.source << "; nothing was imported\n";
         return kError;
     }
-    if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);
+    if (const int unusable = checkPriceFileThere(request.priceFile, streams.err);
         unusable != kDone)
         return unusable;
     import::DeliveryOutcome outcome;
     if (m_supplier == "prime") {
+        if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);
+            unusable != kDone)
+            return unusable;
         import::PrimeSource source(request.source, request.removeSpaces);
         outcome = import::importPrime(request.priceFile, source, {});
         if (outcome.files == 0) {

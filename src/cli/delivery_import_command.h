@@ -28,7 +28,8 @@ public:
     int run(const std::vector<std::string>& args, Streams streams) override;
 
 private:
-    // The delivery's data files, unpacked first; an ExitCode.
+    // The delivery's data files, unpacked and looked at before the price file is
+    // opened; an ExitCode.
     int importFiles(const DeliveryRequest& request, std::ostream& err,
                     import::DeliveryOutcome& outcome) const;
 

@@ -335,7 +335,7 @@ char separatorNamed(const std::string& name) {
 auto csvFormat(const FlatImportRequest& request) -> import::CsvFormat {
     import::CsvFormat format = import::detectCsvFormat(request.source).format;
     if (const char separator = separatorNamed(request.separator)) format.separator = separator;
-    if (request.noQuotes) format.quoted = false;
+    format.quoted = !request.noQuotes; // never switched off by what the start shows
     format.oem = request.options.oemToAnsi;
     return format;
 }
@@ -440,6 +440,7 @@ int runImportCommand(FlatImportRequest& request, Streams streams) {
     const auto outcome = import::runImport(request.priceFile, *source, map, request.options, {});
     // The counts are what the price file holds now, also after a failed write.
     printCounts(streams.out, outcome.counts);
+    if (!outcome.warning.empty()) streams.err << "warning: " << outcome.warning << '\n';
     if (const auto* excel = dynamic_cast<const import::ExcelSource*>(source.get());
         excel && excel->formulasWithoutValue() > 0)
         streams.err << "warning: " << excel->formulasWithoutValue()

@@ -129,7 +129,8 @@ bool applyRequest(const ExportRequest& request, const linked::ActiveLink& link,
 int report(const linked::ExportOutcome& outcome, Streams streams) {
     const auto& counts = outcome.counts;
     streams.out << "read " << counts.read << " added " << counts.added << " updated "
-                << counts.updated << " skipped " << counts.skipped << '\n';
+                << counts.updated << " unchanged " << counts.unchanged << " skipped "
+                << counts.skipped << '\n';
     for (const auto& failure : outcome.writeErrors)
         streams.err << "not written: " << failure << '\n';
     if (!outcome.error.empty()) streams.err << outcome.error << '\n';

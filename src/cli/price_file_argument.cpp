@@ -29,6 +29,10 @@ int checkProblem(const std::string& path, std::ostream& err) {
 
 } // namespace
 
+int checkPriceFileThere(const std::string& path, std::ostream& err) {
+    return checkProblem(path, err);
+}
+
 int checkPriceFileUnchanged(const std::string& path, std::ostream& err) {
     if (const int problem = checkProblem(path, err); problem != kDone) return problem;
     if (core::hasEarlierLayout(path)) {

@@ -13,5 +13,8 @@ int usePriceFileArgument(const std::string& path, std::ostream& err);
 // The same check for a command that must not change the file: a price file of the
 // earlier layout is refused instead of upgraded.
 int checkPriceFileUnchanged(const std::string& path, std::ostream& err);
+// Only whether `path` is a price file there, of either layout, before the source is
+// looked at; usePriceFileArgument() follows once the source is found fit.
+int checkPriceFileThere(const std::string& path, std::ostream& err);
 
 } // namespace cli

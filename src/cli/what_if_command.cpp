@@ -2,6 +2,7 @@
 
 #include "cli/csv.h"
 #include "cli/price_file_argument.h"
+#include "pricing/rate_bounds.h"
 #include "pricing/what_if.h"
 #include "runtime/picture.h"
 
@@ -68,7 +69,12 @@ int WhatIfCommand::run(const std::vector<std::string>& args, Streams streams) {
     }
     if (const int unusable = checkPriceFileUnchanged(priceFile, streams.err); unusable != kDone)
         return unusable;
-    const core::WhatIfSummary summary = core::whatIf(priceFile, changes);
+    const core::WhatIfAssumptions assumptions = core::rateAssumptions(priceFile, changes);
+    if (const std::string problem = core::rateProblem(assumptions); !problem.empty()) {
+        streams.err << problem << '\n';
+        return kRefused;
+    }
+    const core::WhatIfSummary summary = core::whatIf(priceFile, assumptions);
     if (!summary.status) {
         streams.err << "reading " << priceFile << ": " << summary.status.text << '\n';
         return kError;

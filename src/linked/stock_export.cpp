@@ -136,15 +136,17 @@ void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
         fillTorquely(stock, part, prices, settings, !found);
     else
         fillKorvo(stock, part, prices, settings, run, !found, userFlag3);
-    bool added = false;
+    bool added = false, changed = true;
     const store::Status written =
-        found ? stock.table().addOrUpdate(codeKey, exportedFields(stock), added)
+        found ? stock.table().addOrUpdate(codeKey, exportedFields(stock), added, &changed)
               : stock.table().add();
     if (!written)
         outcome.writeErrors.push_back(stock.dataFile().path() + " (" + part.CODE +
                                       "): " + written.text);
     else
-        ++(found ? outcome.counts.updated : outcome.counts.added);
+        ++(!found ? outcome.counts.added
+           : changed ? outcome.counts.updated
+                     : outcome.counts.unchanged);
 }
 
 } // namespace

@@ -18,7 +18,8 @@ enum class StockRun { Export, PriceUpdate };
 struct ExportCounts {
     long long read = 0;    // parts worked through
     long long added = 0;   // linked records added
-    long long updated = 0; // linked records rewritten
+    long long updated = 0;   // linked records of which some value changed
+    long long unchanged = 0; // linked records that already held what the part gives
     long long skipped = 0; // parts no longer in the price file, or not in the stock file
 };
 

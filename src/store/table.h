@@ -75,8 +75,10 @@ public:
     // first (bulk imports). Only fields whose values change are written (a record
     // that would not change is not written at all), and each field that some key
     // covers on its own, so that only the keys of changed values are rewritten.
-    // `added` tells which happened; an updated record does not become the current one.
-    Status addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added);
+    // `added` tells which happened, `changed` (when given) whether the record was
+    // added or some field of it written; an updated record does not become the current one.
+    Status addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added,
+                       bool* changed = nullptr);
     // Rewrites the current record from the buffer. After watch(): kChangedByOtherStation
     // when another station changed or deleted it since it was read.
     Status put();

@@ -81,7 +81,8 @@ Status Table::insertRecord() {
     return status;
 }
 
-Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added) {
+Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added,
+                          bool* changed) {
     sqlite3* db = m_file->handle();
     // Prepared once per field list: a bulk job calls this for every record, and
     // each statement is reset after its step and fully bound before the next.
@@ -108,6 +109,7 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
         return status;
     }
     added = returned && m_revision == 0;
+    if (changed) *changed = returned;
     if (added) return {};
     for (const auto& [keyedUpdate, bound] : statements.keyedUpdates) {
         for (const std::size_t i : bound)
@@ -115,6 +117,7 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
         const int updated = keyedUpdate->step();
         keyedUpdate->reset();
         if (updated != SQLITE_DONE) return detail::sqliteStatus(db, updated);
+        if (changed && sqlite3_changes(db) > 0) *changed = true;
     }
     return {};
 }

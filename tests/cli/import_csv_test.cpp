@@ -91,4 +91,45 @@ TEST_F(ImportCsvCommandTest, RefusalsChangeNothing) {
     EXPECT_EQ(query("SELECT * FROM CAT_FILE"), before);
 }
 
+// 3,000 plain rows, then a description with a comma in it, written by the sqlite3
+// shell's CSV mode, which quotes a field only when it must.
+TEST_F(ImportCsvCommandTest, AQuotedFieldAfterTheFirst64KbIsReadWholeAndUnevenRecordsAreCounted) {
+    ASSERT_EQ(runCommand("sqlite3 -csv :memory: \"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                         "SELECT i + 1 FROM n WHERE i < 3000) SELECT 'P-' || i, 'Plain part ' || "
+                         "i, i || '.25' FROM n UNION ALL SELECT 'W-1', 'Widget, large', '19.95'\" "
+                         "> '" + dir.file("late.csv") + "'"),
+              0);
+    ASSERT_GT(std::filesystem::file_size(dir.file("late.csv")), 64u * 1024);
+    std::string out;
+    ASSERT_EQ(run("import-csv late.csv --into SUPPLIER.TPS --map Code=1,Desc=2,Cost=3 "
+                  "2>&1",
+                  &out),
+              0);
+    EXPECT_EQ(out, "read 3001 added 3001 replaced 0 skipped 0\n");
+    EXPECT_EQ(query("SELECT DESC, COST FROM CAT_FILE WHERE CODE = 'W-1'"), "Widget, large|19.95\n");
+    // Quotes turned off by the user: the comma splits the field, and the summary says so.
+    out.clear();
+    ASSERT_EQ(run("import-csv late.csv --into SUPPLIER.TPS --no-quotes --map Code=1,Desc=2,Cost=3 "
+                  "2>&1",
+                  &out),
+              0);
+    EXPECT_EQ(out, "read 3001 added 0 replaced 3001 skipped 0\n"
+                   "warning: 1 record of late.csv has more or fewer fields than the 3 that most "
+                   "have (the first is record 3001)\n");
+    EXPECT_EQ(query("SELECT DESC FROM CAT_FILE WHERE CODE = 'W-1'"), "\"Widget\n");
+}
+
+TEST_F(ImportCsvCommandTest, RecordsOfAnotherFieldCountAreCountedAlsoInADryRun) {
+    write("uneven.csv", "A-1,One,1\nA-2,Two\nA-3,Three,3,extra\nA-4,Four,4\nA-5,Five\n");
+    std::string out;
+    ASSERT_EQ(run("import-csv uneven.csv --into SUPPLIER.TPS --map Code=1,Desc=2 --dry-run 2>&1",
+                  &out),
+              0);
+    EXPECT_NE(out.find("warning: 3 records of uneven.csv have more or fewer fields than the 3 "
+                       "that most have (the first is record 2)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(query("SELECT count(*) FROM CAT_FILE"), "1\n");
+}
+
 } // namespace

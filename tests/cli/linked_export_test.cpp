@@ -32,7 +32,7 @@ TEST_F(LinkedExportCommandTest, ExportAddsAndUpdatesAndThePriceUpdateAddsNothing
                       " --code GONE --group G3 --supplier S1004 --overwrite sell1",
                   &out),
               0);
-    EXPECT_EQ(out, "read 3 added 1 updated 1 skipped 1\n");
+    EXPECT_EQ(out, "read 3 added 1 updated 1 unchanged 0 skipped 1\n");
     EXPECT_EQ(stock("SELECT STATUS, TCLASS, PRICES_PER, GST, S_GROUP, PREFSUP, GLCODE, "
                     "RGLCODE, EGLCODE, CAT_PRICE FROM ASTK WHERE CODE = 'NEW-1'"),
               "A|S|Each|1|G3|S1004|1041|6021|7021|12500\n");
@@ -42,9 +42,16 @@ TEST_F(LinkedExportCommandTest, ExportAddsAndUpdatesAndThePriceUpdateAddsNothing
     const std::string count = stock("SELECT count(*) FROM ASTK");
     out.clear();
     ASSERT_EQ(run("update-linked-prices SUPPLIER.TPS", &out), 0);
-    EXPECT_EQ(out, "read 41 added 0 updated 41 skipped 0\n");
+    // The two parts the export just wrote hold their prices already.
+    EXPECT_EQ(out, "read 41 added 0 updated 39 unchanged 2 skipped 0\n");
     EXPECT_EQ(stock("SELECT count(*) FROM ASTK"), count);
     EXPECT_EQ(stock("SELECT S_GROUP FROM ASTK WHERE CODE = 'NEW-1'"), "G3\n");
+    // A rerun finds every price as it stands: nothing is written, nothing counted updated.
+    const std::string revisions = stock("SELECT sum(_rev), count(*) FROM ASTK");
+    out.clear();
+    ASSERT_EQ(run("update-linked-prices SUPPLIER.TPS", &out), 0);
+    EXPECT_EQ(out, "read 41 added 0 updated 0 unchanged 41 skipped 0\n");
+    EXPECT_EQ(stock("SELECT sum(_rev), count(*) FROM ASTK"), revisions);
 }
 
 TEST_F(LinkedExportCommandTest, BadRequestsAreRefusedAndChangeNothing) {

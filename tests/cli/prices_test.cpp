@@ -130,6 +130,29 @@ TEST_F(PricesCommandTest, WhatIfPrintsTheSummaryAndChangesNothing) {
         EXPECT_EQ(runCommand(cli + " what-if '" + path + "'" + bad + " 2>/dev/null"), 1) << bad;
 }
 
+TEST_F(PricesCommandTest, WhatIfRefusesRatesThatMakeNoPrice) {
+    const auto whatIf = [&](const std::string& change, std::string& output) {
+        output.clear();
+        return runCommand(cli + " what-if '" + path + "' " + change + " 2>&1", &output);
+    };
+    std::string output;
+    for (const char* senseless : {"--tax '*:-100'", "--tax '*:-250'", "--markup M2:-100.5",
+                                  "--discount '*:100.01'"}) {
+        EXPECT_EQ(whatIf(senseless, output), 1) << senseless;
+        EXPECT_EQ(output.find("nan"), std::string::npos) << output;
+        EXPECT_EQ(output.find("parts "), std::string::npos) << output;
+    }
+    ASSERT_EQ(whatIf("--tax '*:-100'", output), 1);
+    EXPECT_EQ(output, "tax code *: a tax of -100 % leaves no price without tax; a tax must be "
+                      "above -100 %\n");
+    ASSERT_EQ(whatIf("--discount '*:120'", output), 1);
+    EXPECT_EQ(output, "discount code *: a discount of 120 % makes prices negative; a discount "
+                      "must be 100 % or less\n");
+    // The bounds themselves are prices the calculation can make.
+    EXPECT_EQ(whatIf("--tax '*:-99.5' --markup M2:-100 --discount '*:100'", output), 0) << output;
+    EXPECT_EQ(output.find("nan"), std::string::npos) << output;
+}
+
 TEST_F(PricesCommandTest, MissingPriceFileIsAnErrorAndNotCreated) {
     const std::string missing = dir.file("MISSING.TPS");
     std::string output;

@@ -124,13 +124,14 @@ TEST(CsvDetect, SeparatorQuotesEncodingAndColumnNames) {
         << "Code;Name;Price\r\n\"A;1\";First;1.5\r\nB2;Second;2\r\n";
     import::CsvGuess guess = import::detectCsvFormat(dir.file("bom.csv"));
     EXPECT_EQ(guess.format.separator, ';');
-    EXPECT_TRUE(guess.format.quoted);
+    EXPECT_TRUE(guess.quotesSeen);
     EXPECT_EQ(guess.encoding, "UTF-8 with BOM");
     EXPECT_TRUE(guess.header);
     std::ofstream(dir.file("ansi.txt"), std::ios::binary) << "A1\tCaf\xE9\t3\nB2\tTh\xE9\t4\n";
     guess = import::detectCsvFormat(dir.file("ansi.txt"));
     EXPECT_EQ(guess.format.separator, '\t');
-    EXPECT_FALSE(guess.format.quoted);
+    EXPECT_FALSE(guess.quotesSeen);
+    EXPECT_TRUE(guess.format.quoted); // a suggestion never switches quoting off
     EXPECT_EQ(guess.encoding, "Windows-1252");
     EXPECT_FALSE(guess.header);
     // The byte order mark is no part of the first field.

@@ -1,4 +1,5 @@
 #include "pricing/price_calculator.h"
+#include "pricing/rate_bounds.h"
 #include "pricing/what_if.h"
 #include "support/temp_dir.h"
 
@@ -162,6 +163,36 @@ TEST_F(WhatIfTest, AChangeToAnUnusedCodeMovesNothingAndWritesNothing) {
     core::PriceFile file(context, path);
     file.TAX.record.CODE = "ZZ";
     EXPECT_FALSE(file.TAX.get(file.TAX.key("K_CODE")).ok());
+}
+
+TEST(RateBounds, ARateIsRefusedWhereItMakesAPriceNegativeOrNone) {
+    core::MkuRecord markup;
+    markup.CODE = "M";
+    markup.RATE = -100;
+    markup.SELL2FROM = 1; // off sell 1
+    markup.SELL2RATE = 100;
+    markup.SELL3FROM = 3; // on the cost
+    markup.SELL3RATE = -100;
+    markup.SELL4FROM = 0; // not derived: any rate
+    markup.SELL4RATE = 500;
+    EXPECT_EQ(core::rateProblem(core::assuming(markup)), "");
+    markup.SELL2RATE = 101;
+    EXPECT_EQ(core::rateProblem(core::assuming(markup)),
+              "markup code M sell 2: a discount of 101 % makes prices negative; a discount must "
+              "be 100 % or less");
+    markup.SELL2RATE = 0;
+    markup.SELL3RATE = -101;
+    EXPECT_NE(core::rateProblem(core::assuming(markup)).find("M sell 3: a markup of -101 %"),
+              std::string::npos);
+    EXPECT_NE(core::rateProblem(core::assuming(core::DisRecord{"D", 0, 150})), "");
+    EXPECT_EQ(core::rateProblem(core::assuming(core::TaxRecord{"T", -99.99, 0})), "");
+    EXPECT_NE(core::rateProblem(core::assuming(core::TaxRecord{"T", -100, 0})), "");
+    EXPECT_NE(core::rateProblem(core::assuming(core::TaxRecord{"T", std::nan(""), 0})), "");
+    core::MtxRecord band;
+    band.RATE = runtime::Decimal::fromDouble(-120);
+    EXPECT_EQ(core::rateProblem(core::assuming(std::vector<core::MtxRecord>{band})),
+              "the price matrix: a markup of -120 % makes prices negative; a markup must be "
+              "-100 % or more");
 }
 
 } // namespace

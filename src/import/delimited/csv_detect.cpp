@@ -88,7 +88,7 @@ CsvGuess detectCsvFormat(const std::string& path) {
         if (score > best) best = score, guess.format.separator = separator;
     }
     const std::string sample = sampleOf(path);
-    guess.format.quoted = someFieldStartsWithAQuote(sample, guess.format.separator);
+    guess.quotesSeen = someFieldStartsWithAQuote(sample, guess.format.separator);
     guess.encoding = sample.rfind("\xEF\xBB\xBF", 0) == 0 ? "UTF-8 with BOM"
                      : runtime::isValidUtf8(sample)       ? "UTF-8"
                                                           : "Windows-1252";

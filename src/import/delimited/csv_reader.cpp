@@ -1,5 +1,6 @@
 #include "import/delimited/csv_reader.h"
 
+#include "import/engine/text_end.h"
 #include "runtime/text_encoding.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ CsvReader::CsvReader(const std::string& path, CsvFormat format)
     : m_in(path, std::ios::binary), m_open(m_in.is_open()), m_format(format) {
     std::error_code error;
     if (m_open) m_size = std::filesystem::file_size(path, error);
+    m_textEnd = dosEndOfFile(path);
     // A UTF-8 byte order mark is no part of the first field.
     if (get() == 0xEF && get() == 0xBB && get() == 0xBF) m_start = 3;
     seek(0);
@@ -28,6 +30,8 @@ bool CsvReader::fill() {
     m_buffer.resize(kChunk);
     m_in.read(m_buffer.data(), static_cast<std::streamsize>(kChunk));
     m_buffer.resize(static_cast<std::size_t>(m_in.gcount()));
+    if (m_textEnd && m_consumed + m_buffer.size() > *m_textEnd)
+        m_buffer.resize(static_cast<std::size_t>(*m_textEnd - std::min(m_consumed, *m_textEnd)));
     m_pos = 0;
     return !m_buffer.empty();
 }

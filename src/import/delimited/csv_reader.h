@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct CsvFormat {
 // Reads a delimited file one record at a time, each field as UTF-8 text (a field that
 // is not UTF-8 is read as Windows-1252, or as code page 437 when the file is OEM).
 // Fields are read whole up to kFieldLimit characters, the longest a part's field
-// holds; fields beyond the kFieldCount-th are not read. Blank lines are no records.
+// holds; fields beyond the kFieldCount-th are not read. Blank lines are no records,
+// and a closing Ctrl-Z ends the file.
 class CsvReader {
 public:
     CsvReader(const std::string& path, CsvFormat format);
@@ -54,6 +56,7 @@ private:
     std::uint64_t m_consumed = 0;
     std::uint64_t m_size = 0;
     std::uint64_t m_start = 0; // past a byte order mark
+    std::optional<std::uint64_t> m_textEnd;
     std::string m_bytes;       // the field being read
 };
 

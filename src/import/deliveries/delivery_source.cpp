@@ -2,6 +2,7 @@
 
 #include "import/deliveries/file_masks.h"
 #include "import/engine/price_text.h"
+#include "import/engine/source_sample.h"
 
 #include <cerrno>
 #include <cstring>
@@ -126,17 +127,30 @@ std::string DeliverySource::currentFile() const {
                              .string();
 }
 
-std::string DeliverySource::checkFiles() const {
-    for (const auto& path : m_files)
+std::string DeliverySource::checkFiles(bool& refused) const {
+    refused = false;
+    for (const auto& path : m_files) {
         if (std::ifstream in(path, std::ios::binary); !in)
             return "Error: " + path + ": " + std::strerror(errno);
+        std::string problem = sourceProblem(sampleSource(path), path);
+        // Notes may be missing or empty, never other than text.
+        if (problem.empty() && m_layout.notes) {
+            const std::string notes = notesFileOf(path);
+            if (const SourceSample sample = sampleSource(notes); sample.binary)
+                problem = sourceProblem(sample, notes);
+        }
+        if (!problem.empty()) {
+            refused = true;
+            return problem;
+        }
+    }
     return {};
 }
 
 DeliveryOutcome importDelivery(const std::string& priceFile, DeliverySource& source,
                                const ProgressCallback& progress) {
     DeliveryOutcome outcome;
-    outcome.error = source.checkFiles();
+    outcome.error = source.checkFiles(outcome.refused);
     if (!outcome.error.empty()) return outcome;
     outcome.import = runImport(priceFile, source, deliveryImportMap(source.layout()),
                                deliveryImportOptions(source.removesSpaces()), progress);

@@ -54,9 +54,10 @@ public:
     int filesRead() const { return m_filesRead; }
     // Why a file could not be read ("" when all could); the records before it count.
     const std::string& error() const { return m_error; }
-    // Opens every file once before the import starts: "Error: " and why for the first
-    // that cannot be read, else "".
-    std::string checkFiles() const;
+    // Looks at every file (and its notes) once before the import starts: "Error: " and
+    // why for the first that cannot be opened; for one that holds binary data or no
+    // record, the words every reader of text refuses it with, and `refused` set; else "".
+    std::string checkFiles(bool& refused) const;
     bool removesSpaces() const { return m_removeSpaces; }
     const DeliveryLayout& layout() const { return m_layout; }
 
@@ -87,12 +88,14 @@ ImportOptions deliveryImportOptions(bool removeSpaces);
 
 struct DeliveryOutcome {
     ImportOutcome import;
-    int files = 0;     // data files read
-    std::string error; // a data file that could not be read
+    int files = 0;        // data files read
+    std::string error;    // a data file that could not be read
+    bool refused = false; // a data file is no text list: nothing was read
 };
 
 // Imports the delivery's data files into the price file at `priceFile`: nothing when
-// one of them cannot be opened; a file that goes while the import runs ends it there.
+// one of them cannot be opened or is no text list; a file that goes while the import
+// runs ends it there.
 DeliveryOutcome importDelivery(const std::string& priceFile, DeliverySource& source,
                                const ProgressCallback& progress);
 

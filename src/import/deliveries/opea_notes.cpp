@@ -2,6 +2,7 @@
 
 #include "import/fixed_width/flat_reader.h"
 #include "import/engine/price_text.h"
+#include "import/engine/text_end.h"
 #include "runtime/text_encoding.h"
 
 #include <algorithm>
@@ -17,10 +18,16 @@ std::uint64_t hashOf(std::string_view code) {
     return std::hash<std::string_view>{}(code);
 }
 
-// A line of the file without its line end, as UTF-8 text.
-void readLine(std::istream& in, std::string& line) {
-    std::getline(in, line);
+// A line read from `offset` without its line end and short of the text's end.
+void trimLine(std::string& line, std::uint64_t offset, std::uint64_t end) {
+    if (offset + line.size() > end) line.resize(static_cast<std::size_t>(end - offset));
     if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+void readLine(std::istream& in, std::uint64_t offset, std::uint64_t end, std::string& line) {
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::getline(in, line);
+    trimLine(line, offset, end);
 }
 
 } // namespace
@@ -28,13 +35,14 @@ void readLine(std::istream& in, std::string& line) {
 OpeaNotes::OpeaNotes(const std::string& path, bool removeSpaces)
     : m_in(path, std::ios::binary), m_removeSpaces(removeSpaces) {
     if (!m_in) return;
+    m_end = dosEndOfFile(path).value_or(m_end);
     std::uint64_t offset = 0;
-    while (m_in) {
+    while (m_in && offset < m_end) {
         const auto at = offset;
         std::getline(m_in, m_line);
         if (m_in.eof() && m_line.empty()) break;
         offset += m_line.size() + 1;
-        if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
+        trimLine(m_line, at, m_end);
         const std::string code = codeOf(m_line);
         if (!code.empty()) m_index.push_back({hashOf(code), at});
     }
@@ -54,8 +62,7 @@ bool OpeaNotes::memoFor(const std::string& code, std::string& memo) {
     bool found = false;
     std::size_t taken = 0;
     for (; it != m_index.end() && it->hash == first.hash && taken < kMemoLines; ++it) {
-        m_in.seekg(static_cast<std::streamoff>(it->offset));
-        readLine(m_in, m_line);
+        readLine(m_in, it->offset, m_end, m_line);
         // Another code with the same hash is passed over.
         if (codeOf(m_line) != code) continue;
         if (!found) memo.clear(), found = true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace import {
 
 // The notes file (".TXT") of a delivery file: one line per note line, each naming the
 // part it belongs to. The file is indexed once (a hash of the code and the line's
-// place, never the text), and a part's lines are read back when its record comes.
+// place, never the text), and a part's lines are read back when its record comes. A
+// closing Ctrl-Z ends the file.
 class OpeaNotes {
 public:
     // A missing file gives no notes.
@@ -37,6 +39,7 @@ private:
     bool m_removeSpaces;
     std::vector<Entry> m_index;
     std::string m_line;
+    std::uint64_t m_end = std::numeric_limits<std::uint64_t>::max(); // before a closing Ctrl-Z
 };
 
 } // namespace import

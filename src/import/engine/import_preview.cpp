@@ -127,6 +127,8 @@ store::Status previewImport(const std::string& priceFile, RecordSource& source,
                                                                            : preview.unchanged);
     }
     warn(map, preview.counts.read, statistics, preview);
+    if (std::string warning = source.warning(); !warning.empty())
+        preview.warnings.push_back(std::move(warning));
     return {};
 }
 

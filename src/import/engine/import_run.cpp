@@ -62,6 +62,7 @@ ImportOutcome runImport(const std::string& priceFile, RecordSource& source, cons
     outcome.cancelled = outcome.cancelled || writer.stopped();
     outcome.counts = writer.counts();
     outcome.counts.read = processed;
+    outcome.warning = source.warning();
     const char* state = !outcome.status ? "failed" : outcome.cancelled ? "cancelled" : "completed";
     store::Status logged =
         log.close(state, outcome.counts, processed, keptChangeSets(core::appPaths().programIni));

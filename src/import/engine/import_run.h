@@ -20,6 +20,8 @@ public:
     virtual double fraction() const = 0;
     // The file the records come from, for the import log.
     virtual std::string description() const = 0;
+    // What the reader noticed in the records read that the counts do not tell, or "".
+    virtual std::string warning() const { return {}; }
 };
 
 struct ImportProgress {
@@ -38,6 +40,7 @@ struct ImportOutcome {
     ImportCounts counts;
     store::Status status;
     bool cancelled = false;
+    std::string warning; // the source's
 };
 
 // Imports every record of `source` into the parts of the price file at

@@ -1,5 +1,6 @@
 #include "import/fixed_width/flat_reader.h"
 
+#include "import/engine/text_end.h"
 #include "runtime/text_encoding.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ FlatReader::FlatReader(const std::string& path, EndOfRecord end, bool oem)
     : m_in(path, std::ios::binary), m_open(m_in.is_open()), m_end(end), m_oem(oem) {
     std::error_code error;
     if (m_open) m_size = std::filesystem::file_size(path, error);
+    m_textEnd = dosEndOfFile(path);
 }
 
 bool FlatReader::fill() {
@@ -46,7 +48,12 @@ bool FlatReader::fill() {
     m_buffer.resize(had + chunk);
     m_in.read(m_buffer.data() + had, static_cast<std::streamsize>(chunk));
     m_buffer.resize(had + static_cast<std::size_t>(m_in.gcount()));
+    m_read += static_cast<std::uint64_t>(m_in.gcount());
     if (!m_in) m_eof = true;
+    if (m_textEnd && m_read >= *m_textEnd) {
+        m_buffer.resize(m_buffer.size() - static_cast<std::size_t>(m_read - *m_textEnd));
+        m_eof = true;
+    }
     return m_buffer.size() > had;
 }
 

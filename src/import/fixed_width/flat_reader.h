@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,7 @@ enum class EndOfRecord { CrLf, Cr, Lf };
 
 // Reads a flat price list one record (line) at a time as UTF-8 text: a UTF-8
 // file as it is, anything else as Windows-1252, or as code page 437 when the
-// file is "OEM". Records are cut at 5000 characters.
+// file is "OEM". Records are cut at 5000 characters. A closing Ctrl-Z ends the file.
 class FlatReader {
 public:
     FlatReader(const std::string& path, EndOfRecord end, bool oem);
@@ -36,6 +37,8 @@ private:
     std::size_t m_pos = 0;
     std::uint64_t m_consumed = 0;
     std::uint64_t m_size = 0;
+    std::uint64_t m_read = 0; // bytes read from the file
+    std::optional<std::uint64_t> m_textEnd;
     bool m_eof = false;
 };
 

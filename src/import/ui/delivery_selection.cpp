@@ -9,6 +9,7 @@
 #include "import/deliveries/removable_media.h"
 #include "import/ui/dialog_rows.h"
 #include "import/ui/import_target.h"
+#include "import/ui/source_problem.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/table_names.h"
 #include "pricefile/ui/price_file_dialogs.h"
@@ -284,7 +285,10 @@ bool DeliverySelection::importDatabase(const import::Delivery& delivery, const Q
 
 bool DeliverySelection::finishImport(const import::Delivery& delivery, const QString& target,
                                      const import::DeliveryOutcome& outcome) {
-    if (!outcome.error.empty()) runtime::showMessage({"Error", outcome.error, runtime::Ok});
+    if (outcome.refused)
+        showSourceProblem(outcome.error);
+    else if (!outcome.error.empty())
+        runtime::showMessage({"Error", outcome.error, runtime::Ok});
     if (!outcome.import.status)
         runtime::showMessage({"Error", "Error: " + outcome.import.status.text, runtime::Ok});
     if (outcome.files == 0) return false;

@@ -6,6 +6,7 @@
 #include "import/ui/dialog_rows.h"
 #include "import/ui/file_viewer.h"
 #include "import/ui/import_target.h"
+#include "import/ui/source_problem.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/table_names.h"
 #include "pricefile/ui/price_file_dialogs.h"
@@ -106,11 +107,8 @@ void GetAsciiFile::proposeEndOfRecord() {
 
 bool GetAsciiFile::sourceIsAList() {
     const std::string path = m_source->text().trimmed().toStdString();
+    if (!isTextList(path)) return false;
     const import::SourceSample sample = import::sampleSource(path);
-    if (const std::string problem = import::sourceProblem(sample, path); !problem.empty()) {
-        runtime::showMessage({"FILE ERROR", problem + ".", runtime::Ok});
-        return false;
-    }
     const import::EndOfRecord chosen = choice().analysis.end;
     const std::string warning = import::endOfRecordWarning(sample, path, chosen);
     return warning.empty() ||

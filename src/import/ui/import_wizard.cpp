@@ -519,6 +519,8 @@ void ImportWizard::startImport() {
         runtime::showMessage({"Import Error", "Error: " + outcome.status.text, runtime::Ok});
     else // stamped only once the import has written what it read
         import::recordImportDate(core::appPaths().programIni, m_setup.priceFile.toStdString());
+    if (!outcome.warning.empty())
+        runtime::showMessage({"Import Warning", outcome.warning + ".", runtime::Ok});
     m_end = WizardEnd::Imported;
     done(Accepted);
 }

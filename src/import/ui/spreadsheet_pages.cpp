@@ -4,6 +4,7 @@
 #include "import/delimited/csv_source.h"
 #include "import/workbooks/excel_source.h"
 #include "import/ui/file_viewer.h"
+#include "import/ui/source_problem.h"
 #include "import/workbooks/workbook.h"
 #include "runtime/messages.h"
 
@@ -118,12 +119,14 @@ void CsvSourcePage::detect() {
     const import::CsvGuess guess = import::detectCsvFormat(m_file->text().toStdString());
     for (int i = 0; i < m_separator->count(); ++i)
         if (kSeparators[i].character == guess.format.separator) m_separator->setCurrentIndex(i);
-    m_quoted->setChecked(guess.format.quoted);
+    // Quoting is left as it is: a field in quotes may come after the part read.
     m_skipFirst->setChecked(guess.header);
     m_detected->setText(
-        QString("Detected: %1 separated, %2, %3")
+        QString("Detected: %1 separated, %2, %3, %4")
             .arg(m_separator->currentText(), QString::fromStdString(guess.encoding),
-                 guess.header ? "column names in the first record" : "no column names"));
+                 guess.header ? "column names in the first record" : "no column names",
+                 guess.quotesSeen ? "fields in quotes"
+                                  : "no field in quotes at the start (quotes still read)"));
 }
 
 auto CsvSourcePage::format(bool oem) const -> import::CsvFormat {
@@ -136,6 +139,7 @@ bool CsvSourcePage::readRecord(int index, std::vector<import::SourceField>& fiel
         cannotOpen(m_file->text(), "the file cannot be read");
         return false;
     }
+    if (!isTextList(m_file->text().toStdString())) return false;
     return import::csvSourceFields(m_file->text().toStdString(), format(false),
                                    static_cast<std::size_t>(index), fields);
 }

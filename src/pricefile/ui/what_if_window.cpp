@@ -6,7 +6,9 @@
 #include "pricefile/code_table_forms.h"
 #include "pricefile/price_file.h"
 #include "pricefile/standard_message.h"
+#include "pricing/rate_bounds.h"
 #include "pricing/what_if.h"
+#include "runtime/messages.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -110,6 +112,10 @@ private:
 
 void showWhatIf(const QString& priceFile, const core::WhatIfAssumptions& assumptions,
                 QWidget* parent) {
+    if (const std::string problem = core::rateProblem(assumptions); !problem.empty()) {
+        runtime::showMessage({"What If", problem + ".", runtime::Ok});
+        return;
+    }
     core::WhatIfSummary summary;
     runWithProgress(
         {"What If", "Parts priced"},

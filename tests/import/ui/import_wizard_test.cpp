@@ -447,6 +447,49 @@ private slots:
         }
     }
 
+    // A list whose first field in quotes comes after 64 KB: Detect leaves quoting on
+    // (and says it saw none), the field is read whole, and a record of another field
+    // count is told at the end.
+    void delimitedWizardKeepsQuotingOnAndTellsOfUnevenRecords() {
+        runtime::ScriptedPresenter presenter;
+        const std::string csv = m_dir.file("late.csv");
+        {
+            std::ofstream out(csv, std::ios::binary);
+            for (int i = 1; i <= 3000; ++i)
+                out << "LQ-" << i << ",Plain part number " << i << ",1.5\r\n";
+            out << "LQ-W,\"Widget, large\",2\r\nLQ-S,Short\r\n";
+        }
+        import::ImportMap map;
+        auto* page = new importui::CsvSourcePage;
+        importui::WizardSetup setup{"Data Import Options for comma-delimited ASCII files",
+                                    QString(), m_priceFile, "CSV", false, {}, page};
+        setup.openSource = [page, &map](const import::ImportOptions& options) {
+            return page->open(options, map);
+        };
+        importui::ImportWizard wizard(std::move(setup), map);
+        wizard.show();
+        page->findChild<QLineEdit*>("sourceFile")->setText(QString::fromStdString(csv));
+        QTest::mouseClick(page->findChild<QPushButton*>("detect"), Qt::LeftButton);
+        QVERIFY(page->findChild<QCheckBox*>("quoted")->isChecked());
+        QVERIFY(page->findChild<QLabel*>("detected")->text().contains("no field in quotes"));
+        wizard.findChild<QTabWidget*>("steps")->setCurrentIndex(2);
+        QTest::mouseClick(wizard.findChild<QPushButton*>("firstRecord"), Qt::LeftButton);
+        map.map(1, 1);
+        map.map(2, 2);
+        QTest::mouseClick(wizard.findChild<QPushButton*>("startImport"), Qt::LeftButton);
+        core::TableContext context;
+        core::PriceFile file(context, m_priceFile.toStdString());
+        file.CAT.record.CODE = "LQ-W";
+        QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+        QCOMPARE(QString::fromStdString(file.CAT.record.DESC), QString("Widget, large"));
+        QVERIFY(!presenter.shown().empty());
+        QCOMPARE(QString::fromStdString(presenter.shown().back().title), QString("Import Warning"));
+        QCOMPARE(QString::fromStdString(presenter.shown().back().text),
+                 QString::fromStdString("1 record of " + csv +
+                                        " has more or fewer fields than the 3 that most have "
+                                        "(the first is record 3002)."));
+    }
+
     void importTargetKeepsAPickedPathAndRefusesSystemFiles() {
         runtime::ScriptedPresenter presenter;
         const std::string data = m_dir.path().string() + "/DATA/";

@@ -312,6 +312,21 @@ private slots:
             form->done(QDialog::Rejected);
         });
         coreui::runMarkupForm(context, file, core::FormRequest::Change, nullptr);
+
+        // A markup that makes prices negative is refused before anything is priced.
+        runtime::ScriptedPresenter presenter;
+        onNextModal([&](QDialog* form) {
+            setEntry(form, "rate", "-150");
+            QTest::mouseClick(form->findChild<QPushButton*>("whatIf"), Qt::LeftButton);
+            QVERIFY(!form->findChild<QDialog*>("WhatIf"));
+            form->done(QDialog::Rejected);
+        });
+        coreui::runMarkupForm(context, file, core::FormRequest::Change, nullptr);
+        QCOMPARE(presenter.shown().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].title), QString("What If"));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].text),
+                 QString("markup code *: a markup of -150 % makes prices negative; a markup must "
+                         "be -100 % or more."));
     }
 
     void aSecondBandWithTheSameLimitsIsRefusedAndAnOverlappingOneAccepted() {
