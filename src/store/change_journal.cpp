@@ -12,6 +12,8 @@ using detail::Statement;
 namespace {
 
 constexpr int kPage = 1000;
+// Rows of an old run dropped per transaction: a few tens of milliseconds each.
+constexpr int kForgottenPerTransaction = 20000;
 
 std::string fieldList(const TableSpec& spec, const std::string& prefix = "") {
     std::string list;
@@ -137,15 +139,23 @@ std::int64_t ChangeJournal::records(std::int64_t run) {
 
 Status ChangeJournal::forget(std::int64_t run) {
     if (!m_file.hasTable(journalName())) return {};
-    if (Status begun = m_file.begin(); !begun) return begun;
-    Statement remove(m_file.handle(), "DELETE FROM " + quoted(journalName()) + " WHERE RUN = ?1");
-    remove.bindInt(1, run);
-    const int rc = remove.step();
-    if (rc != SQLITE_DONE) {
-        m_file.rollback();
-        return detail::sqliteStatus(m_file.handle(), rc);
+    const std::string journal = quoted(journalName());
+    Statement remove(m_file.handle(),
+                     "DELETE FROM " + journal + " WHERE rowid IN (SELECT rowid FROM " + journal +
+                         " WHERE RUN = ?1 LIMIT " + std::to_string(kForgottenPerTransaction) + ")");
+    for (;;) {
+        if (Status begun = m_file.begin(); !begun) return begun;
+        remove.reset();
+        remove.bindInt(1, run);
+        const int rc = remove.step();
+        if (rc != SQLITE_DONE) {
+            m_file.rollback();
+            return detail::sqliteStatus(m_file.handle(), rc);
+        }
+        const bool more = sqlite3_changes(m_file.handle()) == kForgottenPerTransaction;
+        if (Status committed = m_file.commit(); !committed) return committed;
+        if (!more) return {};
     }
-    return m_file.commit();
 }
 
 // The runs older than `run` that the journal holds, newest first.

@@ -48,7 +48,9 @@ public:
                 UndoOutcome& outcome, const UndoProgress& progress = {});
     // Records of `run` in the journal.
     std::int64_t records(std::int64_t run);
-    // Drops what the journal holds of `run` (an import too old to undo).
+    // Drops what the journal holds of `run` (an import too old to undo), in short
+    // transactions: a million-part run in one would keep other stations out for
+    // seconds. A run stopped part way is finished by the next call.
     Status forget(std::int64_t run);
 
 private:

@@ -410,3 +410,26 @@ TEST_F(ImportUndoTest, ReadingAndRefusingLeaveTheFileByteForByte) {
 }
 
 } // namespace
+
+// Only the newest imports (UndoKept) keep their changes: an older one is never undone,
+// also when its changes are still in the file because the setting was lowered since.
+TEST_F(ImportUndoTest, AnImportBeyondTheKeptNewestIsNotUndone) {
+    // Each list goes further, so that every import changes parts of its own.
+    const auto importList = [&](int lines) {
+        writeList("list.txt", lines);
+        return run(std::string("import-flat list.txt --into SUPPLIER.TPS") + kMap);
+    };
+    ASSERT_EQ(importList(20), 0);
+    ASSERT_EQ(importList(30), 0);
+    std::ofstream(dir.file("pricedex.ini")) << "[Import]\nUndoKept=1\n";
+    const std::string fields = everyField();
+    std::string err;
+    EXPECT_EQ(runErr("undo-import SUPPLIER.TPS 1", err), 1);
+    EXPECT_NE(err.find("the changes of import 1 are no longer kept"), std::string::npos) << err;
+    EXPECT_EQ(everyField(), fields);
+    // The next import drops them; the newest is still undone.
+    ASSERT_EQ(importList(40), 0);
+    EXPECT_EQ(sql("SELECT DISTINCT RUN FROM _journal_CAT_FILE"), "3\n");
+    std::string out;
+    EXPECT_EQ(run("undo-import SUPPLIER.TPS", &out), 0) << out;
+}

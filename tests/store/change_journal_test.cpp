@@ -226,3 +226,36 @@ TEST(ChangeJournal, AnEarlierJournalGetsTheRevisionColumnAndStillUndoes) {
 }
 
 } // namespace
+
+namespace {
+
+// An old run is dropped in several short transactions, the whole of it and nothing of
+// the next run.
+TEST(ChangeJournal, ForgettingARunLargerThanOneTransactionDropsAllOfItAndNoMore) {
+    TempDir dir;
+    auto file = createItemFile(dir.file("ITEMS.TPS"), true);
+    store::Table table(file, itemSpec(true));
+    store::ChangeJournal journal(*file, itemSpec(true), "CODE");
+    const auto addRun = [&](std::int64_t run, int items) {
+        ASSERT_TRUE(journal.start(run).ok());
+        ASSERT_TRUE(file->begin().ok());
+        for (int i = 0; i < items; ++i) {
+            bool added = false;
+            table.clear();
+            table.record()[kCode] = "R" + std::to_string(run) + "-" + std::to_string(i);
+            table.record()[kQty] = std::int64_t{i};
+            ASSERT_TRUE(table.addOrUpdate(kByCode, {kQty}, added).ok());
+        }
+        ASSERT_TRUE(file->commit().ok());
+        ASSERT_TRUE(journal.stop().ok());
+    };
+    addRun(1, 45'000);
+    addRun(2, 7);
+    ASSERT_EQ(journal.records(1), 45'000);
+    ASSERT_TRUE(journal.forget(1).ok());
+    EXPECT_EQ(journal.records(1), 0);
+    EXPECT_EQ(journal.records(2), 7);
+    EXPECT_FALSE(file->inTransaction());
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "import/engine/import_log.h"
 
+#include "pricefile/app_paths.h"
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 
@@ -11,6 +12,11 @@ namespace import {
 namespace {
 
 constexpr std::chrono::milliseconds kUndoBudget{500};
+
+store::Status noLongerKept(std::int32_t id) {
+    return store::makeStatus(store::kRecordNotFound,
+                             "the changes of import " + std::to_string(id) + " are no longer kept");
+}
 
 std::string now() {
     return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
@@ -117,9 +123,12 @@ store::Status ImportLog::close(const std::string& state, const ImportCounts& cou
     status = file.commit();
     m_lock.release();
     if (!status) return status;
+    // An import being undone keeps its change set until the undo has ended.
     const auto all = entries();
+    const std::string& priceFile = m_cat.table().file().path();
     for (std::size_t i = static_cast<std::size_t>(kept); i < all.size(); ++i)
-        if (status && m_journal.records(all[i].ID) > 0) status = m_journal.forget(all[i].ID);
+        if (status && !RunLock::held(priceFile, all[i].ID) && m_journal.records(all[i].ID) > 0)
+            status = m_journal.forget(all[i].ID);
     return status;
 }
 
@@ -191,6 +200,9 @@ store::Status ImportLog::undo(std::int32_t id, bool force, ImpLogRecord& undone,
                                  all.empty() ? std::string("no import yet") : "no such import");
     undone = *chosen;
     if (undone.STATE == "undone") return {};
+    // Beyond the kept newest, a change set may be partly dropped already: never undone.
+    if (chosen - all.begin() >= keptChangeSets(core::appPaths().programIni))
+        return noLongerKept(undone.ID);
     RunLock lock;
     if (!lock.take(m_cat.table().file().path(), undone.ID)) return refusal(undone);
     log().clear();
@@ -200,9 +212,7 @@ store::Status ImportLog::undo(std::int32_t id, bool force, ImpLogRecord& undone,
     if (undone.STATE == "undone") return {};
     if (m_journal.records(undone.ID) == 0 && undone.ADDED + undone.REPLACED > 0 &&
         undone.STATE != "undoing")
-        return store::makeStatus(store::kRecordNotFound, "the changes of import " +
-                                                             std::to_string(undone.ID) +
-                                                             " are no longer kept");
+        return noLongerKept(undone.ID);
     store::Status status =
         m_history.keep("undo of import " + std::to_string(undone.ID) + " (" + undone.SOURCE + ")");
     if (status && undone.STATE != "undoing") {
