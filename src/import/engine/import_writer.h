@@ -46,7 +46,7 @@ public:
     }
 
     // Well under the 2 seconds another station may wait for the file.
-    static constexpr std::chrono::milliseconds kTransactionBudget{500};
+    static constexpr std::chrono::milliseconds kTransactionBudget{1000};
 
 private:
     store::Status write(core::CatRecord& built, std::uint32_t untouched, ImportCounts& pending);
