@@ -17,7 +17,19 @@ DataFile::~DataFile() {
     sqlite3_close_v2(m_db);
 }
 
+namespace {
+
+// SQLite counts every allocation under a lock of the whole process, for statistics
+// nothing here reads; bulk jobs make millions of them. Set before its first use.
+void configureSqliteOnce() {
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
+}
+
+} // namespace
+
 Status DataFile::connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out) {
+    configureSqliteOnce();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
