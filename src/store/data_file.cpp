@@ -241,6 +241,7 @@ Status DataFile::begin(int waitMs) {
         ++m_depth;
         return {};
     }
+    if (m_bulk) pauseForOtherStations();
     waitOften(waitMs);
     Status status = execute(m_db, "BEGIN IMMEDIATE");
     waitOften(kDefaultWaitMs);
@@ -275,20 +276,28 @@ Status DataFile::commit() {
     if (!status) {
         execute(m_db, "ROLLBACK");
     }
-    // A bulk job commits again at once: a pause lets waiting stations in first.
-    if (m_bulk) pauseForOtherStations();
+    // A bulk job begins again at once: a pause before it lets waiting stations in first.
+    if (m_bulk) owePause();
     return status;
 }
 
-void DataFile::pauseForOtherStations() {
-    m_heldSincePause += std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - m_begun);
+void DataFile::owePause() {
+    const auto now = std::chrono::steady_clock::now();
+    m_heldSincePause += std::chrono::duration_cast<std::chrono::milliseconds>(now - m_begun);
     if (m_heldSincePause < kBulkHoldBeforeLongPause) {
-        sqlite3_sleep(kBulkPauseMs);
+        m_pauseEnds = now + std::chrono::milliseconds(kBulkPauseMs);
         return;
     }
-    sqlite3_sleep(kBulkLongPauseMs);
+    m_pauseEnds = now + std::chrono::milliseconds(kBulkLongPauseMs);
     m_heldSincePause = std::chrono::milliseconds{0};
+}
+
+// The job's own work since its commit (reading what it writes next) counts towards the
+// pause: only what is left of it is slept.
+void DataFile::pauseForOtherStations() {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        m_pauseEnds - std::chrono::steady_clock::now());
+    if (left.count() > 0) sqlite3_sleep(static_cast<int>(left.count()));
 }
 
 void DataFile::rollback() {

@@ -48,7 +48,18 @@ public:
     // Well under the 2 seconds another station may wait for the file.
     static constexpr std::chrono::milliseconds kTransactionBudget{1000};
 
+    // Records read ahead of the first transaction, and at most of any.
+    static constexpr std::size_t kFirstReadAhead = 1000, kMostReadAhead = 50000;
+
 private:
+    struct ReadAhead {
+        core::CatRecord record;
+        std::uint32_t untouched = 0;
+    };
+    // Reads records of the sort until `count` wait for a transaction.
+    void readAhead(std::size_t count);
+    // The next record to write into m_record and m_untouched; false when none is left.
+    bool nextRecord();
     store::Status write(core::CatRecord& built, std::uint32_t untouched, ImportCounts& pending);
     // Commits the open transaction; its counts then join those of the file.
     store::Status commit(ImportCounts& pending);
@@ -59,6 +70,10 @@ private:
     std::vector<std::size_t> m_replacedFields;
     std::vector<std::size_t> m_someFields; // for a record that leaves fields alone
     SortedRecords m_sorted;
+    std::vector<ReadAhead> m_ahead;
+    std::size_t m_aheadNext = 0;
+    core::CatRecord m_record;
+    std::uint32_t m_untouched = 0;
     ImportCounts m_counts;
     bool m_stopped = false;
     std::function<store::Status(const ImportCounts&)> m_beforeCommit;

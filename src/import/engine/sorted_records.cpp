@@ -201,6 +201,9 @@ bool SortedRecords::advance(std::size_t run) {
 }
 
 store::Status SortedRecords::finish() {
+    // The room of a full run is given back while the runs are merged and written.
+    m_memory.shrink_to_fit();
+    m_marks.shrink_to_fit();
     m_memoryOrder = sortedOrder();
     m_memoryNext = 0;
     m_heap.clear();
