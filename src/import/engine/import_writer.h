@@ -20,7 +20,7 @@ struct ImportCounts {
 // sorted by code, all of them (beyond memory through work files), because the parts
 // are stored by code: the writes then walk the file once, page after page, and each
 // short transaction touches few pages. A new code is added, an existing part gets the
-// replaced fields in the same step, without being read first. A record without a
+// replaced fields that change in one write. A record without a
 // code is skipped; a record that cannot be written stops the import with the store's
 // error, and the counts are those of the transactions committed.
 class ImportWriter {
