@@ -17,7 +17,19 @@ DataFile::~DataFile() {
     sqlite3_close_v2(m_db);
 }
 
+namespace {
+
+// SQLite counts every allocation under a lock of the whole process, for statistics
+// nothing here reads; bulk jobs make millions of them. Set before its first use.
+void configureSqliteOnce() {
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
+}
+
+} // namespace
+
 Status DataFile::connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out) {
+    configureSqliteOnce();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -229,6 +241,7 @@ Status DataFile::begin(int waitMs) {
         ++m_depth;
         return {};
     }
+    if (m_bulk) pauseForOtherStations();
     waitOften(waitMs);
     Status status = execute(m_db, "BEGIN IMMEDIATE");
     waitOften(kDefaultWaitMs);
@@ -263,20 +276,28 @@ Status DataFile::commit() {
     if (!status) {
         execute(m_db, "ROLLBACK");
     }
-    // A bulk job commits again at once: a pause lets waiting stations in first.
-    if (m_bulk) pauseForOtherStations();
+    // A bulk job begins again at once: a pause before it lets waiting stations in first.
+    if (m_bulk) owePause();
     return status;
 }
 
-void DataFile::pauseForOtherStations() {
-    m_heldSincePause += std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - m_begun);
+void DataFile::owePause() {
+    const auto now = std::chrono::steady_clock::now();
+    m_heldSincePause += std::chrono::duration_cast<std::chrono::milliseconds>(now - m_begun);
     if (m_heldSincePause < kBulkHoldBeforeLongPause) {
-        sqlite3_sleep(kBulkPauseMs);
+        m_pauseEnds = now + std::chrono::milliseconds(kBulkPauseMs);
         return;
     }
-    sqlite3_sleep(kBulkLongPauseMs);
+    m_pauseEnds = now + std::chrono::milliseconds(kBulkLongPauseMs);
     m_heldSincePause = std::chrono::milliseconds{0};
+}
+
+// The job's own work since its commit (reading what it writes next) counts towards the
+// pause: only what is left of it is slept.
+void DataFile::pauseForOtherStations() {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        m_pauseEnds - std::chrono::steady_clock::now());
+    if (left.count() > 0) sqlite3_sleep(static_cast<int>(left.count()));
 }
 
 void DataFile::rollback() {

@@ -126,8 +126,8 @@ public:
     void setQuickScan(bool on);
     // Bulk jobs (imports) keep far more pages in memory, so that a batch that
     // touches pages all over a large file writes each of them once, and their
-    // statement journals too; and they pause after each commit, so that other
-    // stations get the file between their transactions.
+    // statement journals too; and they pause between a commit and the next begin, so
+    // that other stations get the file between their transactions.
     void useBulkCache();
 
     // A number that changes whenever another connection or process commits a change
@@ -142,6 +142,7 @@ private:
     static Status connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out);
     Status configure(OpenMode mode);
     void waitOften(int waitMs);
+    void owePause();
     void pauseForOtherStations();
     Status buildEveryKey(const TableSpec& spec);
 
@@ -152,6 +153,7 @@ private:
     bool m_bulk = false;
     std::chrono::steady_clock::time_point m_begun;
     std::chrono::milliseconds m_heldSincePause{0}; // a bulk job's locked time since its long pause
+    std::chrono::steady_clock::time_point m_pauseEnds; // a bulk job begins again from then on
     std::string m_changeTrigger;                   // the trigger keepChanges() made, "" when none
     // Our own stations try every 2 ms and find a short pause. A plain SQLite client
     // sleeps up to 100 ms between tries and can miss pauses shorter than that for as

@@ -4,6 +4,7 @@
 #include "store/status.h"
 #include "store/table_spec.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,10 +72,10 @@ public:
     // unique key already holds its value.
     Status add();
     // Adds the buffer, or, when unique key `keyIndex` already holds its value,
-    // writes only `fields` of the buffer over that record, without reading it
-    // first (bulk imports). Only fields whose values change are written (a record
-    // that would not change is not written at all), and each field that some key
-    // covers on its own, so that only the keys of changed values are rewritten.
+    // writes only `fields` of the buffer over that record in one write (bulk
+    // imports). Only fields whose values change are written (a record that would not
+    // change is not written at all): which of the fields some key covers change is
+    // read first, so that only the keys of changed values are rewritten.
     // `added` tells which happened, `changed` (when given) whether the record was
     // added or some field of it written; an updated record does not become the current one.
     Status addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added,
@@ -118,13 +119,25 @@ private:
     std::int64_t m_revision = 0;
     bool m_watching = false;
     bool m_holding = false;
-    // The upsert and keyed update of each field list used, prepared once: a bulk job
-    // may switch lists from one record to the next.
+    // The statements of each field list used, prepared once: a bulk job may switch
+    // lists from one record to the next.
     struct UpsertStatements {
-        detail::Statement* upsert = nullptr;
-        // One per key-covered field, with the fields it binds.
-        std::vector<std::pair<detail::Statement*, std::vector<std::size_t>>> keyedUpdates;
+        bool prepared = false;
+        std::vector<std::size_t> plain; // the fields no key covers
+        std::vector<std::size_t> keyed; // the fields some key covers
+        std::vector<std::size_t> bound; // the parameters of `differences`
+        // Which keyed fields of the stored record differ from the buffer's (null
+        // when the list has none).
+        detail::Statement* differences = nullptr;
+        // The upsert of the plain fields and of the keyed fields that differ, by
+        // the set of those (bit n for keyed field n).
+        std::map<std::uint64_t, detail::Statement*> upserts;
     };
+    UpsertStatements& upsertStatements(int keyIndex, const std::vector<std::size_t>& fields);
+    detail::Statement& upsertOf(int keyIndex, UpsertStatements& statements, std::uint64_t changed);
+    // Which keyed fields of the stored record differ from the buffer's, `found` false
+    // when the table holds no record of the buffer's key; SQLite's result code.
+    int differingKeyedFields(UpsertStatements& statements, bool& found, std::uint64_t& changed);
     std::map<std::vector<std::size_t>, UpsertStatements> m_upserts;
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<Statements> m_statements;

@@ -142,19 +142,16 @@ std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std
     return conflict + " DO UPDATE SET " + sets + "_rev = _rev + 1 WHERE " + differs + kReturning;
 }
 
-std::string changedFieldsUpdateSql(const TableSpec& spec, int keyIndex,
-                                   const std::vector<std::size_t>& fields) {
-    std::string sets, differs, match;
-    for (const std::size_t i : fields) {
-        const std::string column = quoted(spec.fields[i].name);
-        sets += column + " = " + param(i + 1) + ", ";
-        differs += (differs.empty() ? "" : " OR ") + column + " IS NOT " + param(i + 1);
-    }
+std::string differencesSql(const TableSpec& spec, int keyIndex,
+                           const std::vector<std::size_t>& fields) {
+    std::string differs, match;
+    for (const std::size_t i : fields)
+        differs += (differs.empty() ? "" : ", ") + quoted(spec.fields[i].name) + " IS NOT " +
+                   param(i + 1);
     for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
-        match += quoted(part.field) + " = " +
-                 param(static_cast<std::size_t>(spec.fieldIndex(part.field)) + 1) + " AND ";
-    return "UPDATE " + quoted(spec.name) + " SET " + sets + "_rev = _rev + 1 WHERE " + match + "(" +
-           differs + ")";
+        match += (match.empty() ? "" : " AND ") + quoted(part.field) + " = " +
+                 param(static_cast<std::size_t>(spec.fieldIndex(part.field)) + 1);
+    return "SELECT " + differs + " FROM " + quoted(spec.name) + " WHERE " + match;
 }
 
 std::string updateSql(const TableSpec& spec, bool watched) {

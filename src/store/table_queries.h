@@ -30,10 +30,11 @@ std::string updateSql(const TableSpec& spec, bool watched);
 // differs; returns the record's position and revision (0 only when the record was
 // added), or no row when the record was left as it was.
 std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain);
-// UPDATE of `fields` of the record whose unique key `keyIndex` holds the bound
-// value, only when one of them differs (parameters numbered by field).
-std::string changedFieldsUpdateSql(const TableSpec& spec, int keyIndex,
-                                   const std::vector<std::size_t>& fields);
+// SELECT of whether each of `fields` of the record whose unique key `keyIndex` holds
+// the bound value differs from its parameter (parameters numbered by field); no row
+// when there is no such record.
+std::string differencesSql(const TableSpec& spec, int keyIndex,
+                           const std::vector<std::size_t>& fields);
 // DELETE by position ?1, optionally only at revision ?2.
 std::string deleteSql(const TableSpec& spec, bool watched);
 

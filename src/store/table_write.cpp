@@ -1,5 +1,6 @@
 #include "store/table_statements.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace store {
@@ -30,13 +31,22 @@ std::string violatedKey(const TableSpec& spec, const std::string& message) {
     return {};
 }
 
+// The record's values as stored: every statement binds them after this.
+void normaliseRecord(const TableSpec& spec, Row& record) {
+    for (std::size_t i = 0; i < spec.fields.size(); ++i)
+        record[i] = normalised(spec.fields[i], std::move(record[i]));
+}
+
 // The record's texts are borrowed: every caller steps and resets before it changes
 // the record again.
-void bindRecord(const TableSpec& spec, Row& record, Statement& statement) {
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-        record[i] = normalised(spec.fields[i], std::move(record[i]));
+void bindNormalised(const TableSpec& spec, const Row& record, Statement& statement) {
+    for (std::size_t i = 0; i < spec.fields.size(); ++i)
         statement.bindBorrowed(static_cast<int>(i + 1), record[i]);
-    }
+}
+
+void bindRecord(const TableSpec& spec, Row& record, Statement& statement) {
+    normaliseRecord(spec, record);
+    bindNormalised(spec, record, statement);
 }
 
 // Steps an insert or upsert that returns the record's position and revision (an
@@ -54,13 +64,7 @@ int stepReturning(Statement& statement, std::int64_t& position, std::int64_t& re
     return rc;
 }
 
-// `field` and the fields of key `keyIndex`: the parameters of its keyed update.
-std::vector<std::size_t> withKeyFields(const TableSpec& spec, int keyIndex, std::size_t field) {
-    std::vector<std::size_t> fields{field};
-    for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
-        fields.push_back(static_cast<std::size_t>(spec.fieldIndex(part.field)));
-    return fields;
-}
+constexpr std::size_t kMaskBits = 64;
 
 } // namespace
 
@@ -81,27 +85,22 @@ Status Table::insertRecord() {
     return status;
 }
 
+// A keyed field is written only when its value changes, so that an unchanged key is not
+// rewritten; reading which ones change first lets one statement write the record once.
 Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added,
                           bool* changed) {
     sqlite3* db = m_file->handle();
-    // Prepared once per field list: a bulk job calls this for every record, and
-    // each statement is reset after its step and fully bound before the next.
-    UpsertStatements& statements = m_upserts[fields];
-    if (!statements.upsert) {
-        std::vector<std::size_t> plain;
-        for (const std::size_t field : fields)
-            if (keyCovers(m_spec, field))
-                statements.keyedUpdates.emplace_back(
-                    &m_statements->get(db,
-                                       detail::changedFieldsUpdateSql(m_spec, keyIndex, {field})),
-                    withKeyFields(m_spec, keyIndex, field));
-            else
-                plain.push_back(field);
-        statements.upsert = &m_statements->get(db, detail::upsertSql(m_spec, keyIndex, plain));
-    }
-    bindRecord(m_spec, m_record, *statements.upsert);
+    UpsertStatements& statements = upsertStatements(keyIndex, fields);
+    normaliseRecord(m_spec, m_record);
+    bool found = false;
+    std::uint64_t changedKeys = 0;
+    if (statements.differences)
+        if (const int rc = differingKeyedFields(statements, found, changedKeys); rc != SQLITE_OK)
+            return detail::sqliteStatus(db, rc);
+    Statement& upsert = upsertOf(keyIndex, statements, changedKeys);
+    bindNormalised(m_spec, m_record, upsert);
     bool returned = false;
-    const int rc = stepReturning(*statements.upsert, m_position, m_revision, &returned);
+    const int rc = stepReturning(upsert, m_position, m_revision, &returned);
     forgetPrefetch();
     if (rc != SQLITE_DONE) {
         Status status = detail::sqliteStatus(db, rc);
@@ -109,17 +108,55 @@ Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, 
         return status;
     }
     added = returned && m_revision == 0;
+    // Another station added the record between the two statements (outside a
+    // transaction): its keyed fields are compared again.
+    if (statements.differences && !found && !added)
+        return addOrUpdate(keyIndex, fields, added, changed);
     if (changed) *changed = returned;
-    if (added) return {};
-    for (const auto& [keyedUpdate, bound] : statements.keyedUpdates) {
-        for (const std::size_t i : bound)
-            keyedUpdate->bindBorrowed(static_cast<int>(i + 1), m_record[i]);
-        const int updated = keyedUpdate->step();
-        keyedUpdate->reset();
-        if (updated != SQLITE_DONE) return detail::sqliteStatus(db, updated);
-        if (changed && sqlite3_changes(db) > 0) *changed = true;
-    }
     return {};
+}
+
+Table::UpsertStatements& Table::upsertStatements(int keyIndex,
+                                                 const std::vector<std::size_t>& fields) {
+    UpsertStatements& statements = m_upserts[fields];
+    if (statements.prepared) return statements;
+    for (const std::size_t field : fields)
+        (keyCovers(m_spec, field) ? statements.keyed : statements.plain).push_back(field);
+    if (!statements.keyed.empty()) {
+        statements.differences = &m_statements->get(
+            m_file->handle(), detail::differencesSql(m_spec, keyIndex, statements.keyed));
+        statements.bound = statements.keyed;
+        for (const auto& part : m_spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+            statements.bound.push_back(static_cast<std::size_t>(m_spec.fieldIndex(part.field)));
+    }
+    statements.prepared = true;
+    return statements;
+}
+
+// Keyed fields past the mask's bits are always written.
+Statement& Table::upsertOf(int keyIndex, UpsertStatements& statements, std::uint64_t changed) {
+    Statement*& upsert = statements.upserts[changed];
+    if (upsert) return *upsert;
+    std::vector<std::size_t> written = statements.plain;
+    for (std::size_t k = 0; k < statements.keyed.size(); ++k)
+        if (k >= kMaskBits || (changed >> k & 1) != 0) written.push_back(statements.keyed[k]);
+    upsert = &m_statements->get(m_file->handle(), detail::upsertSql(m_spec, keyIndex, written));
+    return *upsert;
+}
+
+int Table::differingKeyedFields(UpsertStatements& statements, bool& found,
+                                std::uint64_t& changed) {
+    Statement& differences = *statements.differences;
+    for (const std::size_t i : statements.bound)
+        differences.bindBorrowed(static_cast<int>(i + 1), m_record[i]);
+    const int rc = differences.step();
+    found = rc == SQLITE_ROW;
+    changed = 0;
+    if (found)
+        for (std::size_t k = 0; k < std::min(statements.keyed.size(), kMaskBits); ++k)
+            if (differences.columnInt(static_cast<int>(k)) != 0) changed |= std::uint64_t{1} << k;
+    differences.reset();
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 Status Table::put() {

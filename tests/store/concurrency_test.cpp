@@ -144,6 +144,25 @@ TEST_F(ConcurrencyTest, PlainSqliteClientGetsInDuringABulkJobWithinTwoSeconds) {
     bulkJob.join();
 }
 
+// The pause comes between a bulk job's commit and its next begin: what the job does in
+// between (reading its next records) counts towards it, and the file stays free for at
+// least the pause.
+TEST_F(ConcurrencyTest, ABulkJobsWorkBetweenTransactionsCountsTowardsItsPause) {
+    using Clock = std::chrono::steady_clock;
+    stationA->useBulkCache();
+    ASSERT_TRUE(stationA->begin().ok());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const auto committing = Clock::now();
+    ASSERT_TRUE(stationA->commit().ok());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(stationA->begin().ok());
+    const auto free = Clock::now() - committing;
+    stationA->commit();
+    EXPECT_GE(free, std::chrono::milliseconds(110));
+    // A pause slept after the work instead of during it makes this 210 ms or more.
+    EXPECT_LT(free, std::chrono::milliseconds(200));
+}
+
 TEST(MultiFileTransaction, FailureHalfWayLeavesBothFilesUntouched) {
     TempDir dir;
     auto orders = createItemFile(dir.file("ORDERS.TPS"));

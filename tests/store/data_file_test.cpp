@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -58,6 +59,22 @@ TEST(DataFile, TableStatesForMissingChangedAndKeylessTables) {
     EXPECT_EQ(file->checkTable(wider).code, store::kLayoutDiffers);
     EXPECT_TRUE(file->checkTable(itemSpec()).ok());
     EXPECT_EQ(file->tableNames(), std::vector<std::string>{"ITEM_FILE"});
+}
+
+// An import makes millions of allocations: SQLite's count of them, kept under a lock
+// of the whole process, is off (it reads 0).
+TEST(DataFile, SqliteKeepsNoCountOfItsAllocations) {
+    TempDir dir;
+    auto file = createItemFile(dir.file("ITEMS.TPS"));
+    store::Table table(file, itemSpec());
+    ASSERT_TRUE(file->begin().ok());
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(addItem(table, "C" + std::to_string(i), "name", i).ok());
+    ASSERT_TRUE(file->commit().ok());
+    sqlite3_int64 used = -1, highest = -1;
+    ASSERT_EQ(sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &used, &highest, 0), SQLITE_OK);
+    EXPECT_EQ(used, 0);
+    EXPECT_EQ(highest, 0);
 }
 
 TEST(DataFile, ExclusiveOpenKeepsOtherStationsOut) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace testsupport;
@@ -204,6 +205,52 @@ TEST_P(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
     EXPECT_EQ(std::get<std::string>(table.record()[testsupport::kName]), "Washer");
     EXPECT_EQ(std::get<std::int64_t>(table.record()[testsupport::kQty]), 40);
     EXPECT_EQ(table.records(), 6);
+}
+
+// A record whose plain and keyed fields both change is written once: one revision, one
+// run of the change triggers; an unchanged key is not rewritten, an unchanged record
+// not written at all.
+TEST_P(TableTest, AddOrUpdateWritesARecordOnceWhateverFieldsChange) {
+    addSample();
+    sqlite3* db = file->handle();
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TEMP TABLE writes (code TEXT); CREATE TEMP TRIGGER counted "
+                           "AFTER UPDATE ON main.ITEM_FILE BEGIN INSERT INTO writes VALUES "
+                           "(NEW.CODE); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto update = [&](const std::string& code, const std::string& name, int qty,
+                            double price) {
+        table.clear();
+        table.record()[kCode] = code;
+        table.record()[kName] = name;
+        table.record()[kQty] = std::int64_t{qty};
+        table.record()[kPrice] = price;
+        bool added = true;
+        EXPECT_TRUE(table.addOrUpdate(kByCode, {kName, kQty, kPrice}, added).ok());
+        EXPECT_FALSE(added);
+    };
+    update("D4", "Washer XL", 2, 9.5); // a keyed and a plain field
+    update("B2", "bolt", 10, 0);       // a keyed field alone
+    update("A1", "Nut", 1, 0);         // nothing
+    std::string writes;
+    sqlite3_exec(
+        db, "SELECT group_concat(code, ' ') FROM (SELECT code FROM writes ORDER BY rowid)",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &writes, nullptr);
+    EXPECT_EQ(writes, "D4 B2");
+    table.clear();
+    table.record()[kCode] = std::string("D4");
+    ASSERT_TRUE(table.get(kByCode).ok());
+    EXPECT_EQ(std::get<std::string>(table.record()[kName]), "Washer XL");
+    EXPECT_EQ(std::get<std::int64_t>(table.record()[kQty]), 2);
+    EXPECT_EQ(std::get<double>(table.record()[kPrice]), 9.5);
+    table.record()[kCode] = std::string("B2");
+    ASSERT_TRUE(table.get(kByCode).ok());
+    EXPECT_EQ(std::get<std::int64_t>(table.record()[kQty]), 10);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "import/engine/import_writer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -29,41 +30,62 @@ store::Status ImportWriter::add(core::CatRecord built, const FieldSet& untouched
 }
 
 // Commits whenever the time budget is spent, so that another station never waits
-// long for the file; a failed write rolls back its transaction and stops.
+// long for the file; a failed write rolls back its transaction and stops. Between two
+// transactions, while the other stations have the file, the records of the next one
+// are read (as many as the last one wrote).
 store::Status ImportWriter::flush(const WriteProgress& progress) {
     if (store::Status sorted = m_sorted.finish(); !sorted) return sorted;
     store::DataFile& file = m_cat.table().file();
-    if (store::Status begun = file.begin(); !begun) return begun;
-    auto started = std::chrono::steady_clock::now();
-    ImportCounts pending;
     std::int64_t written = 0;
-    core::CatRecord record;
-    std::uint32_t untouched = 0;
-    while (m_sorted.next(record, untouched)) {
-        store::Status status = write(record, untouched, pending);
-        ++written;
-        if (status && std::chrono::steady_clock::now() - started >= kTransactionBudget) {
-            status = commit(pending);
-            if (status && progress && !progress(written, m_sorted.size())) {
-                m_stopped = true;
-                return {};
+    std::size_t lastWritten = kFirstReadAhead;
+    for (;;) {
+        readAhead(lastWritten);
+        if (!m_sorted.status()) return m_sorted.status();
+        if (store::Status begun = file.begin(); !begun) return begun;
+        const auto started = std::chrono::steady_clock::now();
+        ImportCounts pending;
+        std::size_t inTransaction = 0;
+        bool more = true;
+        while (std::chrono::steady_clock::now() - started < kTransactionBudget &&
+               (more = nextRecord())) {
+            const store::Status status = write(m_record, m_untouched, pending);
+            ++written, ++inTransaction;
+            if (!status) {
+                file.rollback();
+                return status;
             }
-            if (status) status = file.begin();
-            if (!status) return status;
-            started = std::chrono::steady_clock::now();
         }
-        if (!status) {
+        if (!m_sorted.status()) {
             file.rollback();
-            return status;
+            return m_sorted.status();
         }
+        if (store::Status committed = commit(pending); !committed) return committed;
+        if (!more) {
+            if (progress) progress(written, m_sorted.size());
+            return {};
+        }
+        if (progress && !progress(written, m_sorted.size())) {
+            m_stopped = true;
+            return {};
+        }
+        lastWritten = std::clamp<std::size_t>(inTransaction, 1, kMostReadAhead);
     }
-    if (!m_sorted.status()) {
-        file.rollback();
-        return m_sorted.status();
-    }
-    store::Status status = commit(pending);
-    if (status && progress) progress(written, m_sorted.size());
-    return status;
+}
+
+void ImportWriter::readAhead(std::size_t count) {
+    m_ahead.erase(m_ahead.begin(), m_ahead.begin() + static_cast<std::ptrdiff_t>(m_aheadNext));
+    m_aheadNext = 0;
+    ReadAhead next;
+    while (m_ahead.size() < count && m_sorted.next(next.record, next.untouched))
+        m_ahead.push_back(std::move(next));
+}
+
+bool ImportWriter::nextRecord() {
+    if (m_aheadNext == m_ahead.size()) return m_sorted.next(m_record, m_untouched);
+    ReadAhead& next = m_ahead[m_aheadNext++];
+    m_record = std::move(next.record);
+    m_untouched = next.untouched;
+    return true;
 }
 
 store::Status ImportWriter::commit(ImportCounts& pending) {

@@ -20,7 +20,7 @@ struct ImportCounts {
 // sorted by code, all of them (beyond memory through work files), because the parts
 // are stored by code: the writes then walk the file once, page after page, and each
 // short transaction touches few pages. A new code is added, an existing part gets the
-// replaced fields in the same step, without being read first. A record without a
+// replaced fields that change in one write. A record without a
 // code is skipped; a record that cannot be written stops the import with the store's
 // error, and the counts are those of the transactions committed.
 class ImportWriter {
@@ -46,9 +46,20 @@ public:
     }
 
     // Well under the 2 seconds another station may wait for the file.
-    static constexpr std::chrono::milliseconds kTransactionBudget{500};
+    static constexpr std::chrono::milliseconds kTransactionBudget{1000};
+
+    // Records read ahead of the first transaction, and at most of any.
+    static constexpr std::size_t kFirstReadAhead = 1000, kMostReadAhead = 50000;
 
 private:
+    struct ReadAhead {
+        core::CatRecord record;
+        std::uint32_t untouched = 0;
+    };
+    // Reads records of the sort until `count` wait for a transaction.
+    void readAhead(std::size_t count);
+    // The next record to write into m_record and m_untouched; false when none is left.
+    bool nextRecord();
     store::Status write(core::CatRecord& built, std::uint32_t untouched, ImportCounts& pending);
     // Commits the open transaction; its counts then join those of the file.
     store::Status commit(ImportCounts& pending);
@@ -59,6 +70,10 @@ private:
     std::vector<std::size_t> m_replacedFields;
     std::vector<std::size_t> m_someFields; // for a record that leaves fields alone
     SortedRecords m_sorted;
+    std::vector<ReadAhead> m_ahead;
+    std::size_t m_aheadNext = 0;
+    core::CatRecord m_record;
+    std::uint32_t m_untouched = 0;
     ImportCounts m_counts;
     bool m_stopped = false;
     std::function<store::Status(const ImportCounts&)> m_beforeCommit;

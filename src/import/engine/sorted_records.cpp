@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <string_view>
 
 namespace import {
 namespace {
@@ -13,6 +14,11 @@ enum Tag : unsigned char { kInteger, kReal, kText };
 
 // A spilled text is a field of a parts record: no more than its memo's width, in bytes.
 constexpr std::uint32_t kLongestText = 4 * 5000;
+// No record of the parts table comes near this.
+constexpr std::uint32_t kLongestRecord = 64 * kLongestText;
+
+// A work file is read and written in large blocks: a record is a few hundred bytes.
+constexpr std::size_t kFileBuffer = 1 << 18;
 
 store::Status writeFailure() {
     return store::makeStatus(store::kFileSystemError,
@@ -20,48 +26,86 @@ store::Status writeFailure() {
                                  std::strerror(errno));
 }
 
-bool writeValue(std::FILE* file, const store::Value& value) {
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-        const Tag tag = kInteger;
-        return std::fwrite(&tag, 1, 1, file) == 1 && std::fwrite(integer, 8, 1, file) == 1;
-    }
-    if (const auto* real = std::get_if<double>(&value)) {
-        const Tag tag = kReal;
-        return std::fwrite(&tag, 1, 1, file) == 1 && std::fwrite(real, 8, 1, file) == 1;
-    }
-    const std::string& text = std::get<std::string>(value);
-    const Tag tag = kText;
-    const auto length = static_cast<std::uint32_t>(text.size());
-    return std::fwrite(&tag, 1, 1, file) == 1 && std::fwrite(&length, 4, 1, file) == 1 &&
-           std::fwrite(text.data(), 1, text.size(), file) == text.size();
+template <typename T> void appendBytes(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-bool readValue(std::FILE* file, store::Value& value) {
+template <typename T> bool takeBytes(std::string_view& in, T& value) {
+    if (in.size() < sizeof value) return false;
+    std::memcpy(&value, in.data(), sizeof value);
+    in.remove_prefix(sizeof value);
+    return true;
+}
+
+void appendValue(std::string& out, const store::Value& value) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        out += static_cast<char>(kInteger);
+        appendBytes(out, *integer);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        out += static_cast<char>(kReal);
+        appendBytes(out, *real);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        out += static_cast<char>(kText);
+        appendBytes(out, static_cast<std::uint32_t>(text.size()));
+        out += text;
+    }
+}
+
+// Assigns in place, so that a text keeps the buffer it had for the record before.
+bool takeValue(std::string_view& in, store::Value& value) {
     Tag tag;
-    if (std::fread(&tag, 1, 1, file) != 1) return false;
+    if (!takeBytes(in, tag)) return false;
     switch (tag) {
     case kInteger: {
         std::int64_t integer;
-        if (std::fread(&integer, 8, 1, file) != 1) return false;
+        if (!takeBytes(in, integer)) return false;
         value = integer;
         return true;
     }
     case kReal: {
         double real;
-        if (std::fread(&real, 8, 1, file) != 1) return false;
+        if (!takeBytes(in, real)) return false;
         value = real;
         return true;
     }
     case kText: {
         std::uint32_t length;
-        if (std::fread(&length, 4, 1, file) != 1 || length > kLongestText) return false;
-        std::string text(length, '\0');
-        if (std::fread(text.data(), 1, length, file) != length) return false;
-        value = std::move(text);
+        if (!takeBytes(in, length) || length > kLongestText || in.size() < length) return false;
+        if (auto* text = std::get_if<std::string>(&value))
+            text->assign(in.data(), length);
+        else
+            value = std::string(in.data(), length);
+        in.remove_prefix(length);
         return true;
     }
     }
     return false;
+}
+
+// A spilled record: its size, then its mark and its fields, each tagged with its type.
+bool writeRecord(std::FILE* file, std::uint32_t mark, const store::Row& row, std::string& bytes) {
+    bytes.assign(sizeof(std::uint32_t), '\0');
+    appendValue(bytes, std::int64_t{mark});
+    for (const auto& value : row)
+        appendValue(bytes, value);
+    const auto size = static_cast<std::uint32_t>(bytes.size() - sizeof(std::uint32_t));
+    std::memcpy(bytes.data(), &size, sizeof size);
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+bool readRecord(std::FILE* file, std::uint32_t& mark, store::Row& row, std::string& bytes) {
+    std::uint32_t size;
+    if (std::fread(&size, sizeof size, 1, file) != 1 || size > kLongestRecord) return false;
+    bytes.resize(size);
+    if (std::fread(bytes.data(), 1, size, file) != size) return false;
+    std::string_view in(bytes);
+    store::Value marked = std::int64_t{0};
+    if (!takeValue(in, marked) || !std::holds_alternative<std::int64_t>(marked)) return false;
+    mark = static_cast<std::uint32_t>(std::get<std::int64_t>(marked));
+    for (auto& value : row)
+        if (!takeValue(in, value)) return false;
+    return in.empty();
 }
 
 } // namespace
@@ -72,6 +116,7 @@ struct SortedRecords::SpilledRun {
     core::CatRecord current;
     std::uint32_t mark = 0;
     store::Row row;
+    std::string bytes;
 
     ~SpilledRun() {
         if (file) std::fclose(file);
@@ -105,13 +150,13 @@ std::vector<std::uint32_t> SortedRecords::sortedOrder() const {
 store::Status SortedRecords::spill() {
     auto run = std::make_unique<SpilledRun>();
     run->file = std::tmpfile();
-    if (!run->file) return writeFailure();
+    if (!run->file || std::setvbuf(run->file, nullptr, _IOFBF, kFileBuffer) != 0)
+        return writeFailure();
     store::Row row;
+    std::string bytes;
     for (const std::uint32_t index : sortedOrder()) {
         core::catLayout().toRow(m_memory[index], row);
-        if (!writeValue(run->file, std::int64_t{m_marks[index]})) return writeFailure();
-        for (const auto& value : row)
-            if (!writeValue(run->file, value)) return writeFailure();
+        if (!writeRecord(run->file, m_marks[index], row, bytes)) return writeFailure();
     }
     if (std::fflush(run->file) != 0) return writeFailure();
     std::rewind(run->file);
@@ -145,21 +190,20 @@ bool SortedRecords::advance(std::size_t run) {
     SpilledRun& spilled = *m_spilled[run];
     if (spilled.left == 0) return false;
     spilled.row.resize(core::catLayout().spec().fields.size());
-    store::Value mark;
-    const bool marked = readValue(spilled.file, mark) && std::holds_alternative<std::int64_t>(mark);
-    if (marked) spilled.mark = static_cast<std::uint32_t>(std::get<std::int64_t>(mark));
-    for (auto& value : spilled.row)
-        if (!marked || !readValue(spilled.file, value)) {
-            m_status = store::makeStatus(store::kFileSystemError,
-                                         "the sort's work file cannot be read back");
-            return false;
-        }
+    if (!readRecord(spilled.file, spilled.mark, spilled.row, spilled.bytes)) {
+        m_status =
+            store::makeStatus(store::kFileSystemError, "the sort's work file cannot be read back");
+        return false;
+    }
     core::catLayout().moveFromRow(spilled.row, spilled.current);
     --spilled.left;
     return true;
 }
 
 store::Status SortedRecords::finish() {
+    // The room of a full run is given back while the runs are merged and written.
+    m_memory.shrink_to_fit();
+    m_marks.shrink_to_fit();
     m_memoryOrder = sortedOrder();
     m_memoryNext = 0;
     m_heap.clear();
