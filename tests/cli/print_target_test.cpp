@@ -30,7 +30,7 @@ protected:
         const std::string before = bytes(path);
         ASSERT_FALSE(before.empty());
         EXPECT_EQ(run(args), 1) << args;
-        EXPECT_EQ(bytes(path), before) << args;
+        EXPECT_TRUE(bytes(path) == before) << args << " changed the file";
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(PrintTargetTest, FromAnotherFolderARelativePathReachesTheSameDataFiles) {
                   &errors),
               1);
     EXPECT_NE(errors.find("is a data file of the program"), std::string::npos) << errors;
-    EXPECT_EQ(bytes(priceFile), before);
+    EXPECT_TRUE(bytes(priceFile) == before);
     EXPECT_EQ(testsupport::runCommand("cd '" + dir.path().string() + "' && " + there +
                                       "print order 101 --pdf ../DATA/ORL-FILE.TPS 2>/dev/null"),
               1);

@@ -6,7 +6,6 @@
 #include "reports/pdf_file.h"
 #include "runtime/messages.h"
 
-#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -51,7 +50,7 @@ reports::ReportOutcome runOnPrinter(QPrinter& printer, bool preview, const QStri
 
 // A PDF file is never written over a data file, and replaces another file only when
 // the user says so; it is drawn beside its place and put there when whole.
-reports::ReportOutcome runToPdfFile(QPrinter& printer, bool preview, const QString& progressText,
+reports::ReportOutcome runToPdfFile(QPrinter& printer, const QString& progressText,
                                     const Report& report, QWidget* parent) {
     const std::string path = printer.outputFileName().toStdString();
     const reports::PdfTarget target = reports::pdfTarget(path);
@@ -62,10 +61,9 @@ reports::ReportOutcome runToPdfFile(QPrinter& printer, bool preview, const QStri
         return {};
     return reports::writePdfFile(path, true, [&](const std::string& partial) {
         printer.setOutputFileName(QString::fromStdString(partial));
-        reports::ReportOutcome outcome = runOnPrinter(printer, preview, progressText, report, parent);
+        const reports::ReportOutcome outcome =
+            runOnPrinter(printer, false, progressText, report, parent);
         printer.setOutputFileName(QString::fromStdString(path));
-        // A preview closed without printing wrote nothing.
-        if (QFileInfo(QString::fromStdString(partial)).size() == 0) outcome.cancelled = true;
         return outcome;
     });
 }
@@ -74,9 +72,11 @@ reports::ReportOutcome runToPdfFile(QPrinter& printer, bool preview, const QStri
 
 void runReport(QPrinter& printer, bool preview, const QString& progressText, const Report& report,
                QWidget* parent) {
-    const bool toFile =
-        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    reportFailure(toFile ? runToPdfFile(printer, preview, progressText, report, parent)
+    // The preview's own print button asks where to export a PDF, and asks before
+    // replacing a file there.
+    const bool toFile = !preview && printer.outputFormat() == QPrinter::PdfFormat &&
+                        !printer.outputFileName().isEmpty();
+    reportFailure(toFile ? runToPdfFile(printer, progressText, report, parent)
                          : runOnPrinter(printer, preview, progressText, report, parent));
 }
 
