@@ -3,6 +3,7 @@
 #include "runtime/picture.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace reports {
 
@@ -13,8 +14,8 @@ QString printedMoney(double value, const char* picture) {
 QString widestAmount(const char* picture) {
     // Digits print equally wide: the longest run of nines that still fits is widest.
     QString widest;
-    for (double nines = 9.99; nines < 1e15; nines = nines * 10 + 9) {
-        const QString text = printedMoney(-nines, picture);
+    for (int digits = 1; digits < 16; ++digits) {
+        const QString text = printedMoney(0.01 - std::pow(10.0, digits), picture);
         if (text.contains('#')) break;
         widest = text;
     }

@@ -16,7 +16,7 @@ namespace reports {
 // The pictures of printed amounts: wide enough for any price a part can have.
 inline constexpr const char* kMoneyPicture = "@n-13.2";
 inline constexpr const char* kTotalPicture = "@n-15.2";
-inline constexpr const char* kQuantityPicture = "@n-10.2";
+inline constexpr const char* kQuantityPicture = "@n-11.2";
 
 // Amounts as the documents print them, without the picture's padding.
 QString printedMoney(double value, const char* picture = kMoneyPicture);
