@@ -3,12 +3,10 @@
 #include "cli/number_argument.h"
 #include "cli/price_file_argument.h"
 #include "reports/document_reports.h"
+#include "reports/pdf_file.h"
 #include "reports/price_list_report.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QPdfWriter>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +17,7 @@ namespace {
 
 struct PrintRequest {
     std::string kind, subject, pdf;
+    bool overwrite = false;
     reports::EstimatePrintOptions estimate;
     std::optional<reports::PriceListColumns> columns;
 };
@@ -32,6 +31,8 @@ bool parse(const std::vector<std::string>& args, PrintRequest& request) {
         const bool hasValue = i + 1 < args.size();
         if (arg == "--pdf" && hasValue)
             request.pdf = args[++i];
+        else if (arg == "--overwrite")
+            request.overwrite = true;
         else if (arg == "--columns" && hasValue && request.kind == "price-list") {
             request.columns = reports::parsePriceListColumns(args[++i]);
             if (!request.columns) return false;
@@ -62,41 +63,15 @@ std::unique_ptr<QGuiApplication> paintingApplication() {
 
 using Report = std::function<reports::ReportOutcome(QPagedPaintDevice&)>;
 
-// A PDF file written to its end: the writer reports no write errors, so a full disk
-// shows only as a file without its closing "%%EOF".
-bool pdfComplete(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 8) return false;
-    file.seek(file.size() - 8);
-    return file.readAll().contains("%%EOF");
-}
-
 // Draws `report` into a file beside the PDF and puts it in place when complete.
-int writePdf(const std::string& pdf, const Report& report, Streams streams) {
-    const std::string partial = pdf + ".part";
-    reports::ReportOutcome outcome;
-    {
-        QPdfWriter writer(QString::fromStdString(partial));
-        writer.setResolution(300);
-        writer.setCreator("Pricedex");
-        outcome = report(writer);
-    }
-    std::error_code ignored;
-    if (outcome.error.empty() && !pdfComplete(partial))
-        outcome.error = "Cannot write " + pdf + ": the file could not be written to its end";
+int writePdf(const PrintRequest& request, const Report& report, Streams streams) {
+    const reports::ReportOutcome outcome =
+        reports::writePdfFile(request.pdf, request.overwrite, report);
     if (!outcome.error.empty()) {
-        std::filesystem::remove(partial, ignored);
         streams.err << outcome.error << '\n';
         return kError;
     }
-    std::error_code renamed;
-    std::filesystem::rename(partial, pdf, renamed);
-    if (renamed || !std::filesystem::exists(pdf)) {
-        std::filesystem::remove(partial, ignored);
-        streams.err << "Cannot write " << pdf << ": " << renamed.message() << '\n';
-        return kError;
-    }
-    streams.out << "printed " << pdf << ' ' << outcome.pages << '\n';
+    streams.out << "printed " << request.pdf << ' ' << outcome.pages << '\n';
     return kDone;
 }
 
@@ -108,6 +83,16 @@ int PrintCommand::run(const std::vector<std::string>& args, Streams streams) {
         streams.err << "usage: pricedex-cli " << usage() << '\n';
         return kRefused;
     }
+    if (const std::string refused = reports::pdfRefusal(
+            request.pdf, reports::pdfTarget(request.pdf), request.overwrite);
+        !refused.empty()) {
+        streams.err << refused
+                    << (reports::pdfTarget(request.pdf) == reports::PdfTarget::Existing
+                            ? " (--overwrite replaces it)"
+                            : "")
+                    << '\n';
+        return kRefused;
+    }
     const auto application = paintingApplication();
     if (request.kind == "price-list") {
         if (const int unusable = checkPriceFileUnchanged(request.subject, streams.err);
@@ -116,7 +101,7 @@ int PrintCommand::run(const std::vector<std::string>& args, Streams streams) {
         const reports::PriceListColumns columns =
             request.columns.value_or(reports::priceListColumnsFromSettings());
         return writePdf(
-            request.pdf,
+            request,
             [&](QPagedPaintDevice& device) {
                 return reports::printPriceList(request.subject, columns, device, {});
             },
@@ -128,7 +113,7 @@ int PrintCommand::run(const std::vector<std::string>& args, Streams streams) {
         return kRefused;
     }
     return writePdf(
-        request.pdf,
+        request,
         [&](QPagedPaintDevice& device) {
             return request.kind == "order"
                        ? reports::printOrder(docno, device, {})

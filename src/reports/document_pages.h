@@ -13,8 +13,19 @@
 
 namespace reports {
 
+// The pictures of printed amounts: wide enough for any price a part can have.
+inline constexpr const char* kMoneyPicture = "@n-13.2";
+inline constexpr const char* kTotalPicture = "@n-15.2";
+inline constexpr const char* kQuantityPicture = "@n-11.2";
+
 // Amounts as the documents print them, without the picture's padding.
-QString printedMoney(double value, const char* picture = "@n-12.2");
+QString printedMoney(double value, const char* picture = kMoneyPicture);
+// The widest text `picture` prints (its largest negative number), to size a column by.
+QString widestAmount(const char* picture);
+// A part code's column holds 20 characters of digits and capitals; wider codes wrap.
+QString widestCode();
+// "Page 3 of 5", or "Page 3" while the count is unknown.
+QString pageText(int page, int pages);
 
 // A document header (`Header` of `headerTable`) by its number, and its lines from
 // `linesTable`: an empty text when read, else why not ("Order 101: Record Not Found").
@@ -32,11 +43,16 @@ std::string readDocument(core::TableContext& context, const char* headerTable,
     return read ? std::string() : read.text;
 }
 
-// Draws a document's lines as detail bands of `height`, reporting progress, and
+// The row a document line prints as, in the painter's font.
+using LineRow = std::function<Row(const QPainter&, const documents::LineRecord&)>;
+// Called as a line is drawn, after the footer of a page it does not fit on.
+using LineDrawn = std::function<void(const documents::LineRecord&)>;
+
+// Draws a document's lines in the detail font of `points`, each row as high as its
+// wrapped text, with the page count known to every footer; reports progress and
 // ends the pages: what the run came to.
-ReportOutcome drawDocumentLines(
-    ReportPages& pages, const std::vector<documents::LineRecord>& lines, double height,
-    const std::function<void(QPainter&, double top, const documents::LineRecord&)>& draw,
-    const ReportProgress& progress);
+ReportOutcome drawDocumentLines(ReportPages& pages, const std::vector<documents::LineRecord>& lines,
+                                double points, const LineRow& row, const LineDrawn& drawn,
+                                const ReportProgress& progress);
 
 } // namespace reports

@@ -3,10 +3,12 @@
 #include "reports/document_pages.h"
 #include "reports/report_pages.h"
 #include "reports/report_parties.h"
+#include "reports/report_text.h"
 #include "runtime/day_number.h"
 #include "runtime/picture.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 namespace reports {
@@ -16,7 +18,9 @@ using documents::EshRecord;
 using documents::LineRecord;
 constexpr double kLeft = ReportPages::kMargin;
 constexpr double kRight = ReportPages::kRight;
-constexpr double kLineHeight = 13;
+constexpr double kDetailPoints = 8;
+// The document's title block at the top right; the business details take the rest.
+constexpr double kTitleWidth = 170;
 // Print options of the control record: what an estimate leaves out.
 constexpr int kNoHeaderOption = 6, kNoCodesOption = 7, kNoAmountsOption = 8, kNoGstOption = 9;
 
@@ -34,104 +38,127 @@ struct EstimatePrint {
     Party customer;
     EstimatePrintOptions options;
     std::string version;
+    Row columns;
 };
 
-double drawBusiness(QPainter& p, double top, const core::CtlRecord& c) {
+Row estimateColumns(const QPainter& p, const EshRecord& e) {
+    return layColumns(p, kLeft, kRight,
+                      {{"Stock Code", widestCode()},
+                       {"Description-Text", "", false, true},
+                       {"Qty", widestAmount(kQuantityPicture), true},
+                       {"Unit Price", widestAmount(kMoneyPicture), true},
+                       {e.TOTAL_DISC > 0 ? "Disc %" : "GST", widestAmount(kMoneyPicture), true},
+                       {"Amount", widestAmount(kMoneyPicture), true}});
+}
+
+double drawBusiness(QPainter& p, double top, double width, const core::CtlRecord& c) {
     useFont(p, 14, true);
-    double y = top + drawText(p, kLeft, top, 330, text(c.NAME));
+    double y = top + drawText(p, kLeft, top, width, text(c.NAME));
     useFont(p, 9);
     for (const std::string& line : {c.DESC, c.ADD1, c.ADD2, c.ADD3})
-        y += drawText(p, kLeft, y, 330, text(line));
-    y += drawText(p, kLeft, y, 330,
+        y += drawText(p, kLeft, y, width, text(line));
+    y += drawText(p, kLeft, y, width,
                   "Ph. " + text(phoneText(c.ACODE_1, c.PHONE_1)) + "  Fx. " +
                       text(phoneText(c.ACODE_2, c.PHONE_2)));
-    if (filled(c.ACN)) y += drawText(p, kLeft, y, 330, "A.C.N. " + text(c.ACN));
+    if (filled(c.ACN)) y += drawText(p, kLeft, y, width, "A.C.N. " + text(c.ACN));
     if (const std::string abn = groupedAbn(c.ABN); !abn.empty())
-        y += drawText(p, kLeft, y, 330, "A.B.N. " + text(abn));
+        y += drawText(p, kLeft, y, width, "A.B.N. " + text(abn));
     return y - top;
 }
 
-double drawEstimateHeader(QPainter& p, double top, const EstimatePrint& print) {
-    const EshRecord& e = print.estimate;
-    double y = top;
-    if (!print.options.noHeader) y += drawBusiness(p, top, print.control) + 8;
+// "Estimate", its date, number and the customer's order number at the top right.
+double drawDocumentTitle(QPainter& p, double top, const EshRecord& e) {
+    const double x = kRight - kTitleWidth;
     useFont(p, 16, true);
-    drawText(p, kRight - 180, top, 180, "Estimate", true);
+    double y = top + drawText(p, x, top, kTitleWidth, "Estimate", true) + 4;
     useFont(p, 9);
-    drawText(p, kRight - 180, top + 24, 180, "Estimate Date " + text(runtime::formatDate(e.DATE)),
-             true);
-    drawText(p, kRight - 180, top + 37, 180, "No. " + QString::number(e.DOCNO.toScaled(0)), true);
-    drawText(p, kRight - 180, top + 50, 180, "Order " + text(e.ORDERNO), true);
-    y = std::max(y, top + 70);
-    useFont(p, 9, true);
-    drawText(p, kLeft, y, 200, "Bill To");
+    for (const QString& line : {"Estimate Date " + text(runtime::formatDate(e.DATE)),
+                                "No. " + QString::number(e.DOCNO.toScaled(0)),
+                                "Order " + text(e.ORDERNO)})
+        y += drawText(p, x, y, kTitleWidth, line, true);
+    return y - top;
+}
+
+// Name, address lines and "city state postcode" from `top`, wrapped to `width`.
+double drawLines(QPainter& p, double x, double top, double width,
+                 const std::vector<std::string>& lines) {
+    double y = top;
+    for (const std::string& line : lines)
+        y += drawText(p, x, y, width, text(line));
+    return y - top;
+}
+
+double drawAddresses(QPainter& p, double top, const EstimatePrint& print) {
+    const EshRecord& e = print.estimate;
+    const double half = (kRight - kLeft) / 2, width = half - 10;
     const bool deliver =
         filled(e.DEL_NAME) && filled(e.DEL_ADD1) && filled(e.DEL_ADD2) && filled(e.DEL_ADD3);
-    if (deliver) drawText(p, kLeft + 270, y, 200, "Deliver To");
+    useFont(p, 9, true);
+    double y = top + drawText(p, kLeft, top, width, "Bill To");
+    if (deliver) drawText(p, kLeft + half, top, width, "Deliver To");
     useFont(p, 9);
     const Party& c = print.customer;
     const std::string postCode =
         filled(c.postCode) ? runtime::formatPicture(std::atof(c.postCode.c_str()), "@n_6b") : "";
-    double left = y + 13;
-    for (const std::string& line :
-         {c.name, c.address1, c.address2, c.city + "  " + c.state + "  " + postCode})
-        left += drawText(p, kLeft, left, 250, text(line));
-    if (deliver) {
-        double right = y + 13;
-        for (const std::string& line : {e.DEL_NAME, e.DEL_ADD1, e.DEL_ADD2, e.DEL_ADD3})
-            right += drawText(p, kLeft + 270, right, 250, text(line));
-    }
-    y = left + 10;
-    useFont(p, 9, true);
-    drawText(p, kLeft, y, 95, "Stock Code");
-    drawText(p, kLeft + 100, y, 200, "Description-Text");
-    drawText(p, kLeft + 300, y, 40, "Qty", true);
-    drawText(p, kLeft + 345, y, 60, "Unit Price", true);
-    drawText(p, kLeft + 410, y, 45, e.TOTAL_DISC > 0 ? "Disc %" : "GST", true);
-    drawText(p, kLeft + 460, y, kRight - kLeft - 460, "Amount", true);
-    p.drawLine(QPointF(kLeft, y + 14), QPointF(kRight, y + 14));
-    useFont(p, 9);
-    return y + 18 - top;
+    double height = drawLines(p, kLeft, y, width,
+                              {c.name, c.address1, c.address2,
+                               c.city + "  " + c.state + "  " + postCode});
+    if (deliver)
+        height = std::max(height, drawLines(p, kLeft + half, y, width,
+                                            {e.DEL_NAME, e.DEL_ADD1, e.DEL_ADD2, e.DEL_ADD3}));
+    return y + height - top;
 }
 
-void drawEstimateLine(QPainter& p, double top, const LineRecord& line, const EstimatePrint& print) {
-    if (line.TYPE == documents::kTextLine) {
-        drawText(p, kLeft, top, 455, text(line.DETAILS));
-        return;
-    }
+double drawEstimateHeader(QPainter& p, double top, EstimatePrint& print) {
+    useFont(p, kDetailPoints);
+    print.columns = estimateColumns(p, print.estimate);
+    double y = drawDocumentTitle(p, top, print.estimate);
+    if (!print.options.noHeader)
+        y = std::max(y, drawBusiness(p, top, kRight - kLeft - kTitleWidth - 12, print.control));
+    y = top + y + 10;
+    y += drawAddresses(p, y, print) + 10;
+    useFont(p, kDetailPoints, true);
+    y += drawRow(p, y, print.columns);
+    p.drawLine(QPointF(kLeft, y + 1), QPointF(kRight, y + 1));
+    return y + 4 - top;
+}
+
+Row estimateLineRow(const EstimatePrint& print, const LineRecord& line) {
+    const Row& columns = print.columns;
+    if (line.TYPE == documents::kTextLine)
+        return {span(columns[0], columns[5], text(line.DETAILS))};
     const EstimatePrintOptions& o = print.options;
-    if (!o.noCodes) drawText(p, kLeft, top, 95, text(line.CODE));
-    drawText(p, kLeft + 100, top, 200, text(line.DESC));
-    drawText(p, kLeft + 300, top, 40, printedMoney(line.QTY, "@n-9.2"), true);
-    drawText(p, kLeft + 345, top, 60, printedMoney(line.UNIT), true);
+    QString third;
     if (print.estimate.TOTAL_DISC > 0)
-        drawText(p, kLeft + 410, top, 45, printedMoney(line.DISC, "@n-6.2"), true);
+        third = printedMoney(line.DISC, "@n-6.2");
     else if (!o.noGst)
-        drawText(p, kLeft + 410, top, 45, printedMoney(line.TAX), true);
-    if (!o.noAmounts)
-        drawText(p, kLeft + 460, top, kRight - kLeft - 460, printedMoney(line.TOTAL), true);
+        third = printedMoney(line.TAX);
+    return fill(columns, {o.noCodes ? QString() : text(line.CODE), text(line.DESC),
+                          printedMoney(line.QTY, kQuantityPicture), printedMoney(line.UNIT), third,
+                          o.noAmounts ? QString() : printedMoney(line.TOTAL)});
 }
 
-void drawEstimateFooter(QPainter& p, double top, int page, const EstimatePrint& print) {
+void drawEstimateFooter(QPainter& p, double top, int page, int pages, const EstimatePrint& print) {
     const EshRecord& e = print.estimate;
     useFont(p, 9);
     p.drawLine(QPointF(kLeft, top), QPointF(kRight, top));
-    const double labels = kRight - 200, values = kRight - 90;
+    const double valueWidth = textWidth(p, widestAmount(kTotalPicture)) + 4;
+    const double values = kRight - valueWidth, labels = values - 90;
     const std::pair<QString, double> rows[] = {
         {"SubtTotal", e.DOCTOTAL - e.TOTAL_TAX}, {"", 0}, {"G.S.T.", e.TOTAL_TAX}};
     double y = top + 4;
     for (const auto& [label, value] : rows) {
-        drawText(p, labels, y, 100, label);
-        drawText(p, values, y, 90, printedMoney(value), true);
+        drawText(p, labels, y, 86, label);
+        drawText(p, values, y, valueWidth, printedMoney(value, kTotalPicture), true);
         y += 12;
     }
     if (e.TOTAL_DISC > 0)
-        drawText(p, labels, y, 200,
+        drawText(p, labels, y, kRight - labels,
                  "Discount " + text(runtime::formatPicture(e.TOTAL_DISC, "@n_6.2b")).trimmed());
     y += 12;
     useFont(p, 9, true);
-    drawText(p, labels, y, 110, "Total (Inc GST)");
-    drawText(p, values, y, 90, printedMoney(e.DOCTOTAL), true);
+    drawText(p, labels, y, 86, "Total (Inc GST)");
+    drawText(p, values, y, valueWidth, printedMoney(e.DOCTOTAL, kTotalPicture), true);
     useFont(p, 7.5);
     const QRectF payment(kLeft, top + 4, 250, 52);
     p.drawRect(payment);
@@ -140,7 +167,7 @@ void drawEstimateFooter(QPainter& p, double top, int page, const EstimatePrint& 
     for (int i = 0; i < 7; ++i)
         drawText(p, kLeft + 4 + (i % 3) * 82, top + 7 + (i / 3) * 14, 80, methods[i]);
     drawText(p, kLeft, top + 62, 200, "Pricedex " + text(print.version));
-    drawText(p, kRight - 60, top + 62, 60, "Page " + QString::number(page), true);
+    drawText(p, kRight - 120, top + 62, 120, pageText(page, pages), true);
 }
 
 } // namespace
@@ -167,16 +194,14 @@ ReportOutcome printEstimate(std::int64_t docno, const EstimatePrintOptions& opti
     print.customer = estimateCustomer(context, print.estimate.CUSTID);
     ReportPages pages(
         device, [&print](QPainter& p, double top) { return drawEstimateHeader(p, top, print); },
-        [&print](QPainter& p, double top, int page, bool) {
-            drawEstimateFooter(p, top, page, print);
+        [&print](QPainter& p, double top, int page, int count) {
+            drawEstimateFooter(p, top, page, count, print);
         },
         76);
     return drawDocumentLines(
-        pages, lines, kLineHeight,
-        [&print](QPainter& p, double top, const LineRecord& line) {
-            drawEstimateLine(p, top, line, print);
-        },
-        progress);
+        pages, lines, kDetailPoints,
+        [&print](const QPainter&, const LineRecord& line) { return estimateLineRow(print, line); },
+        {}, progress);
 }
 
 } // namespace reports

@@ -3,12 +3,14 @@
 #include "reports/document_pages.h"
 #include "reports/report_pages.h"
 #include "reports/report_parties.h"
+#include "reports/report_text.h"
 #include "runtime/day_number.h"
 #include "runtime/ini_file.h"
 #include "runtime/picture.h"
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 namespace reports {
@@ -18,13 +20,17 @@ using documents::LineRecord;
 using documents::OrhRecord;
 constexpr double kLeft = ReportPages::kMargin;
 constexpr double kRight = ReportPages::kRight;
-constexpr double kLineHeight = 13;
+constexpr double kDetailPoints = 9;
+// The logo has a box of its own at the top left; the business text starts beside it.
+constexpr double kLogoWidth = 110, kLogoHeight = 56;
+constexpr double kDocumentBoxWidth = 150;
+constexpr double kGap = 10;
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-// Name, two address lines and "city state postcode" from `top`.
+// Name, two address lines and "city state postcode" from `top`, wrapped to `width`.
 double drawParty(QPainter& painter, double x, double top, double width, const Party& party) {
     double y = top;
     for (const std::string& line : {party.name, party.address1, party.address2,
@@ -45,90 +51,130 @@ struct OrderPrint {
     core::CtlRecord control;
     Party supplier, delivery;
     QImage logo;
+    Row columns;
     double runningSubTotal = 0;
 };
 
-double drawOrderHeader(QPainter& p, double top, const OrderPrint& print) {
-    const OrhRecord& o = print.order;
-    const core::CtlRecord& c = print.control;
-    useFont(p, 14, true);
-    drawText(p, kLeft, top, 300, text(c.NAME));
-    useFont(p, 9);
-    drawText(p, kLeft, top + 20, 300, text(c.DESC));
-    drawText(p, kLeft, top + 33, 300, text(orderAbnLine(c)));
-    if (!print.logo.isNull()) p.drawImage(QRectF(kLeft + 310, top, 80, 46), print.logo);
-    // The document box.
-    const QRectF box(kRight - 150, top, 150, 50);
-    p.drawRect(box);
+Row orderColumns(const QPainter& p) {
+    return layColumns(p, kLeft, kRight,
+                      {{"Code", widestCode()},
+                       {"Description", "", false, true},
+                       {"Qty", widestAmount(kQuantityPicture), true},
+                       {"Unit Price", widestAmount(kMoneyPicture), true},
+                       {"Total", widestAmount(kMoneyPicture), true}});
+}
+
+double drawDocumentBox(QPainter& p, double top, const OrhRecord& o) {
+    const double x = kRight - kDocumentBoxWidth + 6, width = kDocumentBoxWidth - 12;
     useFont(p, 11, true);
-    drawText(p, box.left() + 6, top + 4, 138, text(o.DOCTYPE));
+    double y = top + 4 + drawText(p, x, top + 4, width, text(o.DOCTYPE));
     useFont(p, 9);
-    drawText(p, box.left() + 6, top + 20, 138,
-             "No. " + text(runtime::formatPicture(static_cast<double>(o.DOCNO.toScaled(0)), "@n_6"))
-                          .trimmed());
-    drawText(p, box.left() + 6, top + 33, 138, text(runtime::formatDate(o.DATE)));
-    double y = top + 62;
-    useFont(p, 9, true);
-    drawText(p, kLeft, y, 200, "Order From");
-    drawText(p, kLeft + 270, y, 200, "Delivery By");
+    y += drawText(p, x, y, width,
+                  "No. " + printedMoney(static_cast<double>(o.DOCNO.toScaled(0)), "@n_6"));
+    y += drawText(p, x, y, width, text(runtime::formatDate(o.DATE)));
+    const double height = std::max(50.0, y + 4 - top);
+    p.drawRect(QRectF(kRight - kDocumentBoxWidth, top, kDocumentBoxWidth, height));
+    return height;
+}
+
+// The logo scaled into its box with its own proportions, at the box's top left.
+double drawLogo(QPainter& p, double top, const QImage& logo) {
+    const QSizeF size = QSizeF(logo.size()).scaled(kLogoWidth, kLogoHeight, Qt::KeepAspectRatio);
+    p.drawImage(QRectF(QPointF(kLeft, top), size), logo);
+    return size.height();
+}
+
+// Logo, business and document box side by side: the height of the tallest.
+double drawTopBlock(QPainter& p, double top, const OrderPrint& print) {
+    const core::CtlRecord& c = print.control;
+    double height = drawDocumentBox(p, top, print.order);
+    double x = kLeft;
+    if (!print.logo.isNull()) {
+        height = std::max(height, drawLogo(p, top, print.logo));
+        x += kLogoWidth + kGap;
+    }
+    const double width = kRight - kDocumentBoxWidth - kGap - x;
+    useFont(p, 14, true);
+    double y = top + drawText(p, x, top, width, text(c.NAME));
     useFont(p, 9);
-    drawParty(p, kLeft, y + 13, 250, print.supplier);
-    const double partyHeight = drawParty(p, kLeft + 270, y + 13, 250, print.delivery);
-    y += 13 + partyHeight + 6;
-    drawText(p, kLeft, y, 520,
-             text(c.ADD1 + "  " + c.ADD2 + "  " + c.ADD3) + "   Phone " +
-                 text(phoneText(c.ACODE_1, c.PHONE_1)) + "   Fax " +
-                 text(phoneText(c.ACODE_2, c.PHONE_2)));
-    y += 16;
-    const QRectF details(kLeft, y, kRight - kLeft, 18);
-    p.drawRect(details);
-    drawText(p, kLeft + 6, y + 3, 100, text(o.DELIVERYMETHOD));
-    drawText(p, kLeft + 110, y + 3, 130, "Tax Cert. " + text(o.TAXEXEMPT));
-    drawText(p, kLeft + 245, y + 3, 110,
-             QString("Order Type ") + (o.COSTRATE == "S" ? "Stock" : "Normal"));
-    drawText(p, kLeft + 360, y + 3, 110, "Weight " + printedMoney(o.WEIGHT, "@n_10.4") + " Kgs");
+    y += drawText(p, x, y, width, text(c.DESC));
+    y += drawText(p, x, y, width, text(orderAbnLine(c)));
+    return std::max(height, y - top);
+}
+
+// Delivery method, tax certificate, order type, weight and the hazard mark in a box.
+double drawDetailsBox(QPainter& p, double top, const OrhRecord& o) {
+    useFont(p, 9);
+    const double cell = (kRight - kLeft - 12) / 5;
+    Row row;
+    const QString texts[] = {text(o.DELIVERYMETHOD), "Tax Cert. " + text(o.TAXEXEMPT),
+                             QString("Order Type ") + (o.COSTRATE == "S" ? "Stock" : "Normal"),
+                             "Weight " + printedMoney(o.WEIGHT, "@n_10.4") + " Kgs"};
+    for (int i = 0; i < 4; ++i)
+        row.push_back({kLeft + 6 + i * cell, cell - 6, texts[i], false});
+    double height = drawRow(p, top + 3, row);
     if (o.HAZARDOUS) {
         useFont(p, 9, true);
-        drawText(p, kRight - 70, y + 3, 64, "HAZARDOUS", true);
+        height = std::max(height, drawText(p, kLeft + 6 + 4 * cell, top + 3, cell - 6,
+                                           "HAZARDOUS", true));
     }
-    y += 24;
+    p.drawRect(QRectF(kLeft, top, kRight - kLeft, height + 6));
+    return height + 6;
+}
+
+double drawOrderHeader(QPainter& p, double top, OrderPrint& print) {
+    const core::CtlRecord& c = print.control;
+    useFont(p, kDetailPoints);
+    print.columns = orderColumns(p);
+    double y = top + drawTopBlock(p, top, print) + 12;
+    const double half = (kRight - kLeft) / 2;
     useFont(p, 9, true);
-    drawText(p, kLeft, y, 110, "Code");
-    drawText(p, kLeft + 115, y, 230, "Description");
-    drawText(p, kLeft + 345, y, 45, "Qty", true);
-    drawText(p, kLeft + 395, y, 60, "Unit Price", true);
-    drawText(p, kLeft + 460, y, kRight - kLeft - 460, "Total", true);
-    p.drawLine(QPointF(kLeft, y + 14), QPointF(kRight, y + 14));
+    drawText(p, kLeft, y, half - kGap, "Order From");
+    y += drawText(p, kLeft + half, y, half - kGap, "Delivery By");
     useFont(p, 9);
-    return y + 18 - top;
+    y += std::max(drawParty(p, kLeft, y, half - kGap, print.supplier),
+                  drawParty(p, kLeft + half, y, half - kGap, print.delivery)) +
+         6;
+    // The address line with phone and fax, each kept whole on a line where it fits.
+    const QStringList address = {text(c.ADD1), text(c.ADD2), text(c.ADD3),
+                                 "Phone " + text(phoneText(c.ACODE_1, c.PHONE_1)),
+                                 "Fax " + text(phoneText(c.ACODE_2, c.PHONE_2))};
+    y += drawText(p, kLeft, y, kRight - kLeft,
+                  joinedLines(p, address, "   ", kRight - kLeft).join('\n')) +
+         4;
+    y += drawDetailsBox(p, y, print.order) + 6;
+    useFont(p, kDetailPoints, true);
+    y += drawRow(p, y, print.columns);
+    p.drawLine(QPointF(kLeft, y + 1), QPointF(kRight, y + 1));
+    return y + 4 - top;
 }
 
-void drawOrderLine(QPainter& p, double top, const LineRecord& line) {
-    if (line.TYPE == documents::kTextLine) {
-        drawText(p, kLeft, top, 455, text(line.DETAILS.substr(0, 100)));
-    } else {
-        drawText(p, kLeft, top, 110, text(line.CODE));
-        drawText(p, kLeft + 115, top, 230, text(line.DESC));
-        drawText(p, kLeft + 345, top, 45, printedMoney(line.QTY, "@n-9.2"), true);
-        drawText(p, kLeft + 395, top, 60, printedMoney(line.UNIT), true);
-    }
-    if (line.TYPE != documents::kTextLine || line.TOTAL != 0)
-        drawText(p, kLeft + 460, top, kRight - kLeft - 460, printedMoney(line.TOTAL), true);
+Row orderLineRow(const Row& columns, const LineRecord& line) {
+    const QString total = line.TYPE == documents::kTextLine && line.TOTAL == 0
+                              ? QString()
+                              : printedMoney(line.TOTAL);
+    if (line.TYPE == documents::kTextLine)
+        return {span(columns[0], columns[3], text(line.DETAILS)), fill({columns[4]}, {total})[0]};
+    return fill(columns, {text(line.CODE), text(line.DESC), printedMoney(line.QTY, kQuantityPicture),
+                          printedMoney(line.UNIT), total});
 }
 
-void drawOrderFooter(QPainter& p, double top, int page, const OrderPrint& print) {
+void drawOrderFooter(QPainter& p, double top, int page, int pages, const OrderPrint& print) {
     useFont(p, 9);
     p.drawLine(QPointF(kLeft, top), QPointF(kRight, top));
-    const double labels = kRight - 200, values = kRight - 90;
-    drawText(p, labels, top + 4, 100, "Sub Total");
-    drawText(p, values, top + 4, 90, printedMoney(print.runningSubTotal), true);
-    if (print.order.TAXEXEMPT.empty()) drawText(p, labels, top + 17, 100, "GST");
-    drawText(p, values, top + 17, 90, printedMoney(print.order.TAX), true);
+    const double valueWidth = textWidth(p, widestAmount(kTotalPicture)) + 4;
+    const double values = kRight - valueWidth, labels = values - 70;
+    drawText(p, labels, top + 4, 66, "Sub Total");
+    drawText(p, values, top + 4, valueWidth, printedMoney(print.runningSubTotal, kTotalPicture),
+             true);
+    if (print.order.TAXEXEMPT.empty()) drawText(p, labels, top + 17, 66, "GST");
+    drawText(p, values, top + 17, valueWidth, printedMoney(print.order.TAX, kTotalPicture), true);
     useFont(p, 9, true);
-    drawText(p, labels, top + 30, 100, "Total ");
-    drawText(p, values, top + 30, 90, printedMoney(print.order.TOTAL), true);
+    drawText(p, labels, top + 30, 66, "Total ");
+    drawText(p, values, top + 30, valueWidth, printedMoney(print.order.TOTAL, kTotalPicture),
+             true);
     useFont(p, 8);
-    drawText(p, kLeft, top + 30, 100, "Page " + QString::number(page));
+    drawText(p, kLeft, top + 30, 120, pageText(page, pages));
 }
 
 } // namespace
@@ -149,15 +195,16 @@ ReportOutcome printOrder(std::int64_t docno, QPagedPaintDevice& device,
     print.logo = logoImage();
     ReportPages pages(
         device, [&print](QPainter& p, double top) { return drawOrderHeader(p, top, print); },
-        [&print](QPainter& p, double top, int page, bool) { drawOrderFooter(p, top, page, print); },
+        [&print](QPainter& p, double top, int page, int count) {
+            drawOrderFooter(p, top, page, count, print);
+        },
         46);
     return drawDocumentLines(
-        pages, lines, kLineHeight,
-        [&print](QPainter& p, double top, const LineRecord& line) {
-            print.runningSubTotal += line.TOTAL;
-            drawOrderLine(p, top, line);
+        pages, lines, kDetailPoints,
+        [&print](const QPainter&, const LineRecord& line) {
+            return orderLineRow(print.columns, line);
         },
-        progress);
+        [&print](const LineRecord& line) { print.runningSubTotal += line.TOTAL; }, progress);
 }
 
 } // namespace reports

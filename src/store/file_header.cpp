@@ -16,7 +16,26 @@ std::uint32_t bigEndian(const unsigned char* bytes, int count) {
     return value;
 }
 
+// Every data file starts with these 16 bytes, the end of the text included.
+constexpr char kMagic[] = "SQLite format 3";
+
+bool startsAsDataFile(const std::string& path) {
+    std::array<char, sizeof kMagic> start{};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(start.data(), start.size()) &&
+           std::memcmp(start.data(), kMagic, sizeof kMagic) == 0;
+}
+
 } // namespace
+
+bool isDataFile(const std::string& path) {
+    if (startsAsDataFile(path)) return true;
+    for (const std::string suffix : {"-journal", "-wal", "-shm"})
+        if (path.size() > suffix.size() && path.ends_with(suffix) &&
+            startsAsDataFile(path.substr(0, path.size() - suffix.size())))
+            return true;
+    return false;
+}
 
 Status checkFileHeader(const std::string& path) {
     std::error_code error;

@@ -12,4 +12,9 @@ namespace store {
 // for writing, so it is never overwritten.
 Status checkFileHeader(const std::string& path);
 
+// True when `path` is a data file of the store (whole or damaged, whatever its name)
+// or the journal that would restore one: a file that nothing but the store may
+// write, and no other writer may replace.
+bool isDataFile(const std::string& path);
+
 } // namespace store

@@ -7,6 +7,7 @@
 #include "documents/ui/estimate_windows.h"
 #include "frame/startup.h"
 #include "pricefile/app_paths.h"
+#include "pricefile/control_table.h"
 #include "pricefile/price_file.h"
 #include "pricefile/table_names.h"
 #include "reports/ui/print_procedures.h"
@@ -19,6 +20,8 @@
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +167,56 @@ private slots:
         coreui::ProcedureRegistry::instance().run("PrintPriceList", &frame, m_path);
         QCOMPARE(runtime::IniFile(core::appPaths().programIni).get("PrintOptions", "Sell2", ""),
                  std::string("0"));
+    }
+
+    void aPriceListToAnExistingFileAsksBeforeReplacingIt() {
+        const QString home = QString::fromStdString(m_dir.file("home"));
+        QDir().mkpath(home);
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.toUtf8());
+        const QString pdf = home + "/SHOP.pdf";
+        const auto writeOld = [&pdf] {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("an older print\n");
+        };
+        const auto readAll = [&pdf] {
+            QFile file(pdf);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        writeOld();
+        {
+            // Straight to the file, without the preview.
+            core::TableContext context;
+            core::OpenedTable<core::CtlRecord> ctl(context, core::systemTableName("CTL_FILE"),
+                                                   core::ctlLayout());
+            ctl.setKey(-1);
+            QVERIFY(ctl.next().ok());
+            ctl.record.OPTIONS.resize(50, ' ');
+            ctl.record.OPTIONS[49] = 'N';
+            QVERIFY(ctl.put().ok());
+        }
+        QWidget frame;
+        const auto printWithAnswer = [&frame, this](runtime::Button answer) {
+            runtime::ScriptedPresenter presenter;
+            presenter.answerNext(answer);
+            onNextModal([](QDialog* options) {
+                QVERIFY(options->findChild<QLabel*>("printerName")->text().endsWith("SHOP.pdf"));
+                QTest::mouseClick(
+                    options->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                    Qt::LeftButton);
+            });
+            coreui::ProcedureRegistry::instance().run("PrintPriceList", &frame, m_path);
+            QCOMPARE(presenter.shown().size(), std::size_t{1});
+            QVERIFY(presenter.shown()[0].text.find("SHOP.pdf already exists") !=
+                    std::string::npos);
+        };
+        printWithAnswer(runtime::No);
+        QCOMPARE(readAll(), QByteArray("an older print\n"));
+        printWithAnswer(runtime::Yes);
+        QVERIFY(readAll().startsWith("%PDF-"));
+        QVERIFY(QDir(home).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+        qputenv("HOME", oldHome);
     }
 };
 
