@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 using namespace documents;
@@ -340,6 +341,96 @@ TEST_F(DocumentTotalsTest, StationsAddingLinesAtOnceLeaveAHeaderOfAllTheLines) {
     const OrhRecord stored = storedOrder(order);
     EXPECT_EQ(printedCents(stored.TAX), tax);
     EXPECT_EQ(printedCents(stored.TOTAL), total + tax);
+}
+
+} // namespace
+
+namespace {
+
+// The numbers at the end of a line of pdftotext's layout ("1,234.56" as 123456 cents).
+std::vector<std::int64_t> trailingAmounts(const std::string& line) {
+    std::vector<std::int64_t> amounts;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+        std::string digits;
+        for (char c : word)
+            if (c != ',') digits += c;
+        const std::size_t dot = digits.find('.');
+        if (dot == std::string::npos || dot + 3 != digits.size() ||
+            digits.find_first_not_of("-0123456789.") != std::string::npos)
+            continue;
+        digits.erase(dot, 1);
+        amounts.push_back(std::stoll(digits));
+    }
+    return amounts;
+}
+
+// A 70-line estimate and order whose line amounts are worked out in fractions of a
+// cent (a tenth of a tax-inclusive price, discounts): the lines as printed add up to
+// the printed totals.
+TEST_F(DocumentTotalsTest, SeventyPrintedLinesAddUpToThePrintedTotalsToTheCent) {
+    constexpr int kLines = 70;
+    const EshRecord estimate = newEstimate();
+    OrhRecord order = newOrder();
+    {
+        core::OpenedTable<LineRecord> estimateLines(context, core::systemTableName("ESL_FILE"),
+                                                    eslLayout());
+        core::OpenedTable<LineRecord> orderLines(context, core::systemTableName("ORL_FILE"),
+                                                 orlLayout());
+        const auto ordered = partForOrder(priceFile, "P186");
+        for (int i = 1; i <= kLines; ++i) {
+            LineRecord line;
+            line.DOCNO = estimate.DOCNO;
+            line.TYPE = kPartsLine;
+            line.CODE = "C" + std::to_string(100 + i);
+            line.DESC = "PART " + line.CODE;
+            line.QTY = 1 + i % 3;
+            recalculateEstimateLine(line, {}, {0, 0, 10}, 7.33 + i * 1.37);
+            ASSERT_TRUE(addWithNextId(estimateLines, line).ok());
+            LineRecord ordered70 = partsLine(order, "P186", 1 + i % 4);
+            recalculatePartsLine(ordered70, ordered->part, ordered->prices, false,
+                                 3.17 + i * 0.731);
+            ASSERT_TRUE(addWithNextId(orderLines, ordered70).ok());
+        }
+    }
+    std::vector<LineRecord> lines;
+    ASSERT_TRUE(documentLines(context, "ORL_FILE", order.DOCNO, lines).ok());
+    std::int64_t orderTax = 0, orderTotal = 0;
+    for (const LineRecord& line : lines) {
+        orderTax += printedCents(line.TAX);
+        orderTotal += printedCents(line.TOTAL);
+    }
+    const OrhRecord storedOrderHeader = storedOrder(order);
+    EXPECT_EQ(printedCents(storedOrderHeader.TAX), orderTax);
+    EXPECT_EQ(printedCents(storedOrderHeader.TOTAL), orderTotal + orderTax);
+
+    const std::string pdf = dir.file("estimate.pdf");
+    ASSERT_EQ(testsupport::runCommand("cd '" + dir.path().string() + "' && " +
+                                      testsupport::cliProgram() + " --data '" +
+                                      dir.path().string() + "' print estimate " +
+                                      std::to_string(estimate.DOCNO.toScaled(0)) + " --pdf '" +
+                                      pdf + "' >/dev/null 2>&1"),
+              0);
+    std::string text;
+    ASSERT_EQ(testsupport::runCommand("pdftotext -layout '" + pdf + "' -", &text), 0);
+    std::istringstream printed(text);
+    std::int64_t lineTax = 0, lineTotal = 0, gst = -1, total = -1;
+    int printedLines = 0;
+    for (std::string line; std::getline(printed, line);) {
+        const auto amounts = trailingAmounts(line);
+        if (line.find("PART C") != std::string::npos && amounts.size() >= 2) {
+            lineTax += amounts[amounts.size() - 2];
+            lineTotal += amounts.back();
+            ++printedLines;
+        } else if (line.find("G.S.T.") != std::string::npos && !amounts.empty()) {
+            gst = amounts.back();
+        } else if (line.find("Total (Inc GST)") != std::string::npos && !amounts.empty()) {
+            total = amounts.back();
+        }
+    }
+    ASSERT_EQ(printedLines, kLines) << text;
+    EXPECT_EQ(lineTax, gst) << text;
+    EXPECT_EQ(lineTotal, total) << text;
 }
 
 } // namespace
