@@ -50,8 +50,7 @@ store::Status HeldOrderFile::append(const std::string& bytes) {
 }
 
 store::Status HeldOrderFile::undo() {
-    const int result =
-        m_existed ? ::truncate(m_path.c_str(), m_size) : ::unlink(m_path.c_str());
+    const int result = m_existed ? ::truncate(m_path.c_str(), m_size) : ::unlink(m_path.c_str());
     return result == 0 || (!m_existed && errno == ENOENT) ? store::Status{} : failed(m_path);
 }
 

@@ -19,7 +19,6 @@ constexpr int kPartsLinesStihl = 800;
 constexpr std::size_t kStihlPiece = 25;
 constexpr std::size_t kTerminatorWidth = 2;
 
-
 std::string blanks(std::size_t width) {
     return std::string(width, ' ');
 }

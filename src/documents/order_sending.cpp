@@ -89,11 +89,12 @@ std::optional<SendStop> writeIndustryOrder(const OrderForFile& order, const EdiT
     if (const store::Status written = industry.append(records); !written)
         return fileError("Error Adding to Order Transfer file\n" + written.text);
     if (auto stop = runRemoteTransmission(remote, file, last)) {
-        industry.undo();
+        if (const store::Status undone = industry.undo(); !undone) stop->text += "\n" + undone.text;
         return stop;
     }
     if (const store::Status removed = industry.remove(); !removed)
-        warning = removed.text + "\nRemove it before the next order is sent, or this one goes again.";
+        warning =
+            removed.text + "\nRemove it before the next order is sent, or this one goes again.";
     return std::nullopt;
 }
 
@@ -122,10 +123,9 @@ void transmit(core::TableContext& context, core::OpenedTable<OrhRecord>& orders,
     if (const store::Status read = readLines(context, order.header.DOCNO, order.lines); !read)
         return stopWith(outcome, fileError("Reading Order Lines File\n" + read.text));
     std::string warning;
-    const auto stop =
-        target.edi.ORDERFORMAT == kStihlFormat
-            ? writeStihlOrder(order, target, outcome.file)
-            : writeIndustryOrder(order, target, remote, last, outcome.file, warning);
+    const auto stop = target.edi.ORDERFORMAT == kStihlFormat
+                          ? writeStihlOrder(order, target, outcome.file)
+                          : writeIndustryOrder(order, target, remote, last, outcome.file, warning);
     if (stop) return stopWith(outcome, *stop);
     outcome.sent = true;
     orders.record.TRANSMITTED = 1;
@@ -197,7 +197,8 @@ std::optional<SendStop> runRemoteTransmission(const RemoteSettings& remote,
     for (const QString& file : filesWithExtension(orderFolder, "snd")) {
         const QString copy = file.left(file.lastIndexOf('.')) + ".old";
         if (!QFile::copy(folder.filePath(file), folder.filePath(copy)))
-            return SendStop{"FILE ERROR", "File Copy Error: " + folder.filePath(copy).toStdString()};
+            return SendStop{"FILE ERROR",
+                            "File Copy Error: " + folder.filePath(copy).toStdString()};
     }
     if (!QDir(QString::fromStdString(remote.folder)).exists()) return remoteNotFound();
     QProcess awapi;
@@ -238,7 +239,8 @@ std::vector<SendOutcome> sendOrders(core::TableContext& context,
         if (!read(docnos[i])) {
             outcomes.push_back({docnos[i], false, {}, "no such order", {}, false, false});
         } else if (orders.record.SUPPID != supplier) {
-            outcomes.push_back({docnos[i], false, {}, "not for the same supplier", {}, false, false});
+            outcomes.push_back(
+                {docnos[i], false, {}, "not for the same supplier", {}, false, false});
         } else {
             outcomes.push_back(sendOne(context, orders, answers, remote, last));
         }

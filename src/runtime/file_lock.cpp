@@ -19,8 +19,7 @@ struct flock byteOf(std::int64_t byte, short type) {
 
 } // namespace
 
-bool FileLock::take(const std::string& lockFile, std::int64_t byte, bool wait,
-                    std::string& error) {
+bool FileLock::take(const std::string& lockFile, std::int64_t byte, bool wait, std::string& error) {
     release();
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -127,8 +127,8 @@ TEST_F(SendOrdersTest, AnOrderWhoseFileDidNotGoStaysUnsentAndItsFileAsItWas) {
     const std::string sent = read("REMOTE/sent.dat");
     ASSERT_EQ(sent.size(), 23u + 2 * 128); // the header and the one parts line
     EXPECT_EQ(sent.substr(0, 23), "LEFT BY A STOPPED SEND\n");
-    EXPECT_EQ(sent.substr(23 + 38, 2 + 10 + 15), "OH" + std::string(10, ' ') + "101" +
-                                                     std::string(12, ' '));
+    EXPECT_EQ(sent.substr(23 + 38, 2 + 10 + 15),
+              "OH" + std::string(10, ' ') + "101" + std::string(12, ' '));
     EXPECT_FALSE(std::filesystem::exists(file));
 
     // A STIHL order without its dealer file: unsent too, and sent once the file is there.
@@ -167,6 +167,15 @@ TEST_F(SendOrdersTest, AnOrderFileThatIsNotSndIsNotHandedToTheSender) {
     EXPECT_EQ(read("REMOTE/awapi.log"), "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("OUT/OMCAORD.ORD")));
     EXPECT_EQ(states(), "101:10 102:00 103:00\n");
+
+    // A sender that reports a failure has not taken the order either.
+    sql("EDI-FILE.TPS", "UPDATE EDI_FILE SET EXTN = 'SND'");
+    write("REMOTE/awapi.exe", "#!/bin/sh\nexit 3\n");
+    out.clear();
+    EXPECT_EQ(run("send-orders 101", &out), 2);
+    EXPECT_EQ(out, "skipped 101 awapi.exe ended with code 3: the order was not handed over\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT/OMCAORD.SND")));
+    EXPECT_EQ(states(), "101:10 102:00 103:00\n");
 }
 
 // 8 stations at once, 3 rounds: each sends a STIHL order into STI/stihl.sti and an
@@ -177,7 +186,8 @@ TEST_F(SendOrdersTest, EightStationsSendingAtOnceLoseNoOrder) {
     write("STI/dealerfl.dbf", "D00042W1" + std::string(230, ' '));
     sql("NAM-FILE.TPS", "INSERT INTO NAM_FILE (ID, NAME) VALUES (2, 'STIHL')");
     sql("EDI-FILE.TPS", "INSERT INTO EDI_FILE (ID, PATH, NAME, DOT, EXTN, ORDERFORMAT) VALUES "
-                        "('2', '" + dir.file("STI") + "', 'X', '.', 'SND', 'STIHL')");
+                        "('2', '" +
+                            dir.file("STI") + "', 'X', '.', 'SND', 'STIHL')");
     sql("ORH-FILE.TPS", "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
                         "WHERE i < 47) INSERT INTO ORH_FILE (ID, DOCNO, DOCTYPE, SUPPID, "
                         "DELIVERYMETHOD) SELECT 10 + i, (CASE WHEN i < 24 THEN 201 + i ELSE "
@@ -214,7 +224,8 @@ TEST_F(SendOrdersTest, EightStationsSendingAtOnceLoseNoOrder) {
     const std::string sti = read("STI/stihl.sti");
     ASSERT_EQ(sti.size() % 40, 0u);
     for (std::size_t at = 0; at < sti.size(); at += 40)
-        if (sti.compare(at, 3, "OH0") == 0) stihl.insert(std::to_string(std::stoi(sti.substr(at + 19, 6))));
+        if (sti.compare(at, 3, "OH0") == 0)
+            stihl.insert(std::to_string(std::stoi(sti.substr(at + 19, 6))));
     const std::string sent = read("REMOTE/sent.dat");
     ASSERT_EQ(sent.size() % 128, 0u);
     for (std::size_t at = 0; at < sent.size(); at += 128)

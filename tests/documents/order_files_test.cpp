@@ -143,21 +143,31 @@ OrderForFile fullOrder() {
     return order;
 }
 
+// Records one after the other, each followed by `end`.
+std::string joined(const std::vector<std::string>& records, const std::string& end = "") {
+    std::string file;
+    for (const std::string& record : records)
+        file += record + end;
+    return file;
+}
+
 // The industry records of fullOrder() from the format's tables: the common part, the
 // header, the two delivery records, the lines; each followed by `end`.
-std::string industryRecordsOf(const OrhRecord& h, const std::string& add1,
-                              const std::string& add2, const std::string& signature,
-                              const std::string& end) {
-    const std::string common = "OMC " "ACC123    " "SECRET    " "261209" "130509" "OR";
-    return common + "OH" + pad("EX1", 10) + pad("123", 15) + pad("7", 2) + pad("ROAD", 20) + "S" +
-           " " + "3" + pad(signature, 30) + blanks(3) + "0001" + " " + end + //
-           common + "OI" + pad(add1, 40) + pad(add2, 40) + blanks(3) + "101 " + " " + end +
-           common + "OI" + pad(h.DEL_ADD3, 40) + pad("3550", 6) + blanks(37) + "102 " + " " + end +
-           common + "OL" + pad("AB-1", 20) + "00000000300" + "Y" + "N" + blanks(50) + "1001" +
-           " " + end + //
-           common + "OR" + pad("FIRST NOTE", 75) + blanks(8) + "9001" + " " + end + //
-           common + "OL" + pad("12345", 20) + "00000000250" + "Y" + "Y" + blanks(50) + "1003" +
-           "Y" + end;
+std::string industryRecordsOf(const OrhRecord& h, const std::string& add1, const std::string& add2,
+                              const std::string& signature, const std::string& end) {
+    const std::string common =
+        std::string("OMC ") + "ACC123    " + "SECRET    " + "261209" + "130509" + "OR";
+    return joined(
+        {
+            common + "OH" + pad("EX1", 10) + pad("123", 15) + pad("7", 2) + pad("ROAD", 20) + "S" +
+                " " + "3" + pad(signature, 30) + blanks(3) + "0001" + " ",
+            common + "OI" + pad(add1, 40) + pad(add2, 40) + blanks(3) + "101 " + " ",
+            common + "OI" + pad(h.DEL_ADD3, 40) + pad("3550", 6) + blanks(37) + "102 " + " ",
+            common + "OL" + pad("AB-1", 20) + "00000000300" + "Y" + "N" + blanks(50) + "1001 ",
+            common + "OR" + pad("FIRST NOTE", 75) + blanks(8) + "9001" + " ",
+            common + "OL" + pad("12345", 20) + "00000000250" + "Y" + "Y" + blanks(50) + "1003Y",
+        },
+        end);
 }
 
 const SecurityRecord kSecurity{"OMC", "ACC123", "SECRET"};
@@ -180,7 +190,7 @@ TEST(OrderFiles, TextIsWrittenInWindows1252CutAtCharacters) {
     OrderForFile order = fullOrder();
     OrhRecord& h = order.header;
     h.DEL_ADD1 = "12 RUE DE LA CÔTE";
-    h.DEL_ADD2 = std::string(39, 'A') + "ÔÉ";  // 41 characters: the cut falls between them
+    h.DEL_ADD2 = std::string(39, 'A') + "ÔÉ"; // 41 characters: the cut falls between them
     h.TAXSIGNATURE = "ŁUKASZ MÜLLER 🔧";       // Ł and the wrench have no Windows-1252 byte
     const std::string file =
         industryOrderFile(kSecurity, order, "", runtime::dayNumber(2026, 12, 9), kNine);
@@ -189,21 +199,25 @@ TEST(OrderFiles, TextIsWrittenInWindows1252CutAtCharacters) {
     EXPECT_EQ(file.size(), 6u * 128);
 
     const DealerRecord dealer{"D00042", "W1"};
-    h.DEL_ADD1 = "Müller Straße 12, Süd";    // 21 characters in a 25-character piece
+    h.DEL_ADD1 = "Müller Straße 12, Süd";     // 21 characters in a 25-character piece
     h.DEL_ADD2 = std::string(24, 'B') + "ÖX"; // cut after the Ö
     h.DEL_ADD3 = "CÔTE";
     h.DEL_PCODE = 3550;
     order.lines = {partsLine("ŁÓDŹ-1", 2), textLine("Zürich 🔧")};
     const std::string cust = "D00042";
+    // Octal escapes are Windows-1252 bytes: 374 u-umlaut, 337 sharp s, 326 O-umlaut,
+    // 324 O-circumflex, 323 O-acute.
     EXPECT_EQ(stihlOrderRecords(dealer, order),
-              "OH0" + cust + blanks(10) + "000123" + blanks(2) + "S" + blanks(7) + "0000 " +
-                  "OH1" + cust + pad("ROAD", 20) + blanks(6) + "0001 " + //
-                  "OI1" + cust + pad("M\xFCller Stra\xDF" "e 12, S\xFC" "d", 25) + " 0011 " +
-                  "OI2" + cust + std::string(24, 'B') + "\xD6" + " 0012 " + //
-                  "OI3" + cust + pad("C\xD4TE", 20) + blanks(5) + " 0013 " + //
-                  "OI4" + cust + "3550" + blanks(22) + "0014 " +             //
-                  "OL0" + cust + "000000000?\xD3" "D?-1" + "W1" + "00002" + blanks(4) + "0101 " +
-                  "OR1" + cust + pad("Z\xFCrich ?", 25) + " 0901 ");
+              joined({
+                  "OH0" + cust + blanks(10) + "000123" + blanks(2) + "S" + blanks(7) + "0000 ",
+                  "OH1" + cust + pad("ROAD", 20) + blanks(6) + "0001 ",
+                  "OI1" + cust + pad("M\374ller Stra\337e 12, S\374d", 25) + " 0011 ",
+                  "OI2" + cust + std::string(24, 'B') + "\326" + " 0012 ",
+                  "OI3" + cust + pad("C\324TE", 20) + blanks(5) + " 0013 ",
+                  "OI4" + cust + "3550" + blanks(22) + "0014 ",
+                  "OL0" + cust + "000000000?\323D?-1" + "W1" + "00002" + blanks(4) + "0101 ",
+                  "OR1" + cust + pad("Z\374rich ?", 25) + " 0901 ",
+              }));
 }
 
 TEST(OrderFiles, ASecurityFileIsReadAsATextRecord) {
@@ -216,9 +230,10 @@ TEST(OrderFiles, ASecurityFileIsReadAsATextRecord) {
     EXPECT_FALSE(readSecurityRecord(dir.file("SECURE.DAT"), error).has_value());
     EXPECT_NE(error.find("holds no record"), std::string::npos);
 
-    // A first line shorter than the record, ended by CR LF, in the suppliers' code page.
+    // A first line shorter than the record, ended by CR LF, in the suppliers' code page
+    // (octal 311: E-acute).
     std::ofstream(dir.file("SECURE.DAT"), std::ios::binary)
-        << "OMC ACC123    S\xC9" "CRET\r\nNEXT LINE\r\n";
+        << "OMC ACC123    S\311CRET\r\nNEXT\r\n";
     error.clear();
     const auto security = readSecurityRecord(dir.file("SECURE.DAT"), error);
     ASSERT_TRUE(security.has_value()) << error;
@@ -226,7 +241,7 @@ TEST(OrderFiles, ASecurityFileIsReadAsATextRecord) {
     EXPECT_EQ(security->accCode, "ACC123");
     EXPECT_EQ(security->password, "SÉCRET");
     EXPECT_EQ(industryOrderFile(*security, fullOrder(), "", 4, 0).substr(0, 38),
-              "OMC ACC123    S\xC9" "CRET    010101000000OR");
+              "OMC ACC123    S\311CRET    010101000000OR");
 
     std::ofstream(dir.file("SECURE.DAT"), std::ios::binary) << "OMC ACC123    SECRET";
     EXPECT_TRUE(readSecurityRecord(dir.file("SECURE.DAT"), error).has_value());

@@ -151,7 +151,8 @@ private slots:
             QVERIFY(row.part.CODE != "DEL1");
         QCOMPARE(window->browser().rows().size(), std::size(kCodes) - 1);
         QTest::qWait(50);
-        QVERIFY(window->window()->grab().save(testsupport::screenshot(m_dir, "right-click-delete.png")));
+        QVERIFY(window->window()->grab().save(
+            testsupport::screenshot(m_dir, "right-click-delete.png")));
         // A double click on AB4 opens it in the part form in change mode.
         QString formCode;
         whenOpened([&](QWidget* form) {
@@ -184,7 +185,8 @@ private slots:
         QCOMPARE(window->model()->rowCount(), 0); // every part is tagged now
         QCOMPARE(window->browser().taggedCount(), window->browser().priceFile().CAT.records());
         QTest::qWait(50); // laid out as the user sees it
-        QVERIFY(window->window()->grab().save(testsupport::screenshot(m_dir, "tag-all-untagged.png")));
+        QVERIFY(
+            window->window()->grab().save(testsupport::screenshot(m_dir, "tag-all-untagged.png")));
         QTest::mouseClick(window->button("showMode"), Qt::LeftButton); // showing all
         QTest::mouseClick(window->button("showMode"), Qt::LeftButton); // showing tagged
         const int tagged = window->model()->rowCount();

@@ -30,8 +30,8 @@ private:
 
     documents::OrhRecord storedOrder() {
         core::TableContext context;
-        core::OpenedTable<documents::OrhRecord> orders(
-            context, core::systemTableName("ORH_FILE"), documents::orhLayout());
+        core::OpenedTable<documents::OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
+                                                       documents::orhLayout());
         orders.record.DOCNO = runtime::Decimal::fromScaled(101, 0);
         orders.get(orders.key("K_DOCNO"));
         return orders.record;
@@ -48,8 +48,8 @@ private slots:
                                                     documents::ediLayout());
         edi.record = documents::EdiRecord{"1", m_dir.file("STI/"), "X", ".", "SND", "STIHL", ""};
         QVERIFY(edi.add().ok());
-        core::OpenedTable<documents::OrhRecord> orders(
-            context, core::systemTableName("ORH_FILE"), documents::orhLayout());
+        core::OpenedTable<documents::OrhRecord> orders(context, core::systemTableName("ORH_FILE"),
+                                                       documents::orhLayout());
         orders.record.ID = 1;
         orders.record.DOCNO = runtime::Decimal::fromScaled(101, 0);
         orders.record.DOCTYPE = documents::kOrderType;
