@@ -29,6 +29,18 @@ bool parse(const std::vector<std::string>& args, SendRequest& request) {
     return !request.docnos.empty();
 }
 
+// A message box's text on one line.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        const char shown = c == '\n' ? ' ' : c;
+        if (shown != ' ' || (!line.empty() && line.back() != ' ')) line += shown;
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 } // namespace
 
 int SendOrdersCommand::run(const std::vector<std::string>& args, Streams streams) {
@@ -42,17 +54,21 @@ int SendOrdersCommand::run(const std::vector<std::string>& args, Streams streams
     const documents::SendAnswers answers{[finalise](const auto&) { return finalise; },
                                          [retransmit](const auto&) { return retransmit; }};
     core::TableContext context;
-    int sent = 0;
+    int exitCode = kDone;
     for (const auto& outcome :
          documents::sendOrders(context, docnos, answers, documents::remoteSettings())) {
-        if (outcome.sent) {
-            ++sent;
+        if (outcome.sent)
             streams.out << "sent " << outcome.docno << ' ' << outcome.file << '\n';
-        } else {
-            streams.out << "skipped " << outcome.docno << ' ' << outcome.reason << '\n';
-        }
+        else
+            streams.out << "skipped " << outcome.docno << ' ' << oneLine(outcome.reason) << '\n';
+        if (outcome.sent && !outcome.reason.empty())
+            streams.err << outcome.docno << ": " << oneLine(outcome.reason) << '\n';
+        if (outcome.failed)
+            exitCode = kError;
+        else if (!outcome.sent && exitCode == kDone)
+            exitCode = kRefused;
     }
-    return sent > 0 ? kDone : kRefused;
+    return exitCode;
 }
 
 } // namespace cli

@@ -2,12 +2,11 @@
 
 #include "runtime/day_number.h"
 #include "runtime/picture.h"
+#include "runtime/text_encoding.h"
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace documents {
 namespace {
@@ -18,13 +17,7 @@ constexpr int kTextRecordsIndustry = 4;
 constexpr int kTextRecordsStihl = 9;
 constexpr int kPartsLinesStihl = 800;
 constexpr std::size_t kStihlPiece = 25;
-
-// `text` left-justified in `width`, cut or blank-padded.
-std::string field(const std::string& text, std::size_t width) {
-    std::string result = text.substr(0, width);
-    result.resize(width, ' ');
-    return result;
-}
+constexpr std::size_t kTerminatorWidth = 2;
 
 std::string blanks(std::size_t width) {
     return std::string(width, ' ');
@@ -38,6 +31,27 @@ std::string trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
+}
+
+// `text` in the files' code page, left-justified in `width` and cut or blank-padded
+// there: one byte per character, so a cut never falls inside one.
+std::string field(const std::string& text, std::size_t width) {
+    std::string result = runtime::fromUtf8(text, runtime::Encoding::Windows1252);
+    result.resize(width, ' ');
+    return result;
+}
+
+// What the suppliers' files hold, in the program's UTF-8.
+std::string fromFile(const std::string& bytes) {
+    return trimmed(runtime::toUtf8(bytes, runtime::Encoding::Windows1252));
+}
+
+// What ends each industry record: nothing, or the terminator in the record's last
+// two bytes, a one-character one after a blank, so that every record is 130 bytes
+// and still ends with its terminator.
+std::string recordEnd(const std::string& terminator) {
+    const std::string end = trimmed(terminator);
+    return end.empty() || end.size() == kTerminatorWidth ? end : " " + end;
 }
 
 std::string readBytes(const std::string& path, std::size_t count, std::string& error) {
@@ -81,16 +95,27 @@ std::string industryDelivery(const OrhRecord& h) {
 } // namespace
 
 std::optional<SecurityRecord> readSecurityRecord(const std::string& path, std::string& error) {
-    const std::string bytes = readBytes(path, kSecurityRecord, error);
-    if (!error.empty()) return std::nullopt;
-    return SecurityRecord{trimmed(bytes.substr(0, 4)), trimmed(bytes.substr(4, 10)),
-                          trimmed(bytes.substr(14, 10))};
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in) {
+        error = "cannot open " + path;
+        return std::nullopt;
+    }
+    if (!std::getline(in, line)) {
+        error = path + " holds no record";
+        return std::nullopt;
+    }
+    // A text record: its line, without its end, blank-padded to the record's length.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.resize(kSecurityRecord, ' ');
+    return SecurityRecord{fromFile(line.substr(0, 4)), fromFile(line.substr(4, 10)),
+                          fromFile(line.substr(14, 10))};
 }
 
 std::optional<DealerRecord> readDealerRecord(const std::string& path, std::string& error) {
     const std::string bytes = readBytes(path, kDealerRecord, error);
     if (!error.empty()) return std::nullopt;
-    return DealerRecord{bytes.substr(0, 6), bytes.substr(6, 2)};
+    return DealerRecord{fromFile(bytes.substr(0, 6)), fromFile(bytes.substr(6, 2))};
 }
 
 bool deliveryComplete(const OrhRecord& header) {
@@ -100,7 +125,7 @@ bool deliveryComplete(const OrhRecord& header) {
 std::string industryOrderFile(const SecurityRecord& security, const OrderForFile& order,
                               const std::string& terminator, std::int32_t date, int seconds) {
     const std::string common = commonPart(security, date, seconds);
-    const std::string end = trimmed(terminator);
+    const std::string end = recordEnd(terminator);
     std::string file = common + industryHeader(order.header) + end;
     if (deliveryComplete(order.header)) {
         const std::string delivery = industryDelivery(order.header);
@@ -142,7 +167,7 @@ std::string stihlOrderRecords(const DealerRecord& dealer, const OrderForFile& or
     for (const LineRecord& line : order.lines) {
         if (line.TYPE != kTextLine) {
             if (++parts > kPartsLinesStihl) continue;
-            std::string code = line.CODE.substr(0, 15);
+            std::string code = trimmed(field(line.CODE, 15));
             code.insert(0, 15 - code.size(), '0');
             records += "OL0" + cust + code + field(dealer.warehouse, 2) +
                        number(std::floor(line.QTY), "@n05") + blanks(4) + "0" +
@@ -159,30 +184,6 @@ std::string stihlOrderRecords(const DealerRecord& dealer, const OrderForFile& or
         }
     }
     return records;
-}
-
-store::Status writeOrderFile(const std::string& path, const std::string& bytes, bool append) {
-    const std::string temporary = path + ".part";
-    std::error_code error;
-    if (append && std::filesystem::exists(path, error)) {
-        std::filesystem::copy_file(path, temporary,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return store::makeStatus(store::kAccessDenied, path + ": " + error.message());
-    } else {
-        std::filesystem::remove(temporary, error);
-    }
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::app);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return store::makeStatus(store::kFileSystemError, "cannot write " + temporary);
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) return store::makeStatus(store::kFileSystemError, path + ": " + error.message());
-    return {};
 }
 
 } // namespace documents

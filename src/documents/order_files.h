@@ -1,7 +1,6 @@
 #pragma once
 
 #include "documents/document_tables.h"
-#include "store/status.h"
 
 #include <optional>
 #include <string>
@@ -40,9 +39,5 @@ std::string industryOrderFile(const SecurityRecord& security, const OrderForFile
 
 // The STIHL records of an order, 40 characters each, to append to "stihl.sti".
 std::string stihlOrderRecords(const DealerRecord& dealer, const OrderForFile& order);
-
-// Writes `bytes` to `path` (after what it holds when `append`) through a temporary
-// file renamed when complete, so a sender never picks up half a file.
-store::Status writeOrderFile(const std::string& path, const std::string& bytes, bool append);
 
 } // namespace documents

@@ -1,6 +1,7 @@
 #include "documents/order_sending.h"
 
 #include "documents/edi_suppliers.h"
+#include "documents/order_file_writer.h"
 #include "documents/order_files.h"
 #include "documents/order_lines.h"
 #include "pricefile/app_paths.h"
@@ -9,6 +10,7 @@
 #include "runtime/ini_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTime>
 #include <algorithm>
@@ -33,53 +35,103 @@ QStringList filesWithExtension(const std::string& folder, const QString& extensi
                    QDir::Name | QDir::IgnoreCase);
 }
 
-std::vector<LineRecord> linesOf(core::TableContext& context, const runtime::Decimal& docno) {
+// The order's lines in line order; a read error (a table held too long by another
+// station, say) stops the send rather than send a short order.
+store::Status readLines(core::TableContext& context, const runtime::Decimal& docno,
+                        std::vector<LineRecord>& found) {
     core::OpenedTable<LineRecord> lines(context, core::systemTableName("ORL_FILE"), orlLayout());
     lines.record.DOCNO = docno;
     lines.setKeyAt(lines.key("K_D_ID"));
-    std::vector<LineRecord> found;
-    while (lines.next() && lines.record.DOCNO == docno)
+    store::Status read;
+    while ((read = lines.next()) && lines.record.DOCNO == docno)
         found.push_back(lines.record);
-    return found;
+    return read.ok() || read.code == store::kNoMoreRecords ? store::Status{} : read;
 }
 
-// Writes the order in its supplier's format; empty when done, else why not.
-std::string writeOrder(const OrderForFile& order, const EdiTarget& target,
-                       const RemoteSettings& remote, bool last, std::string& file) {
+SendStop fileError(const std::string& text) {
+    return {"FILE ERROR", text};
+}
+
+std::optional<SendStop> writeStihlOrder(const OrderForFile& order, const EdiTarget& target,
+                                        std::string& file) {
     std::string error;
-    if (target.edi.ORDERFORMAT == kStihlFormat) {
-        const auto dealer = readDealerRecord(target.edi.PATH + "dealerfl.dbf", error);
-        if (!dealer) return "Stihl Dealer File Not Found: " + error;
-        file = target.edi.PATH + "stihl.sti";
-        const store::Status written = writeOrderFile(file, stihlOrderRecords(*dealer, order), true);
-        return written ? std::string() : written.text;
-    }
-    const auto security = readSecurityRecord(target.edi.PATH + "SECURE.DAT", error);
-    if (!security) return "Dealer Security File - " + error;
-    const int seconds = QTime::currentTime().msecsSinceStartOfDay() / 1000;
-    file = target.orderFile;
-    const store::Status written = writeOrderFile(
-        file, industryOrderFile(*security, order, target.edi.TERMINATOR, runtime::today(), seconds),
-        false);
-    if (!written) return "Error Adding to Order Transfer file: " + written.text;
-    if (!runRemoteTransmission(remote, target.edi.PATH, last, error)) return error;
-    std::error_code removed;
-    fs::remove(file, removed);
-    return removed ? file + ": " + removed.message() : std::string();
+    const std::string dealerFile = target.edi.PATH + "dealerfl.dbf";
+    const auto dealer = readDealerRecord(dealerFile, error);
+    if (!dealer)
+        return SendStop{"SECURITY FILE ERROR",
+                        (fs::exists(dealerFile) ? "Stihl Dealer Details Missing\n"
+                                                : "Stihl Dealer File Not Found \n") +
+                            std::string("Contact Stihl Support\n\n") + error};
+    HeldOrderFile stihl(target.edi.PATH + "stihl.sti");
+    file = stihl.path();
+    if (const store::Status held = stihl.hold(); !held) return fileError(held.text);
+    if (const store::Status written = stihl.append(stihlOrderRecords(*dealer, order)); !written)
+        return fileError("Error Adding to Order Transfer file\n" + written.text);
+    return std::nullopt;
 }
 
-// The order's state as the answers allow; empty when it may be sent, else why not.
+// Written, handed over and removed while held; a step that fails leaves the file as
+// it was, so that no order goes out later, with another, while marked unsent.
+std::optional<SendStop> writeIndustryOrder(const OrderForFile& order, const EdiTarget& target,
+                                           const RemoteSettings& remote, bool last,
+                                           std::string& file, std::string& warning) {
+    std::string error;
+    const auto security = readSecurityRecord(target.edi.PATH + "SECURE.DAT", error);
+    if (!security)
+        return fileError("Dealer Security File - " + error +
+                         "\nOrder/s Cannot be Processed and Sent     \n\nContact OMC Support");
+    HeldOrderFile industry(target.orderFile);
+    file = industry.path();
+    if (const store::Status held = industry.hold(); !held) return fileError(held.text);
+    const int seconds = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+    const std::string records =
+        industryOrderFile(*security, order, target.edi.TERMINATOR, runtime::today(), seconds);
+    if (const store::Status written = industry.append(records); !written)
+        return fileError("Error Adding to Order Transfer file\n" + written.text);
+    if (auto stop = runRemoteTransmission(remote, file, last)) {
+        if (const store::Status undone = industry.undo(); !undone) stop->text += "\n" + undone.text;
+        return stop;
+    }
+    if (const store::Status removed = industry.remove(); !removed)
+        warning =
+            removed.text + "\nRemove it before the next order is sent, or this one goes again.";
+    return std::nullopt;
+}
+
+// Finalises the order as the answers allow; empty when it may be sent, else why not.
 std::string readyToSend(OrhRecord& order, const SendAnswers& answers) {
     if (order.STATUS == 1 && order.TRANSMITTED == 1) {
         if (!answers.retransmit || !answers.retransmit(order)) return "already transmitted";
-    } else if (order.STATUS == 1) {
-        order.TRANSMITTED = 1;
-    } else {
+    } else if (order.STATUS != 1) {
         if (!answers.finalise || !answers.finalise(order)) return "not finalised";
         order.STATUS = 1;
-        order.TRANSMITTED = 1;
     }
     return {};
+}
+
+void stopWith(SendOutcome& outcome, const SendStop& stop) {
+    outcome.title = stop.title;
+    outcome.reason = stop.text;
+    outcome.failed = true;
+}
+
+// Writes the order's file and marks the order transmitted once it went.
+void transmit(core::TableContext& context, core::OpenedTable<OrhRecord>& orders,
+              const EdiTarget& target, const RemoteSettings& remote, bool last,
+              SendOutcome& outcome) {
+    OrderForFile order{orders.record, {}};
+    if (const store::Status read = readLines(context, order.header.DOCNO, order.lines); !read)
+        return stopWith(outcome, fileError("Reading Order Lines File\n" + read.text));
+    std::string warning;
+    const auto stop = target.edi.ORDERFORMAT == kStihlFormat
+                          ? writeStihlOrder(order, target, outcome.file)
+                          : writeIndustryOrder(order, target, remote, last, outcome.file, warning);
+    if (stop) return stopWith(outcome, *stop);
+    outcome.sent = true;
+    orders.record.TRANSMITTED = 1;
+    if (const store::Status marked = orders.put(); !marked)
+        warning = "It was sent but could not be marked transmitted: " + marked.text;
+    if (!warning.empty()) stopWith(outcome, fileError(warning));
 }
 
 SendOutcome sendOne(core::TableContext& context, core::OpenedTable<OrhRecord>& orders,
@@ -100,14 +152,21 @@ SendOutcome sendOne(core::TableContext& context, core::OpenedTable<OrhRecord>& o
         outcome.reason = "hazardous items cannot go by AIR";
         return outcome;
     }
-    if (const store::Status written = orders.put(); !written) {
-        outcome.reason = written.text;
+    if (const store::Status finalised = orders.put(); !finalised) {
+        stopWith(outcome, fileError(finalised.text));
         return outcome;
     }
-    const OrderForFile order{orders.record, linesOf(context, orders.record.DOCNO)};
-    outcome.reason = writeOrder(order, *target, remote, last, outcome.file);
-    outcome.sent = outcome.reason.empty();
+    transmit(context, orders, *target, remote, last, outcome);
     return outcome;
+}
+
+bool isSendFile(const std::string& file) {
+    return QFileInfo(QString::fromStdString(file)).suffix().compare("snd", Qt::CaseInsensitive) ==
+           0;
+}
+
+SendStop remoteNotFound() {
+    return {"ABL Program Error", "ABL Remote Program Not Found \nABRemote Cannot be started"};
 }
 
 } // namespace
@@ -123,39 +182,40 @@ RemoteSettings remoteSettings() {
     return settings;
 }
 
-bool runRemoteTransmission(const RemoteSettings& remote, const std::string& orderFolder, bool last,
-                           std::string& error) {
-    QDir folder(QString::fromStdString(orderFolder));
+std::optional<SendStop> runRemoteTransmission(const RemoteSettings& remote,
+                                              const std::string& orderFile, bool last) {
+    // awapi.exe is told which file to send; it takes only ".SND" files.
+    if (!isSendFile(orderFile))
+        return SendStop{"PROCESS ERROR", orderFile +
+                                             " is not a .SND file: the remote sender takes only "
+                                             ".SND files, so the order was not sent"};
+    const QFileInfo order(QString::fromStdString(orderFile));
+    QDir folder = order.absoluteDir();
+    const std::string orderFolder = withSlash(folder.path().toStdString());
     for (const QString& old : filesWithExtension(orderFolder, "old"))
         folder.remove(old);
-    const QStringList sendFiles = filesWithExtension(orderFolder, "snd");
-    for (const QString& file : sendFiles) {
+    for (const QString& file : filesWithExtension(orderFolder, "snd")) {
         const QString copy = file.left(file.lastIndexOf('.')) + ".old";
-        if (!QFile::copy(folder.filePath(file), folder.filePath(copy))) {
-            error = "File Copy Error: " + folder.filePath(copy).toStdString();
-            return false;
-        }
+        if (!QFile::copy(folder.filePath(file), folder.filePath(copy)))
+            return SendStop{"FILE ERROR",
+                            "File Copy Error: " + folder.filePath(copy).toStdString()};
     }
-    if (!QDir(QString::fromStdString(remote.folder)).exists()) {
-        error = "ABL Remote Program Not Found \nABRemote Cannot be started";
-        return false;
-    }
-    const QString lastSend = sendFiles.isEmpty() ? QString() : sendFiles.back();
+    if (!QDir(QString::fromStdString(remote.folder)).exists()) return remoteNotFound();
     QProcess awapi;
     awapi.setWorkingDirectory(QString::fromStdString(remote.folder));
     awapi.start(QString::fromStdString(remote.folder) + "awapi.exe",
-                {"/r", "OMCLink", "P&A_ORDER",
-                 "A:" + QString::fromStdString(orderFolder) + lastSend + "+DATA+128",
+                {"/r", "OMCLink", "P&A_ORDER", "A:" + order.filePath() + "+DATA+128",
                  remote.testMode ? "E:*TSTORD" : "E:*ORDER"});
-    if (!awapi.waitForStarted() || !awapi.waitForFinished(-1)) {
-        error = "ABL Remote Program Not Found \nABRemote Cannot be started";
-        return false;
-    }
+    if (!awapi.waitForStarted() || !awapi.waitForFinished(-1)) return remoteNotFound();
+    if (awapi.exitStatus() != QProcess::NormalExit || awapi.exitCode() != 0)
+        return SendStop{"ABL Program Error", "awapi.exe ended with code " +
+                                                 std::to_string(awapi.exitCode()) +
+                                                 ": the order was not handed over"};
     std::this_thread::sleep_for(std::chrono::seconds(remote.waitSeconds));
     if (last)
         QProcess::startDetached(QString::fromStdString(remote.folder) + "AWLOADER.EXE",
                                 {"/C", "/E-"}, QString::fromStdString(remote.folder));
-    return true;
+    return std::nullopt;
 }
 
 std::vector<SendOutcome> sendOrders(core::TableContext& context,
@@ -177,9 +237,10 @@ std::vector<SendOutcome> sendOrders(core::TableContext& context,
     for (std::size_t i = 0; i < docnos.size(); ++i) {
         const bool last = i + 1 == docnos.size();
         if (!read(docnos[i])) {
-            outcomes.push_back({docnos[i], false, {}, "no such order", false});
+            outcomes.push_back({docnos[i], false, {}, "no such order", {}, false, false});
         } else if (orders.record.SUPPID != supplier) {
-            outcomes.push_back({docnos[i], false, {}, "not for the same supplier", false});
+            outcomes.push_back(
+                {docnos[i], false, {}, "not for the same supplier", {}, false, false});
         } else {
             outcomes.push_back(sendOne(context, orders, answers, remote, last));
         }

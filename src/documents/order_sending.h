@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,27 +27,36 @@ struct RemoteSettings {
 // From the program INI file: [MAIN] ABREMOTE, [Orders] TestOrders and RemoteWaitSeconds.
 RemoteSettings remoteSettings();
 
+// Why a send stopped, as the message box shows it.
+struct SendStop {
+    std::string title, text;
+};
+
 struct SendOutcome {
     std::int64_t docno = 0;
     bool sent = false;
     std::string file;       // the order file written
-    std::string reason;     // why it was not sent
+    std::string reason;     // why it was not sent, or what went wrong after it was
+    std::string title;      // the title `reason` is shown under
+    bool failed = false;    // a file, program or table failed: not a refusal
     bool hazardous = false; // stopped by the hazardous-goods check: set back to open
 };
 
 // Sends orders `docnos` (the tag list in order; the last one names the supplier
-// the others must share; a single order is sent on its own): each is finalised and
-// marked transmitted as the answers allow, checked for hazardous goods by air, and
-// written in its supplier's format; industry-format files go through the remote
-// programs, whose loader starts once after the last order.
+// the others must share; a single order is sent on its own): each is finalised as
+// the answers allow, checked for hazardous goods by air, and written in its
+// supplier's format; industry-format files go through the remote programs, whose
+// loader starts once after the last order. An order is marked transmitted only once
+// its file was written whole (and, for the industry format, handed over); a send
+// that stops leaves it finalised but unsent, and its order file as it was.
 std::vector<SendOutcome> sendOrders(core::TableContext& context,
                                     const std::vector<std::int64_t>& docnos,
                                     const SendAnswers& answers, const RemoteSettings& remote);
 
-// The remote transmission of the order files in `orderFolder`: old copies renewed,
-// awapi.exe run and waited for, and the loader started when `last`. False with the
-// reason in `error`.
-bool runRemoteTransmission(const RemoteSettings& remote, const std::string& orderFolder, bool last,
-                           std::string& error);
+// The remote transmission of `orderFile`, a ".SND" file: the folder's old copies
+// renewed, awapi.exe run on it and waited for, and the loader started when `last`.
+// Why not, when it was not handed over.
+std::optional<SendStop> runRemoteTransmission(const RemoteSettings& remote,
+                                              const std::string& orderFile, bool last);
 
 } // namespace documents

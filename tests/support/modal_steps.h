@@ -1,7 +1,9 @@
 #pragma once
 
 // What the window tests share: acting on the modal window the next call opens, and
-// finding a window's buttons by name.
+// finding a window's buttons by name, saving its picture.
+
+#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +21,12 @@ inline void onNextModal(std::function<void(QDialog*)> step) {
         QVERIFY(dialog);
         step(dialog);
     });
+}
+
+// Window pictures go to $PRICEDEX_SCREENSHOTS when set (to look at them), else to `dir`.
+inline QString screenshot(const TempDir& dir, const char* name) {
+    const QString folder = qEnvironmentVariable("PRICEDEX_SCREENSHOTS");
+    return folder.isEmpty() ? QString::fromStdString(dir.file(name)) : folder + "/" + name;
 }
 
 inline QPushButton* buttonOf(QWidget* window, const char* name) {

@@ -54,11 +54,15 @@ std::vector<std::int64_t> sendAndReport(core::TableContext& context,
     std::vector<std::int64_t> stopped;
     for (const auto& outcome :
          documents::sendOrders(context, docnos, sendQuestions(), documents::remoteSettings())) {
-        if (outcome.sent) continue;
-        runtime::showMessage(
-            {outcome.hazardous ? "EXCESS WEIGHT" : "PROCESS ERROR",
-             "ORDER No. " + std::to_string(outcome.docno) + " was not sent: " + outcome.reason,
-             runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+        if (outcome.reason.empty()) continue;
+        const std::string title = outcome.hazardous       ? "EXCESS WEIGHT"
+                                  : outcome.title.empty() ? "PROCESS ERROR"
+                                                          : outcome.title;
+        runtime::showMessage({title,
+                              "ORDER No. " + std::to_string(outcome.docno) +
+                                  (outcome.sent ? " was sent. " : " was not sent: ") +
+                                  outcome.reason,
+                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
         if (outcome.hazardous) stopped.push_back(outcome.docno);
     }
     return stopped;

@@ -16,6 +16,7 @@
 #include "frame/ui/catalogue_procedures.h"
 #include "frame/ui/main_app_frame.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -68,12 +69,6 @@ void onRow(QTableView* list, int row, Mouse action, Qt::MouseButton button = Qt:
         QTest::mouseDClick(window, button, modifiers, at);
     else
         QTest::mouseClick(window, button, modifiers, at);
-}
-
-// Window pictures go to $PRICEDEX_SCREENSHOTS when set (to look at them), else to `dir`.
-QString screenshot(const testsupport::TempDir& dir, const char* name) {
-    const QString folder = qEnvironmentVariable("PRICEDEX_SCREENSHOTS");
-    return folder.isEmpty() ? QString::fromStdString(dir.file(name)) : folder + "/" + name;
 }
 
 std::string codeOf(coreui::MainDisplayScreen* window) {
@@ -156,7 +151,8 @@ private slots:
             QVERIFY(row.part.CODE != "DEL1");
         QCOMPARE(window->browser().rows().size(), std::size(kCodes) - 1);
         QTest::qWait(50);
-        QVERIFY(window->window()->grab().save(screenshot(m_dir, "right-click-delete.png")));
+        QVERIFY(window->window()->grab().save(
+            testsupport::screenshot(m_dir, "right-click-delete.png")));
         // A double click on AB4 opens it in the part form in change mode.
         QString formCode;
         whenOpened([&](QWidget* form) {
@@ -189,7 +185,8 @@ private slots:
         QCOMPARE(window->model()->rowCount(), 0); // every part is tagged now
         QCOMPARE(window->browser().taggedCount(), window->browser().priceFile().CAT.records());
         QTest::qWait(50); // laid out as the user sees it
-        QVERIFY(window->window()->grab().save(screenshot(m_dir, "tag-all-untagged.png")));
+        QVERIFY(
+            window->window()->grab().save(testsupport::screenshot(m_dir, "tag-all-untagged.png")));
         QTest::mouseClick(window->button("showMode"), Qt::LeftButton); // showing all
         QTest::mouseClick(window->button("showMode"), Qt::LeftButton); // showing tagged
         const int tagged = window->model()->rowCount();
