@@ -33,7 +33,8 @@ public:
         : FormDialog(context, table, request, "UpdateEDI_File", parent), m_suppliers(context) {
         setWindowTitle("Update Records...");
         auto* form = new QFormLayout;
-        m_supplier = coreui::textEntry("supplier", 6);
+        // Wide enough for a supplier's name, which is looked up.
+        m_supplier = coreui::textEntry("supplier", 35);
         m_supplierName = new QLabel;
         auto* choose = new QPushButton("Supplier >");
         choose->setObjectName("chooseSupplier");

@@ -133,7 +133,7 @@ private:
         m_number = new QLabel;
         m_number->setObjectName("number");
         m_date = coreui::textEntry("date", 10);
-        m_customer = coreui::textEntry("customer", 10);
+        m_customer = coreui::textEntry("customer", 35); // a code, or a name to look up
         m_customerName = new QLabel;
         m_customerName->setObjectName("customerName");
         m_description = coreui::textEntry("description", 40);
