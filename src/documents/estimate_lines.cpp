@@ -1,5 +1,6 @@
 #include "documents/estimate_lines.h"
 
+#include "documents/document_totals.h"
 #include "documents/order_lines.h"
 #include "documents/tagged_lines.h"
 #include "pricefile/price_file.h"
@@ -31,8 +32,8 @@ void recalculateEstimateLine(LineRecord& line, const core::CatRecord& part,
     if (line.NOCHARGE == 1) line.UNIT = 0;
     const double net = line.UNIT - line.DISC / 100 * line.UNIT;
     const double netExTax = net * 100 / (100 + prices.taxRate);
-    line.TAX = (net - netExTax) * line.QTY;
-    line.TOTAL = net * line.QTY;
+    line.TAX = cents((net - netExTax) * line.QTY);
+    line.TOTAL = cents(net * line.QTY);
     if (const OrderSpare spare = orderSpare(part.SPARE); spare.weightKg)
         line.WEIGHT = *spare.weightKg * line.QTY;
     line.HAZARDOUS = part.SPARE.empty() ? std::string() : part.SPARE.substr(0, 1);

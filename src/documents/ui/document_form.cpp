@@ -77,7 +77,7 @@ DocumentFormLines::DocumentFormLines(core::TableContext& context, DocumentFormKi
     m_print = addButton("&Print", "print", [this] { print(m_docno); });
     m_subTotal = amount("subTotal");
     m_tax = amount("taxTotal");
-    m_total = amount("total");
+    m_total = amount(m_kind.totalName);
     m_totals->addWidget(new QLabel("Sub Total (ex GST)"));
     m_totals->addWidget(m_subTotal);
     m_totals->addWidget(new QLabel("GST Total"));

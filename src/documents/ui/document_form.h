@@ -26,6 +26,7 @@ struct DocumentFormKind {
     QString partsCaption, textCaption;
     bool functionKeys;      // F2 adds a text line, F3 a parts line (estimates)
     QString printProcedure; // "PrintOrder", "PrintEstimate"
+    const char* totalName;  // object name of the total shown: "orderTotal", ...
 };
 
 // The lines part of a document form, the same for orders and estimates: the list of

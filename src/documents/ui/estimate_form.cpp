@@ -2,6 +2,7 @@
 
 #include "documents/document_contacts.h"
 #include "documents/document_numbers.h"
+#include "documents/document_totals.h"
 #include "documents/document_types.h"
 #include "documents/estimate_lines.h"
 #include "documents/ui/date_pick.h"
@@ -46,7 +47,8 @@ const DocumentFormKind kEstimateForm{"UpdateEstimates",
                                      "&Parts-F3",
                                      "&Text-F2",
                                      true,
-                                     "PrintEstimate"};
+                                     "PrintEstimate",
+                                     "estimateTotal"};
 
 // "Update Estimate Record": the estimate header and its lines.
 class EstimateForm : public DocumentHeaderForm<EshRecord> {
@@ -120,10 +122,10 @@ protected:
                                                     m_tagged, added);
     }
     void linesRefreshed() override {
-        EshRecord& e = form().record();
-        double subTotal = 0;
-        if (documents::recalculateEstimateTotals(m_context, e, subTotal))
-            lines().showTotals(subTotal, e.TOTAL_TAX, e.DOCTOTAL);
+        // The stored header followed its lines: its totals join the user's entries.
+        form().followStored(documents::takeEstimateTotals);
+        const EshRecord& e = form().record();
+        lines().showTotals(e.DOCTOTAL - e.TOTAL_TAX, e.TOTAL_TAX, e.DOCTOTAL);
     }
 
 private:

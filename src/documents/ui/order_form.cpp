@@ -4,6 +4,7 @@
 #include "documents/delivery_address.h"
 #include "documents/document_contacts.h"
 #include "documents/document_numbers.h"
+#include "documents/document_totals.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
 #include "documents/ui/document_form.h"
@@ -63,8 +64,8 @@ bool passesAirChecks(const OrhRecord& order) {
 }
 
 const DocumentFormKind kOrderForm{
-    "UpdateORH_FILE", "ORL_FILE", true,  false,       {"", "Code", "Desc", "Qty", "Unit", "Total"},
-    " &Parts",        "  &Text",  false, "PrintOrder"};
+    "UpdateORH_FILE", "ORL_FILE", true,  false,        {"", "Code", "Desc", "Qty", "Unit", "Total"},
+    " &Parts",        "  &Text",  false, "PrintOrder", "orderTotal"};
 
 // "Update the ORH_FILE File": the order header and its lines.
 class OrderForm : public DocumentHeaderForm<OrhRecord> {
@@ -145,10 +146,10 @@ protected:
                                             added);
     }
     void linesRefreshed() override {
-        OrhRecord& order = form().record();
-        double subTotal = 0;
-        if (documents::recalculateOrderTotals(m_context, order, subTotal))
-            lines().showTotals(subTotal, order.TAX, order.TOTAL);
+        // The stored header followed its lines: its totals join the user's entries.
+        form().followStored(documents::takeOrderTotals);
+        const OrhRecord& order = form().record();
+        lines().showTotals(order.TOTAL - order.TAX, order.TAX, order.TOTAL);
         showFlags();
     }
     // After a parts line the order is checked for air freight again: hazardous goods
