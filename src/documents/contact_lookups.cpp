@@ -22,6 +22,14 @@ NamRecord supplierRecord(core::TableContext& context, const std::string& supplie
     return names.get(names.key("K_ID")) ? names.record : NamRecord{};
 }
 
+std::optional<std::string> nameAndAddressCode(core::TableContext& context,
+                                              const std::string& name) {
+    core::OpenedTable<NamRecord> names(context, core::systemTableName("NAM_FILE"), namLayout());
+    names.record.NAME = name;
+    if (name.empty() || !names.get(names.key("K_NAME"))) return std::nullopt;
+    return std::to_string(names.record.ID);
+}
+
 std::optional<CusRecord> customerRecord(core::TableContext& context, const std::string& id) {
     const int number = std::atoi(id.c_str());
     if (number <= 0) return std::nullopt;

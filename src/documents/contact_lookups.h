@@ -17,6 +17,10 @@ std::optional<PcdRecord> findPostCode(core::TableContext& context, const std::st
 // Lists that show a supplier on every row keep NAM_FILE open in `context` meanwhile.
 NamRecord supplierRecord(core::TableContext& context, const std::string& supplierId);
 
+// The identifier (as digits) of the name-and-address record named `name`, found
+// without regard to case; nullopt when there is none.
+std::optional<std::string> nameAndAddressCode(core::TableContext& context, const std::string& name);
+
 // The customer with identifier `id` (digits); nullopt when there is none.
 std::optional<CusRecord> customerRecord(core::TableContext& context, const std::string& id);
 

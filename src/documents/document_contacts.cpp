@@ -2,6 +2,10 @@
 
 #include "documents/contact_lookups.h"
 #include "linked/export_settings.h"
+#include "linked/linked_stock.h"
+#include "pricefile/table_names.h"
+
+#include <QString>
 
 namespace documents {
 
@@ -22,6 +26,24 @@ const DocumentContact& DocumentContacts::find(const std::string& id) {
         supplier = {true, name.NAME, name.ADD2, name.CITY};
     }
     return m_known[id] = supplier;
+}
+
+std::optional<std::string> DocumentContacts::codeByName(const std::string& name) {
+    const QString wanted = QString::fromStdString(name).trimmed();
+    if (wanted.isEmpty()) return std::nullopt;
+    if (m_linkedFiles) {
+        std::vector<linked::CreditorRow> rows;
+        const linked::LinkedFile file =
+            m_kind == Suppliers ? linked::LinkedFile::ACR : linked::LinkedFile::ADB;
+        if (!linked::contacts(*m_linkedFiles, file, linked::CreditorOrder::Name, rows))
+            return std::nullopt;
+        for (const auto& row : rows)
+            if (QString::fromStdString(row.name).trimmed().compare(wanted, Qt::CaseInsensitive) ==
+                0)
+                return row.code;
+        return std::nullopt;
+    }
+    return nameAndAddressCode(m_context, wanted.toStdString());
 }
 
 } // namespace documents

@@ -25,6 +25,9 @@ public:
     explicit DocumentContacts(core::TableContext& context, Kind kind = Suppliers);
     bool fromLinkedProgram() const { return m_linkedFiles.has_value(); }
     const DocumentContact& find(const std::string& id);
+    // The code of the contact named `name` (case-blind, whole name); nullopt when no
+    // contact has that name.
+    std::optional<std::string> codeByName(const std::string& name);
 
 private:
     core::TableContext& m_context;

@@ -1,6 +1,7 @@
 #include "documents/estimate_lines.h"
 
 #include "documents/document_totals.h"
+#include "documents/order_lines.h"
 #include "documents/tagged_lines.h"
 #include "pricefile/price_file.h"
 #include "pricing/price_calculator.h"
@@ -28,10 +29,13 @@ std::optional<EstimatedPart> partForEstimate(const std::string& priceFile,
 void recalculateEstimateLine(LineRecord& line, const core::CatRecord& part,
                              const EstimatePrices& prices, double chosenUnit) {
     line.UNIT = chosenUnit >= kSmallestChosenUnit ? chosenUnit : prices.sell1Inc;
+    if (line.NOCHARGE == 1) line.UNIT = 0;
     const double net = line.UNIT - line.DISC / 100 * line.UNIT;
     const double netExTax = net * 100 / (100 + prices.taxRate);
     line.TAX = cents((net - netExTax) * line.QTY);
     line.TOTAL = cents(net * line.QTY);
+    if (const OrderSpare spare = orderSpare(part.SPARE); spare.weightKg)
+        line.WEIGHT = *spare.weightKg * line.QTY;
     line.HAZARDOUS = part.SPARE.empty() ? std::string() : part.SPARE.substr(0, 1);
 }
 

@@ -106,7 +106,10 @@ TransferOutcome transferEstimate(core::TableContext& context, const EshRecord& e
     TransferStock stock(context, priceFile, link);
     const std::int64_t job =
         linked::nextLinkedDocumentNumber(link.files, linked::LinkedDocument::Job, outcome.error);
-    if (job == 0) return outcome;
+    if (job == 0) {
+        outcome.errorTitle = kControlFileErrorTitle;
+        return outcome;
+    }
     store::Transaction transaction({&files.vh->dataFile(), &files.bkh->dataFile(),
                                     &files.bkl->dataFile(), &files.astk->dataFile()});
     store::Status status = transaction.status();

@@ -78,7 +78,10 @@ TransferOutcome transferOrder(core::TableContext& context, const OrhRecord& orde
     const std::string supplier = creditor ? creditor->code : std::string();
     const std::int64_t number =
         linked::nextLinkedDocumentNumber(link.files, linked::LinkedDocument::Order, outcome.error);
-    if (number == 0) return outcome;
+    if (number == 0) {
+        outcome.errorTitle = kControlFileErrorTitle;
+        return outcome;
+    }
     store::Transaction transaction(
         {&files.aorh->dataFile(), &files.aorl->dataFile(), &files.astk->dataFile()});
     store::Status status = transaction.status();

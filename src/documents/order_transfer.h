@@ -9,12 +9,18 @@
 
 namespace documents {
 
+// The title of a failure to number the document in the linked program's control file.
+inline constexpr const char* kControlFileErrorTitle = "FILE ERROR";
+
 struct TransferOutcome {
     std::int64_t linkedNumber = 0; // the order number the linked program gave it
     long long lines = 0;           // order lines written
     long long stockAdded = 0;      // parts added to the linked program's stock first
     bool cancelled = false;        // stopped by the user: nothing was written
     std::string error;             // why nothing was written; empty when it went over
+    // The title the error is shown under: the linked program's control file failing
+    // is a file error, anything else stops the process.
+    std::string errorTitle = "PROCESS ERROR";
 };
 
 // Called with the lines done and the whole-number percentage; false cancels.

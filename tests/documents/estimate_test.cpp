@@ -11,6 +11,7 @@
 #include "runtime/messages.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace documents;
@@ -148,6 +149,20 @@ TEST_F(EstimateTest, ATransferMakesAJobAndTheGeneralWorkVehicleOnce) {
     const TransferOutcome refused = transferEstimate(context, estimate, {}, active(), {});
     EXPECT_NE(refused.error.find("Unable to Get KRV Cust Record |"), std::string::npos);
     EXPECT_EQ(open(LinkedFile::BKH)->table().records(), 2);
+}
+
+TEST_F(EstimateTest, AControlFileThatCannotBeReadIsAFileError) {
+    const TransferOutcome refused = [this] {
+        std::filesystem::remove(active().files.path(LinkedFile::ACTL));
+        return transferEstimate(context, estimate, {}, active(), {});
+    }();
+    EXPECT_NE(refused.error.find("Error Reading KORVO Control File |"), std::string::npos);
+    EXPECT_EQ(refused.errorTitle, "FILE ERROR");
+    EXPECT_EQ(refused.linkedNumber, 0);
+    EXPECT_EQ(open(LinkedFile::BKH)->table().records(), 0);
+    // Any other failure stops the process.
+    estimate.CUSTID = "NOBODY";
+    EXPECT_EQ(transferEstimate(context, estimate, {}, active(), {}).errorTitle, "PROCESS ERROR");
 }
 
 } // namespace

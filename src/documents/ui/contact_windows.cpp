@@ -59,7 +59,7 @@ std::optional<T> runBrowse(QWidget* parent, const ContactTable<T>& contacts,
     return table.record;
 }
 
-std::optional<NamRecord> browseNames(QWidget* parent, bool selecting) {
+std::optional<NamRecord> browseNames(QWidget* parent, bool selecting, const QString& at = {}) {
     return runBrowse<NamRecord>(
         parent, {"NAM_FILE", documents::namLayout},
         {"BrowseNAM_FILE",
@@ -71,7 +71,7 @@ std::optional<NamRecord> browseNames(QWidget* parent, bool selecting) {
           textColumn("Phone", &NamRecord::PHONE), textColumn("Fax", &NamRecord::FAX),
           textColumn("Other", &NamRecord::OTHER)},
          {}},
-        selecting);
+        selecting, at);
 }
 
 std::optional<CusRecord> browseCustomers(QWidget* parent, bool selecting) {
@@ -124,8 +124,9 @@ void registerContactProcedures() {
                  [](QWidget* frame, const QString&) { browseCustomers(frame, false); });
     registry.add("BrowsePCD_FILE",
                  [](QWidget* frame, const QString&) { browsePostCodes(frame, false, {}); });
-    registry.addLookup("SelectNAM_FILE", [](QWidget* parent, const QString&) {
-        return chosen(browseNames(parent, true));
+    // Given a name, the list starts there.
+    registry.addLookup("SelectNAM_FILE", [](QWidget* parent, const QString& at) {
+        return chosen(browseNames(parent, true, at));
     });
     registry.addLookup("SelectCUS_FILE", [](QWidget* parent, const QString&) {
         return chosen(browseCustomers(parent, true));

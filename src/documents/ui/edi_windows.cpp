@@ -1,7 +1,9 @@
 #include "documents/ui/edi_windows.h"
 
 #include "documents/contact_lookups.h"
+#include "documents/document_contacts.h"
 #include "documents/edi_suppliers.h"
+#include "documents/ui/supplier_choice.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/procedure_registry.h"
@@ -28,15 +30,17 @@ class EdiForm : public coreui::FormDialog<EdiRecord> {
 public:
     EdiForm(core::TableContext& context, core::OpenedTable<EdiRecord>& table,
             core::FormRequest request, QWidget* parent)
-        : FormDialog(context, table, request, "UpdateEDI_File", parent), m_context(context) {
+        : FormDialog(context, table, request, "UpdateEDI_File", parent), m_suppliers(context) {
         setWindowTitle("Update Records...");
         auto* form = new QFormLayout;
-        m_supplier = coreui::textEntry("supplier", 6);
+        // Wide enough for a supplier's name, which is looked up.
+        m_supplier = coreui::textEntry("supplier", 35);
         m_supplierName = new QLabel;
         auto* choose = new QPushButton("Supplier >");
         choose->setObjectName("chooseSupplier");
         choose->setAutoDefault(false);
         connect(choose, &QPushButton::clicked, this, [this] { chooseSupplier(); });
+        connect(m_supplier, &QLineEdit::editingFinished, this, [this] { takeSupplier(); });
         auto* supplierRow = new QHBoxLayout;
         supplierRow->addWidget(m_supplier);
         supplierRow->addWidget(m_supplierName, 1);
@@ -69,8 +73,7 @@ protected:
     void showRecord() override {
         const EdiRecord& edi = form().record();
         m_supplier->setText(QString::fromStdString(edi.ID));
-        m_supplierName->setText(
-            QString::fromStdString(documents::supplierRecord(m_context, edi.ID).NAME));
+        m_supplierName->setText(QString::fromStdString(m_suppliers.find(edi.ID).name));
         m_path->setText(QString::fromStdString(edi.PATH));
         m_name->setText(QString::fromStdString(edi.NAME));
         m_extension->setText(QString::fromStdString(edi.EXTN));
@@ -79,6 +82,15 @@ protected:
         m_terminator->setText(QString::fromStdString(documents::terminatorCodes(edi.TERMINATOR)));
     }
     bool takeRecord() override {
+        takeFields();
+        const EdiRecord& edi = form().record();
+        return edi.ID.empty() ? (m_supplier->setFocus(), false) : folderReady(edi.PATH);
+    }
+    QWidget* firstField() override { return m_supplier; }
+
+private:
+    // The entries into the record, unchecked.
+    void takeFields() {
         EdiRecord& edi = form().record();
         edi.ID = m_supplier->text().trimmed().toStdString();
         edi.PATH = m_path->text().trimmed().toStdString();
@@ -87,20 +99,38 @@ protected:
         edi.EXTN = m_extension->text().trimmed().toStdString();
         edi.ORDERFORMAT = m_format->currentText().toStdString();
         edi.TERMINATOR = documents::terminatorFromCodes(m_terminator->text().toStdString());
-        return edi.ID.empty() ? (m_supplier->setFocus(), false) : folderReady(edi.PATH);
     }
-    QWidget* firstField() override { return m_supplier; }
 
-private:
-    void chooseSupplier() {
-        const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectNAM_FILE", this);
-        if (!chosen) return;
-        takeRecord();
+    // A supplier typed by code is taken; a name is looked up by name, and the
+    // selection opens at it when no supplier has that name.
+    void takeSupplier() {
+        const std::string typed = m_supplier->text().trimmed().toStdString();
+        if (m_choosing || typed.empty() || typed == form().record().ID) return;
+        if (const auto& known = m_suppliers.find(typed); known.found)
+            return takeChosen(typed, known.name);
+        if (const auto code = m_suppliers.codeByName(typed))
+            return takeChosen(*code, m_suppliers.find(*code).name);
+        chooseSupplier(QString::fromStdString(typed));
+    }
+
+    // "Supplier >": the name-and-address list, or KORVO's creditors when linked to it.
+    void chooseSupplier(const QString& start = {}) {
+        if (m_choosing) return;
+        m_choosing = true;
+        const auto chosen = chooseDocumentContact(this, m_suppliers.fromLinkedProgram(), start);
+        m_choosing = false;
+        if (chosen) return takeChosen(chosen->at(0).toStdString(), chosen->at(1).toStdString());
+        m_supplier->setText(QString::fromStdString(form().record().ID));
+        m_supplier->setFocus();
+    }
+
+    // A chosen supplier fills the settings still blank with its defaults.
+    void takeChosen(const std::string& code, const std::string& name) {
+        takeFields();
         EdiRecord& edi = form().record();
-        edi.ID = chosen->at(0).toStdString();
-        documents::applyEdiDefaults(edi, chosen->at(1).toStdString(),
-                                    QDir::homePath().toStdString());
-        showRecord();
+        edi.ID = code;
+        documents::applyEdiDefaults(edi, name, QDir::homePath().toStdString());
+        display();
     }
 
     // A folder that is not there is made after asking.
@@ -114,7 +144,8 @@ private:
         return answer != runtime::Yes;
     }
 
-    core::TableContext& m_context;
+    documents::DocumentContacts m_suppliers;
+    bool m_choosing = false; // a selection window is open
     QLineEdit* m_supplier;
     QLabel* m_supplierName;
     QLineEdit* m_path;

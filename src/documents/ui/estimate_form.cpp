@@ -5,7 +5,8 @@
 #include "documents/document_totals.h"
 #include "documents/document_types.h"
 #include "documents/estimate_lines.h"
-#include "documents/ui/document_line_list.h"
+#include "documents/ui/date_pick.h"
+#include "documents/ui/document_form.h"
 #include "documents/ui/document_text.h"
 #include "documents/ui/estimate_line_form.h"
 #include "forms/ui/form_dialog.h"
@@ -18,7 +19,6 @@
 #include "runtime/day_number.h"
 #include "runtime/messages.h"
 
-#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,36 +39,33 @@ QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-// A date picked from a calendar; nullopt when closed.
-std::optional<runtime::DayNumber> pickDate(runtime::DayNumber start, QWidget* parent) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle("Select a Date");
-    auto* calendar = new QCalendarWidget;
-    const auto date = QDate::fromString(text(runtime::formatDate(start)), "dd/MM/yyyy");
-    if (date.isValid()) calendar->setSelectedDate(date);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(calendar);
-    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return runtime::parseDate(calendar->selectedDate().toString("dd/MM/yyyy").toStdString());
-}
+const DocumentFormKind kEstimateForm{"UpdateEstimates",
+                                     "ESL_FILE",
+                                     false,
+                                     true,
+                                     {"Code", "Description", "Qty", "Price", "Disc", "Total"},
+                                     "&Parts-F3",
+                                     "&Text-F2",
+                                     true,
+                                     "PrintEstimate",
+                                     "estimateTotal"};
 
-class EstimateForm : public coreui::FormDialog<EshRecord> {
+// "Update Estimate Record": the estimate header and its lines.
+class EstimateForm : public DocumentHeaderForm<EshRecord> {
 public:
     EstimateForm(core::TableContext& context, core::OpenedTable<EshRecord>& estimates,
                  std::string priceFile, std::vector<std::string> tagged, bool viewOnly,
                  QWidget* parent)
-        : FormDialog(context, estimates, core::FormRequest::Change, "UpdateEstimates", parent),
+        : DocumentHeaderForm(context, estimates, kEstimateForm, !tagged.empty(), parent),
           m_context(context), m_priceFile(std::move(priceFile)), m_tagged(std::move(tagged)),
-          m_lineList(context, "ESL_FILE", {"Code", "Description", "Qty", "Price", "Disc", "Total"}),
           m_customers(context, documents::DocumentContacts::Customers), m_viewOnly(viewOnly) {
         setWindowTitle("Update Estimate Record");
         auto* layout = new QVBoxLayout(this);
         if (viewOnly) layout->addWidget(new QLabel("View ONLY mode"));
         layout->addLayout(headerFields());
-        layout->addWidget(lineList(), 1);
-        layout->addLayout(lineButtons());
-        layout->addLayout(totals());
+        layout->addWidget(lines().list(), 1);
+        layout->addLayout(lines().buttonRow());
+        layout->addLayout(lines().totalsRow());
         layout->addWidget(okCancelButtons());
         setMinimumSize(720, 560);
         restorePlace();
@@ -88,9 +85,11 @@ protected:
         m_orderNo->setText(text(e.ORDERNO));
         for (QLineEdit* entry : {m_date, m_customer, m_description, m_orderNo})
             entry->setReadOnly(m_viewOnly);
-        for (QPushButton* button : m_editButtons)
+        for (QPushButton* button : m_headerButtons)
             button->setVisible(!m_viewOnly);
-        m_importTagged->setVisible(!m_viewOnly && !m_tagged.empty());
+        const bool editable = linesLocked().empty();
+        lines().setEditable(editable);
+        lines().finaliseButton()->setVisible(editable);
     }
     bool takeRecord() override {
         EshRecord& e = form().record();
@@ -109,6 +108,26 @@ protected:
     }
     QWidget* firstField() override { return m_customer; }
 
+    // In "View ONLY mode", as once finalised, the lines stay as they are.
+    std::string linesLocked() override {
+        if (m_viewOnly && form().record().STATUS != 1)
+            return form().record().DOCTYPE + " in View ONLY mode, Editing Not Permitted";
+        return DocumentHeaderForm::linesLocked();
+    }
+    bool runLineForm(core::OpenedTable<LineRecord>& table, bool adding) override {
+        return runEstimateLineForm(m_context, table, form().record(), m_priceFile, adding, this);
+    }
+    store::Status importTagged(int& added) override {
+        return documents::importTaggedEstimateLines(m_context, form().record(), m_priceFile,
+                                                    m_tagged, added);
+    }
+    void linesRefreshed() override {
+        // The stored header followed its lines: its totals join the user's entries.
+        form().followStored(documents::takeEstimateTotals);
+        const EshRecord& e = form().record();
+        lines().showTotals(e.DOCTOTAL - e.TOTAL_TAX, e.TOTAL_TAX, e.DOCTOTAL);
+    }
+
 private:
     QGridLayout* headerFields() {
         auto* grid = new QGridLayout;
@@ -116,14 +135,14 @@ private:
         m_number = new QLabel;
         m_number->setObjectName("number");
         m_date = coreui::textEntry("date", 10);
-        m_customer = coreui::textEntry("customer", 10);
+        m_customer = coreui::textEntry("customer", 35); // a code, or a name to look up
         m_customerName = new QLabel;
         m_customerName->setObjectName("customerName");
         m_description = coreui::textEntry("description", 40);
         m_orderNo = coreui::textEntry("orderNo", 20);
         auto* dateButton = coreui::dialogButton("Date >", "chooseDate");
         auto* customerButton = coreui::dialogButton("Customer >", "chooseCustomer");
-        m_editButtons = {dateButton, customerButton};
+        m_headerButtons = {dateButton, customerButton};
         connect(dateButton, &QPushButton::clicked, this, [this] {
             takeRecord();
             if (const auto day = pickDate(form().record().DATE, this))
@@ -155,133 +174,36 @@ private:
         m_customerName->setText(nameAndPlace(c.name, c.address2, c.city));
     }
 
+    // A code that is not there is looked up as a name, then chosen from the list.
     void takeCustomer() {
-        const std::string code = m_customer->text().trimmed().toStdString();
-        if (!code.empty() && !m_customers.find(code).found) return pickCustomer();
+        const std::string typed = m_customer->text().trimmed().toStdString();
+        if (!typed.empty() && !m_customers.find(typed).found) {
+            if (const auto code = m_customers.codeByName(typed)) {
+                m_customer->setText(QString::fromStdString(*code));
+            } else {
+                return pickCustomer();
+            }
+        }
         showCustomer();
     }
 
+    // The selection starts at the name typed, or at the name of the customer shown.
     void pickCustomer() {
         if (m_choosing || m_viewOnly) return;
+        const QString typed = m_customer->text().trimmed();
+        const auto& shown = m_customers.find(typed.toStdString());
+        const QString start = shown.found ? QString::fromStdString(shown.name) : typed;
         m_choosing = true;
         const auto chosen = coreui::ProcedureRegistry::instance().lookup(
-            m_customers.fromLinkedProgram() ? "SelectKRVCustomer" : "SelectNAM_FILE", this,
-            m_customerName->text());
+            m_customers.fromLinkedProgram() ? "SelectKRVCustomer" : "SelectNAM_FILE", this, start);
         m_choosing = false;
         if (chosen && !chosen->isEmpty()) m_customer->setText(chosen->at(0));
         showCustomer();
     }
 
-    QTableWidget* lineList() {
-        QTableWidget* list = m_lineList.widget();
-        connect(list, &QTableWidget::cellDoubleClicked, this, [this] { editLine(); });
-        return list;
-    }
-
-    QHBoxLayout* lineButtons() {
-        auto* row = new QHBoxLayout;
-        const auto add = [&](const char* caption, const char* name, auto action) {
-            auto* button = coreui::dialogButton(caption, name);
-            connect(button, &QPushButton::clicked, this, action);
-            row->addWidget(button);
-            m_editButtons.push_back(button);
-            return button;
-        };
-        auto* textButton = add("&Text-F2", "text", [this] { addLine(documents::kTextLine); });
-        auto* partsButton = add("&Parts-F3", "parts", [this] { addLine(documents::kPartsLine); });
-        connect(new QShortcut(Qt::Key_F2, this), &QShortcut::activated, textButton,
-                &QPushButton::click);
-        connect(new QShortcut(Qt::Key_F3, this), &QShortcut::activated, partsButton,
-                &QPushButton::click);
-        add("&Edit", "edit", [this] { editLine(); });
-        add("&Delete", "deleteLine", [this] { deleteLine(); });
-        m_importTagged = add("Import  &Taged", "importTagged", [this] { importTagged(); });
-        add("&Finalize", "finalise", [this] { finalise(); });
-        auto* print = coreui::dialogButton("&Print", "print");
-        connect(print, &QPushButton::clicked, this, [this] {
-            coreui::ProcedureRegistry::instance().run(
-                "PrintEstimate", this, QString::number(form().record().DOCNO.toScaled(0)));
-        });
-        row->addWidget(print);
-        return row;
-    }
-
-    QHBoxLayout* totals() {
-        auto* row = new QHBoxLayout;
-        m_subTotal = new QLabel;
-        m_tax = new QLabel;
-        m_total = new QLabel;
-        m_total->setObjectName("estimateTotal");
-        row->addWidget(new QLabel("Sub Total (ex GST)"));
-        row->addWidget(m_subTotal);
-        row->addWidget(new QLabel("GST Total"));
-        row->addWidget(m_tax);
-        row->addWidget(new QLabel("Total (Inc GST) "));
-        row->addWidget(m_total);
-        return row;
-    }
-
-    void refreshLines() {
-        EshRecord& e = form().record();
-        m_lineList.reload(e.DOCNO, [](const LineRecord& line) {
-            const bool textLine = line.TYPE == documents::kTextLine;
-            return QStringList{text(textLine ? line.DETAILS : line.CODE),
-                               text(line.DESC),
-                               textLine ? QString() : QString::number(line.QTY),
-                               textLine ? QString() : money(line.UNIT),
-                               textLine ? QString() : money(line.DISC),
-                               money(line.TOTAL)};
-        });
-        // The stored header followed its lines: its totals join the user's entries.
-        form().followStored(documents::takeEstimateTotals);
-        m_subTotal->setText(money(e.DOCTOTAL - e.TOTAL_TAX));
-        m_tax->setText(money(e.TOTAL_TAX));
-        m_total->setText(money(e.DOCTOTAL));
-    }
-
-    void addLine(std::int32_t type) {
-        if (m_lineList.add(form().record().DOCNO, type)) runLineForm(true);
-    }
-
-    void editLine() {
-        if (!m_viewOnly && m_lineList.highlighted()) runLineForm(false);
-    }
-
-    void runLineForm(bool adding) {
-        takeRecord();
-        auto& lines = m_lineList.lines();
-        const bool saved =
-            runEstimateLineForm(m_context, lines, form().record(), m_priceFile, adding, this);
-        if (!saved && adding) lines.erase();
-        refreshLines();
-    }
-
-    void deleteLine() {
-        m_lineList.deleteHighlighted();
-        refreshLines();
-    }
-
-    void importTagged() {
-        int added = 0;
-        const store::Status status = documents::importTaggedEstimateLines(
-            m_context, form().record(), m_priceFile, m_tagged, added);
-        if (!status)
-            core::standardMessage(
-                31, {core::tableLabel(m_lineList.lines().name()), core::errorItem(status)});
-        refreshLines();
-    }
-
-    void finalise() {
-        if (!takeRecord()) return;
-        form().record().STATUS = 1;
-        form().record().TRANSMITTED = 0;
-        if (saveRecord()) showRecord();
-    }
-
     core::TableContext& m_context;
     std::string m_priceFile;
     std::vector<std::string> m_tagged;
-    DocumentLineList m_lineList;
     documents::DocumentContacts m_customers;
     bool m_viewOnly;
     bool m_choosing = false;
@@ -292,11 +214,7 @@ private:
     QLabel* m_customerName = nullptr;
     QLineEdit* m_description = nullptr;
     QLineEdit* m_orderNo = nullptr;
-    std::vector<QPushButton*> m_editButtons;
-    QPushButton* m_importTagged = nullptr;
-    QLabel* m_subTotal = nullptr;
-    QLabel* m_tax = nullptr;
-    QLabel* m_total = nullptr;
+    std::vector<QPushButton*> m_headerButtons;
 };
 
 } // namespace

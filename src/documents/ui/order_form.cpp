@@ -1,24 +1,22 @@
 #include "documents/ui/order_form.h"
 
 #include "documents/contact_lookups.h"
+#include "documents/delivery_address.h"
 #include "documents/document_contacts.h"
 #include "documents/document_numbers.h"
 #include "documents/document_totals.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
-#include "documents/ui/document_line_list.h"
+#include "documents/ui/document_form.h"
 #include "documents/ui/document_text.h"
+#include "documents/ui/hazard_mark.h"
 #include "documents/ui/order_line_forms.h"
 #include "documents/ui/supplier_choice.h"
-#include "forms/ui/app_icons.h"
-#include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
 #include "pricefile/control_table.h"
 #include "pricefile/record_rules.h"
-#include "pricefile/standard_message.h"
-#include "pricefile/table_names.h"
 #include "runtime/day_number.h"
 #include "runtime/messages.h"
 
@@ -29,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace documentsui {
@@ -66,22 +63,25 @@ bool passesAirChecks(const OrhRecord& order) {
     return change != runtime::Yes;
 }
 
+const DocumentFormKind kOrderForm{
+    "UpdateORH_FILE", "ORL_FILE", true,  false,        {"", "Code", "Desc", "Qty", "Unit", "Total"},
+    " &Parts",        "  &Text",  false, "PrintOrder", "orderTotal"};
+
 // "Update the ORH_FILE File": the order header and its lines.
-class OrderForm : public coreui::FormDialog<OrhRecord> {
+class OrderForm : public DocumentHeaderForm<OrhRecord> {
 public:
     OrderForm(core::TableContext& context, core::OpenedTable<OrhRecord>& orders,
               std::string priceFile, std::vector<std::string> tagged, bool adding, QWidget* parent)
-        : FormDialog(context, orders, core::FormRequest::Change, "UpdateORH_FILE", parent),
+        : DocumentHeaderForm(context, orders, kOrderForm, !tagged.empty(), parent),
           m_context(context), m_priceFile(std::move(priceFile)), m_tagged(std::move(tagged)),
-          m_lineList(context, "ORL_FILE", {"", "Code", "Desc", "Qty", "Unit", "Total"}),
           m_suppliers(context), m_adding(adding) {
         setWindowTitle("Update the ORH_FILE File");
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel("Changing Orders"));
         layout->addLayout(headerFields());
-        layout->addWidget(lineList(), 1);
-        layout->addLayout(lineButtons());
-        layout->addLayout(totals());
+        layout->addWidget(lines().list(), 1);
+        layout->addLayout(lines().buttonRow());
+        layout->addLayout(lines().totalsRow());
         m_buttons = okCancelButtons();
         layout->addWidget(m_buttons);
         setMinimumSize(760, 600);
@@ -99,21 +99,17 @@ protected:
         m_supplier->setText(text(order.SUPPID));
         showSupplier();
         m_deliverTo->setText(text(order.BRANCHID));
-        m_deliverToName->setText(nameAndPlace(order.DEL_NAME, order.DEL_ADD2, order.DEL_ADD3));
+        showDelivery();
         m_status->setText(order.STATUS == 1 ? "Closed" : "Open");
         m_delivery->setCurrentText(text(order.DELIVERYMETHOD));
         m_orderType->setCurrentIndex(order.COSTRATE == "S" ? 1 : 0);
         m_discount->setText(QString::number(order.DISC, 'f', 2));
         m_taxCertificate->setText(text(order.TAXEXEMPT));
-        m_weight->setText(coreui::pictureText(order.WEIGHT, "@n-12.4"));
-        m_flags->setText(QString(order.TRANSMITTED == 1 ? "TRANSMITTED  " : "") +
-                         (order.HAZARDOUS == 1 ? "HAZARDOUS" : ""));
+        showFlags();
         const bool open = order.STATUS != 1;
-        for (QPushButton* button : m_lineButtons)
-            button->setVisible(open);
-        m_importTagged->setVisible(open && !m_tagged.empty());
-        m_finalise->setVisible(open && !m_adding);
-        m_print->setVisible(!open);
+        lines().setEditable(open);
+        lines().finaliseButton()->setVisible(open && !m_adding);
+        lines().printButton()->setVisible(!open);
         // A finalised order is only looked at: no OK, and Cancel closes.
         m_buttons->button(QDialogButtonBox::Ok)->setVisible(open);
         m_buttons->button(QDialogButtonBox::Cancel)->setText(open ? "Cancel" : "&Close");
@@ -130,7 +126,7 @@ protected:
         order.DATE = *date;
         order.SUPPID = m_supplier->text().trimmed().toStdString();
         if (order.SUPPID.empty()) order.SUPPID = "0";
-        order.BRANCHID = m_deliverTo->text().trimmed().toStdString();
+        if (m_deliverTo->text().trimmed().isEmpty()) documents::clearDelivery(order);
         order.DELIVERYMETHOD = m_delivery->currentText().toStdString();
         order.COSTRATE = m_orderType->currentIndex() == 1 ? "S" : "N";
         order.TAXEXEMPT = m_taxCertificate->text().trimmed().toStdString();
@@ -141,6 +137,31 @@ protected:
         return coreui::takeNumber(m_discount, "@n-7.2", order.DISC);
     }
     QWidget* firstField() override { return m_supplier; }
+
+    bool runLineForm(core::OpenedTable<LineRecord>& table, bool adding) override {
+        return runOrderLineForm(m_context, table, form().record(), m_priceFile, adding, this);
+    }
+    store::Status importTagged(int& added) override {
+        return documents::importTaggedLines(m_context, form().record(), m_priceFile, m_tagged,
+                                            added);
+    }
+    void linesRefreshed() override {
+        // The stored header followed its lines: its totals join the user's entries.
+        form().followStored(documents::takeOrderTotals);
+        const OrhRecord& order = form().record();
+        lines().showTotals(order.TOTAL - order.TAX, order.TAX, order.TOTAL);
+        showFlags();
+    }
+    // After a parts line the order is checked for air freight again: hazardous goods
+    // and the weight limit, the cursor on "Delivery by:" when either stops it.
+    void lineSaved(bool partsLine) override {
+        if (partsLine && !passesAirChecks(form().record())) m_delivery->setFocus();
+    }
+    bool mayFinalise() override {
+        if (passesAirChecks(form().record())) return true;
+        m_delivery->setFocus();
+        return false;
+    }
 
 private:
     QGridLayout* headerFields() {
@@ -171,9 +192,14 @@ private:
         m_discount = coreui::textEntry("discount", 7);
         m_taxCertificate = coreui::textEntry("taxCertificate", 10);
         m_weight = new QLabel;
-        m_flags = new QLabel;
-        m_flags->setObjectName("flags");
-        m_flags->setStyleSheet("color: red; font-weight: bold");
+        m_weight->setObjectName("weight");
+        m_transmitted = new QLabel("TRANSMITTED");
+        m_transmitted->setStyleSheet("color: red; font-weight: bold");
+        m_hazard = hazardMark();
+        auto* flags = new QHBoxLayout;
+        flags->addWidget(m_transmitted);
+        flags->addWidget(m_hazard);
+        flags->addStretch();
         const auto row = [grid](int at, const char* caption, QWidget* field,
                                 QWidget* beside = nullptr, QWidget* button = nullptr) {
             grid->addWidget(new QLabel(caption), at, 0);
@@ -181,7 +207,8 @@ private:
             if (beside) grid->addWidget(beside, at, 2);
             if (button) grid->addWidget(button, at, 3);
         };
-        row(0, "Date:", m_date, m_flags);
+        row(0, "Date:", m_date);
+        grid->addLayout(flags, 0, 2);
         row(1, "Doc No:", m_number);
         row(2, "Doc Type:", m_docType);
         row(3, " Supplier:", m_supplier, m_supplierName, chooseSupplier);
@@ -220,7 +247,10 @@ private:
     // A customer identifier that is not there leads to the customer selection.
     void takeCustomer() {
         const std::string id = m_deliverTo->text().trimmed().toStdString();
-        if (id.empty()) return;
+        if (id.empty()) {
+            documents::clearDelivery(form().record());
+            return showDelivery();
+        }
         if (const auto customer = documents::customerRecord(m_context, id))
             return deliverTo(*customer);
         pickCustomer();
@@ -237,146 +267,27 @@ private:
     }
 
     void deliverTo(const documents::CusRecord& customer) {
-        OrhRecord& order = form().record();
-        order.BRANCHID = std::to_string(customer.ID);
-        order.DEL_NAME = customer.NAME;
-        order.DEL_ADD1 = customer.ADD1;
-        order.DEL_ADD2 = customer.ADD2;
-        order.DEL_ADD3 = customer.CITY;
-        order.DEL_STATE = customer.STATE;
-        m_deliverTo->setText(text(order.BRANCHID));
-        m_deliverToName->setText(nameAndPlace(order.DEL_NAME, order.DEL_ADD2, order.DEL_ADD3));
+        documents::deliverTo(form().record(), customer);
+        m_deliverTo->setText(text(form().record().BRANCHID));
+        showDelivery();
     }
 
-    QTableWidget* lineList() {
-        QTableWidget* list = m_lineList.widget();
-        list->setColumnWidth(0, 24); // the hazard mark
-        connect(list, &QTableWidget::cellDoubleClicked, this, [this] { editLine(); });
-        return list;
-    }
-
-    QHBoxLayout* lineButtons() {
-        auto* row = new QHBoxLayout;
-        const auto add = [&](const char* caption, const char* name, auto action) {
-            auto* button = coreui::dialogButton(caption, name);
-            connect(button, &QPushButton::clicked, this, action);
-            row->addWidget(button);
-            return button;
-        };
-        m_lineButtons = {add(" &Parts", "parts", [this] { addLine(documents::kPartsLine); }),
-                         add("  &Text", "text", [this] { addLine(documents::kTextLine); }),
-                         add("&Edit", "edit", [this] { editLine(); }),
-                         add("&Delete", "deleteLine", [this] { deleteLine(); })};
-        m_importTagged = add("Import  &Taged", "importTagged", [this] { importTagged(); });
-        m_finalise = add("&Finalize", "finalise", [this] { finalise(); });
-        m_print = add("&Print", "print", [this] { print(); });
-        return row;
-    }
-
-    QHBoxLayout* totals() {
-        auto* row = new QHBoxLayout;
-        m_subTotal = new QLabel;
-        m_tax = new QLabel;
-        m_total = new QLabel;
-        m_total->setObjectName("orderTotal");
-        row->addWidget(new QLabel("Sub Total (ex GST)"));
-        row->addWidget(m_subTotal);
-        row->addWidget(new QLabel("GST Total"));
-        row->addWidget(m_tax);
-        row->addWidget(new QLabel("Total (Inc GST) "));
-        row->addWidget(m_total);
-        return row;
-    }
-
-    void refreshLines() {
-        OrhRecord& order = form().record();
-        const QIcon hazard = coreui::appIcon(coreui::AppIcon::Hazard);
-        m_lineList.reload(
-            order.DOCNO,
-            [](const LineRecord& line) {
-                const bool textLine = line.TYPE == documents::kTextLine;
-                return QStringList{QString(),
-                                   text(textLine ? line.DETAILS : line.CODE),
-                                   text(line.DESC),
-                                   textLine ? QString() : QString::number(line.QTY),
-                                   textLine ? QString() : money(line.UNIT),
-                                   money(line.TOTAL)};
-            },
-            [hazard](const LineRecord& line) { return line.HAZARDOUS == "H" ? hazard : QIcon(); });
-        // The stored header followed its lines: its totals join the user's entries.
-        form().followStored(documents::takeOrderTotals);
-        m_subTotal->setText(money(order.TOTAL - order.TAX));
-        m_tax->setText(money(order.TAX));
-        m_total->setText(money(order.TOTAL));
+    // The weight and the flags follow the lines; "HAZARDOUS" with its stop icon.
+    void showFlags() {
+        const OrhRecord& order = form().record();
         m_weight->setText(coreui::pictureText(order.WEIGHT, "@n-12.4"));
+        m_transmitted->setVisible(order.TRANSMITTED == 1);
+        m_hazard->setVisible(order.HAZARDOUS == 1);
     }
 
-    bool editingRefused() {
-        if (form().record().STATUS != 1) return false;
-        runtime::showMessage({"Order",
-                              form().record().DOCTYPE + " Finalised, Editing Not Permitted",
-                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-        return true;
-    }
-
-    void addLine(std::int32_t type) {
-        if (!editingRefused() && m_lineList.add(form().record().DOCNO, type)) runLineForm(true);
-    }
-
-    void editLine() {
-        if (!editingRefused() && m_lineList.highlighted()) runLineForm(false);
-    }
-
-    void runLineForm(bool adding) {
-        takeRecord();
-        auto& lines = m_lineList.lines();
-        // Taken before the list is read again, which moves the buffer.
-        const bool partsLine = lines.record.TYPE == documents::kPartsLine;
-        const bool saved =
-            runOrderLineForm(m_context, lines, form().record(), m_priceFile, adding, this);
-        if (!saved && adding) lines.erase();
-        refreshLines();
-        if (saved && partsLine && !passesAirChecks(form().record())) m_delivery->setFocus();
-    }
-
-    void deleteLine() {
-        if (editingRefused()) return;
-        m_lineList.deleteHighlighted();
-        refreshLines();
-    }
-
-    void importTagged() {
-        if (editingRefused() || !takeRecord()) return;
-        int added = 0;
-        const store::Status status =
-            documents::importTaggedLines(m_context, form().record(), m_priceFile, m_tagged, added);
-        if (!status)
-            core::standardMessage(
-                31, {core::tableLabel(m_lineList.lines().name()), core::errorItem(status)});
-        refreshLines();
-    }
-
-    void finalise() {
-        if (!takeRecord()) return;
-        OrhRecord& order = form().record();
-        if (!passesAirChecks(order)) {
-            m_delivery->setFocus();
-            return;
-        }
-        order.STATUS = 1;
-        order.TRANSMITTED = 0;
-        if (saveRecord()) showRecord();
-    }
-
-    void print() {
-        coreui::ProcedureRegistry::instance().run(
-            "PrintOrder", this, QString::number(form().record().DOCNO.toScaled(0)));
+    void showDelivery() {
+        const OrhRecord& order = form().record();
+        m_deliverToName->setText(nameAndPlace(order.DEL_NAME, order.DEL_ADD2, order.DEL_ADD3));
     }
 
     core::TableContext& m_context;
     std::string m_priceFile;
     std::vector<std::string> m_tagged;
-    DocumentLineList m_lineList;
     documents::DocumentContacts m_suppliers;
     bool m_adding;
     bool m_choosing = false; // a selection window is open
@@ -393,15 +304,9 @@ private:
     QLineEdit* m_discount = nullptr;
     QLineEdit* m_taxCertificate = nullptr;
     QLabel* m_weight = nullptr;
-    QLabel* m_flags = nullptr;
-    std::vector<QPushButton*> m_lineButtons;
-    QPushButton* m_importTagged = nullptr;
-    QPushButton* m_finalise = nullptr;
-    QPushButton* m_print = nullptr;
+    QLabel* m_transmitted = nullptr;
+    QWidget* m_hazard = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
-    QLabel* m_subTotal = nullptr;
-    QLabel* m_tax = nullptr;
-    QLabel* m_total = nullptr;
 };
 
 OrhRecord newOrderHeader() {

@@ -23,9 +23,4 @@ bool runOrderLineForm(core::TableContext& context, core::OpenedTable<documents::
 bool runTextLineForm(core::TableContext& context, core::OpenedTable<documents::LineRecord>& lines,
                      bool adding, const QString& procedure, QWidget* parent);
 
-// "Code >" of the line forms: the code of a part chosen from `priceFile` into `code`.
-// False, with the cursor left on `code`, when the choice was cancelled (or one is
-// open already: a code entry losing the focus to the selection must not open another).
-bool choosePartCode(QWidget* parent, const std::string& priceFile, QLineEdit& code);
-
 } // namespace documentsui

@@ -166,6 +166,9 @@ void browseOrders(QWidget* parent, const QString& priceFile,
         }
         browse.reload(0);
     });
+    browse.addButton("Help", "help", [&browse] {
+        coreui::ProcedureRegistry::instance().run("Help", &browse, "orders");
+    });
     browse.exec();
 }
 

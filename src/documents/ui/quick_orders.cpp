@@ -1,10 +1,12 @@
 #include "documents/ui/quick_orders.h"
 
 #include "documents/contact_lookups.h"
+#include "documents/delivery_address.h"
 #include "documents/document_contacts.h"
 #include "documents/document_numbers.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
+#include "documents/ui/date_pick.h"
 #include "documents/ui/document_text.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/form_fields.h"
@@ -65,7 +67,21 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
     dialog.setWindowTitle("Quick Order Header");
     auto* form = new QFormLayout(&dialog);
     OrhRecord& header = orders.record;
-    form->addRow("Date:", new QLabel(QString::fromStdString(runtime::formatDate(header.DATE))));
+    auto* date = new QLabel(QString::fromStdString(runtime::formatDate(header.DATE)));
+    date->setObjectName("date");
+    auto* chooseDate = new QPushButton("...");
+    chooseDate->setObjectName("chooseDate");
+    chooseDate->setToolTip("Selec a Date from the Popup Calendar");
+    QObject::connect(chooseDate, &QPushButton::clicked, &dialog, [&] {
+        if (const auto day = pickDate(header.DATE, &dialog)) {
+            header.DATE = *day;
+            date->setText(QString::fromStdString(runtime::formatDate(*day)));
+        }
+    });
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(date, 1);
+    dateRow->addWidget(chooseDate);
+    form->addRow("Date:", dateRow);
     form->addRow("Doc Type:", new QLabel(QString::fromStdString(header.DOCTYPE)));
     form->addRow("Doc No:", new QLabel(QString::number(header.DOCNO.toScaled(0))));
     auto* supplier = new QLabel(QString::fromStdString(header.SUPPID) + "  " +
@@ -88,11 +104,11 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
     chooseCustomer->setObjectName("chooseCustomer");
     QObject::connect(chooseCustomer, &QPushButton::clicked, &dialog, [&] {
         const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectCUS_FILE", &dialog);
-        if (!chosen || chosen->size() < 5) return;
-        header.DEL_NAME = chosen->at(1).toStdString();
-        header.DEL_ADD2 = chosen->at(3).toStdString();
-        header.DEL_ADD3 = chosen->at(4).toStdString();
-        deliverTo->setText(chosen->at(1));
+        if (!chosen || chosen->isEmpty()) return;
+        const auto customer = documents::customerRecord(context, chosen->at(0).toStdString());
+        if (!customer) return;
+        documents::deliverTo(header, *customer);
+        deliverTo->setText(QString::fromStdString(header.DEL_NAME));
     });
     auto* deliverRow = new QHBoxLayout;
     deliverRow->addWidget(deliverTo, 1);

@@ -23,7 +23,7 @@ void runTransfer(const QString& progressText, const Transfer& transfer, QWidget*
         parent);
     if (!outcome.error.empty())
         runtime::showMessage(
-            {"PROCESS ERROR", outcome.error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
+            {outcome.errorTitle, outcome.error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
     else if (!outcome.cancelled)
         runtime::showMessage(
             {"", "Process Completed", runtime::Ok, runtime::Ok, runtime::Icon::Information});

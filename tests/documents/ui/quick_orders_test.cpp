@@ -179,7 +179,12 @@ private slots:
                     });
                     emit code->editingFinished();
                     QCOMPARE(code->text(), QString("HZ-1"));
-                    line->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                    // Qty was never visited: OK raises it to the minimum and says so first.
+                    auto* ok = line->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                    ok->click();
+                    QVERIFY(line->isVisible());
+                    QCOMPARE(line->findChild<QLineEdit*>("quantity")->text(), QString("3"));
+                    ok->click();
                 });
                 buttonOf(form, "parts")->click();
                 QCOMPARE(lines->rowCount(), 2);
