@@ -326,11 +326,17 @@ Transaction::~Transaction() {
     rollback();
 }
 
+// The first file whose commit fails is rolled back, and so are the files after it: the
+// files not yet committed keep none of the transaction.
 Status Transaction::commit() {
     if (!m_open) return m_status.ok() ? makeStatus(kFileNotOpen, "no transaction") : m_status;
     Status result;
-    for (DataFile* file : m_files)
-        if (Status status = file->commit(); !status && result) result = status;
+    for (DataFile* file : m_files) {
+        if (result)
+            result = file->commit();
+        else
+            file->rollback();
+    }
     m_open = false;
     m_begun = 0;
     return result;

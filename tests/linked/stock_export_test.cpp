@@ -210,7 +210,7 @@ TEST_F(StockExportTest, CatalogueExportAddsItsRowsOnceAndAStopKeepsWhatWasWritte
     const long long stocked = records(LinkedFile::ASTK);
     const ExportOutcome stopped =
         exportStock(priceFile, active(), settings(), StockRun::Export, {"NEW-1", "NEW-2", "GONE"},
-                    [](long long, int) { return false; });
+                    [](long long, int, const std::string&) { return false; });
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(stopped.counts.read, 1);
     EXPECT_EQ(stopped.counts.skipped, 1); // "GONE", the last tag, is worked first
