@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -19,6 +20,12 @@ inline void onNextModal(std::function<void(QDialog*)> step) {
         QVERIFY(dialog);
         step(dialog);
     });
+}
+
+// Window pictures go to $PRICEDEX_SCREENSHOTS when set (to look at them), else to `dir`.
+inline QString screenshot(const std::string& dir, const char* name) {
+    const QString folder = qEnvironmentVariable("PRICEDEX_SCREENSHOTS");
+    return (folder.isEmpty() ? QString::fromStdString(dir) : folder) + "/" + name;
 }
 
 inline QPushButton* buttonOf(QWidget* window, const char* name) {

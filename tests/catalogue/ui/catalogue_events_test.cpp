@@ -16,6 +16,7 @@
 #include "frame/ui/catalogue_procedures.h"
 #include "frame/ui/main_app_frame.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -70,10 +71,8 @@ void onRow(QTableView* list, int row, Mouse action, Qt::MouseButton button = Qt:
         QTest::mouseClick(window, button, modifiers, at);
 }
 
-// Window pictures go to $PRICEDEX_SCREENSHOTS when set (to look at them), else to `dir`.
 QString screenshot(const testsupport::TempDir& dir, const char* name) {
-    const QString folder = qEnvironmentVariable("PRICEDEX_SCREENSHOTS");
-    return folder.isEmpty() ? QString::fromStdString(dir.file(name)) : folder + "/" + name;
+    return testsupport::screenshot(dir.path().string(), name);
 }
 
 std::string codeOf(coreui::MainDisplayScreen* window) {
