@@ -47,8 +47,7 @@ bool parseLedgers(const std::string& list, linked::ExportSettings& settings) {
                                 &settings.expenseLedger};
     std::istringstream items(list);
     std::size_t count = 0;
-    for (std::string item; std::getline(items, item, ',') && count < std::size(accounts);
-         ++count) {
+    for (std::string item; std::getline(items, item, ',') && count < std::size(accounts); ++count) {
         if (item.empty() || item.size() > 9 ||
             item.find_first_not_of("0123456789") != std::string::npos)
             return false;

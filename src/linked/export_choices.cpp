@@ -18,8 +18,7 @@ struct GroupRule {
 const GroupRule kGroupRules[] = {
     {DefaultsField::PriceGroup, &ExportSettings::priceGroup, &ExportChoices::priceGroups,
      "price group"},
-    {DefaultsField::StockGroup, &ExportSettings::stockGroup, &ExportChoices::groups,
-     "stock group"},
+    {DefaultsField::StockGroup, &ExportSettings::stockGroup, &ExportChoices::groups, "stock group"},
     {DefaultsField::SubGroup, &ExportSettings::subGroup, &ExportChoices::subGroups, "sub-group"}};
 
 struct LedgerRule {
@@ -39,9 +38,8 @@ bool usesGroup(DefaultsMode mode, DefaultsField field) {
 
 std::optional<DefaultsProblem> checkSupplier(const LinkedFileSet& files, DefaultsMode mode,
                                              ExportSettings& settings) {
-    const std::string code = QString::fromStdString(settings.preferredSupplier)
-                                 .trimmed()
-                                 .toStdString();
+    const std::string code =
+        QString::fromStdString(settings.preferredSupplier).trimmed().toStdString();
     if (code.empty() && mode == DefaultsMode::CatalogueExport)
         return DefaultsProblem{DefaultsField::Supplier,
                                "Choose the supplier whose catalogue this is."};
@@ -85,8 +83,8 @@ const CodeChoice* findChoice(const std::vector<CodeChoice>& choices, const std::
 }
 
 std::optional<DefaultsProblem> checkExportSettings(const LinkedFileSet& files,
-                                                   const ExportChoices& choices,
-                                                   DefaultsMode mode, ExportSettings& settings) {
+                                                   const ExportChoices& choices, DefaultsMode mode,
+                                                   ExportSettings& settings) {
     if (auto problem = checkSupplier(files, mode, settings)) return problem;
     for (const GroupRule& rule : kGroupRules) {
         std::string& code = settings.*rule.code;
@@ -104,11 +102,10 @@ std::optional<DefaultsProblem> checkExportSettings(const LinkedFileSet& files,
         const std::int32_t account = settings.*rule.account;
         if (!findChoice(choices.ledgers[i], std::to_string(account))) {
             const auto [first, last] = kLedgerRanges[i];
-            return DefaultsProblem{rule.field, std::to_string(account) +
-                                                   " is not one of the linked program's " +
-                                                   rule.name + " accounts (" +
-                                                   std::to_string(first) + " to " +
-                                                   std::to_string(last) + ")."};
+            return DefaultsProblem{
+                rule.field, std::to_string(account) + " is not one of the linked program's " +
+                                rule.name + " accounts (" + std::to_string(first) + " to " +
+                                std::to_string(last) + ")."};
         }
     }
     return std::nullopt;

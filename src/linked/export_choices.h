@@ -46,7 +46,7 @@ struct DefaultsProblem {
 // type; each ledger account an export sets one of its list. Codes found are taken in
 // the case the linked program stores them. Nullopt when the run may go ahead.
 std::optional<DefaultsProblem> checkExportSettings(const LinkedFileSet& files,
-                                                   const ExportChoices& choices,
-                                                   DefaultsMode mode, ExportSettings& settings);
+                                                   const ExportChoices& choices, DefaultsMode mode,
+                                                   ExportSettings& settings);
 
 } // namespace linked

@@ -121,8 +121,7 @@ const std::vector<std::size_t>& exportedFields(const LinkedTable& stock) {
 // One part into the stock file: rewritten when there, added when exporting.
 void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
                       const core::PriceGroup& prices, const ExportSettings& settings, StockRun run,
-                      bool userFlag3, ExportCounts& counts,
-                      std::vector<std::string>& writeErrors) {
+                      bool userFlag3, ExportCounts& counts, std::vector<std::string>& writeErrors) {
     const bool torquely = stock.file() == LinkedFile::STK;
     const int codeKey = stock.key(torquely ? "K_CODE" : "CODE_KEY");
     stock.clear();

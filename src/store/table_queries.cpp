@@ -141,8 +141,8 @@ std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std
     for (const std::size_t i : plain) {
         const std::string column = quoted(spec.fields[i].name);
         sets += column + " = excluded." + column + ", ";
-        differs += (differs.empty() ? "" : " OR ") + column + " IS NOT excluded." + column +
-                   kExactly;
+        differs +=
+            (differs.empty() ? "" : " OR ") + column + " IS NOT excluded." + column + kExactly;
     }
     return conflict + " DO UPDATE SET " + sets + "_rev = _rev + 1 WHERE " + differs + kReturning;
 }

@@ -2,7 +2,6 @@
 // a value changes only in case.
 
 #include "stock_export_fixture.h"
-
 #include "support/reading_program.h"
 
 #include <QString>
@@ -19,14 +18,15 @@ namespace {
 TEST_F(StockExportTest, ABatchTheFilesRefuseIsCountedNowhere) {
     const long long stocked = records(LinkedFile::ASTK);
     std::unique_ptr<ReadingProgram> reader;
-    const ExportOutcome outcome = exportStock(
-        priceFile, active(), settings(), StockRun::Export, {"NEW-1", "NEW-2", stockedCode},
-        [&](long long done, int, const std::string&) {
-            // Past the batch's time: the next part commits the first two.
-            if (done == 1) std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            if (done == 2) reader = std::make_unique<ReadingProgram>(korvo + "KVSTOCK.TPS");
-            return true;
-        });
+    const ExportOutcome outcome =
+        exportStock(priceFile, active(), settings(), StockRun::Export,
+                    {"NEW-1", "NEW-2", stockedCode}, [&](long long done, int, const std::string&) {
+                        // Past the batch's time: the next part commits the first two.
+                        if (done == 1) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                        if (done == 2)
+                            reader = std::make_unique<ReadingProgram>(korvo + "KVSTOCK.TPS");
+                        return true;
+                    });
     reader.reset();
     EXPECT_NE(outcome.error.find("the last 1 parts were not written"), std::string::npos)
         << outcome.error;
@@ -57,8 +57,8 @@ TEST_F(StockExportTest, ACatalogueBatchIsKeptWholeOrNotAtAll) {
 TEST_F(StockExportTest, AChangeOfCaseAloneIsWrittenAndCounted) {
     ExportSettings chosen = settings();
     chosen.overwrite.desc = chosen.overwrite.prefSupp = true;
-    ASSERT_TRUE(
-        exportStock(priceFile, active(), chosen, StockRun::Export, {stockedCode}, {}).error.empty());
+    ASSERT_TRUE(exportStock(priceFile, active(), chosen, StockRun::Export, {stockedCode}, {})
+                    .error.empty());
     // The stock record as someone typed it, in lower case.
     auto stock = stockRecord(stockedCode);
     const std::string desc = stock->text("DESC");
@@ -99,7 +99,8 @@ TEST_F(StockExportTest, TorquelyTakesAChangeOfCaseInTheDescription) {
     stk->setText("DESC", "exported new-1");
     ASSERT_TRUE(stk->table().put().ok());
 
-    const ExportOutcome outcome = exportStock(priceFile, tq, chosen, StockRun::Export, {"NEW-1"}, {});
+    const ExportOutcome outcome =
+        exportStock(priceFile, tq, chosen, StockRun::Export, {"NEW-1"}, {});
     EXPECT_EQ(outcome.counts.updated, 1);
     fetch();
     EXPECT_EQ(stk->text("DESC"), "EXPORTED NEW-1");

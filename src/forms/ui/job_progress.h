@@ -8,8 +8,8 @@ class QWidget;
 namespace coreui {
 
 struct ProgressTexts {
-    QString title;     // "Importing Records"
-    QString counted;   // "Records processed"
+    QString title;          // "Importing Records"
+    QString counted;        // "Records processed"
     QString completed = {}; // "Process Completed": shown when a job says it did all its work
 };
 

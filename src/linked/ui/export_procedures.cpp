@@ -104,7 +104,8 @@ void runStockExport(StockRun run, const QString& priceFile, const std::vector<st
 void runCatalogueExport(QWidget* parent, const QString& priceFile) {
     const auto link = linked::activeKorvoLink();
     if (!link) return;
-    const auto settings = askSettings(linked::DefaultsMode::CatalogueExport, *link, priceFile, parent);
+    const auto settings =
+        askSettings(linked::DefaultsMode::CatalogueExport, *link, priceFile, parent);
     if (!settings) return;
     reportOutcome(runExport(
         "Exporting to Korvo Catalog", true,

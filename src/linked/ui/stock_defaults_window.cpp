@@ -139,8 +139,7 @@ QGroupBox* StockDefaultsWindow::groupsBox() {
     m_groupsBox = new QGroupBox;
     m_groupsBox->setFlat(true);
     auto* form = new QFormLayout(m_groupsBox);
-    m_priceGroup =
-        codeList("priceGroup", m_choices.priceGroups, m_settings.priceGroup, true);
+    m_priceGroup = codeList("priceGroup", m_choices.priceGroups, m_settings.priceGroup, true);
     m_group = codeList("group", m_choices.groups, m_settings.stockGroup, true);
     m_subGroup = codeList("subGroup", m_choices.subGroups, m_settings.subGroup, true);
     form->addRow("Price Group", withDescription(m_priceGroup, m_choices.priceGroups));
@@ -282,8 +281,8 @@ void StockDefaultsWindow::accept() {
     auto shown = shownSettings();
     if (!shown) return;
     if (const auto problem = linked::checkExportSettings(m_files, m_choices, m_mode, *shown)) {
-        runtime::showMessage({windowTitle().toStdString(), problem->text, runtime::Ok,
-                              runtime::Ok, runtime::Icon::Warning});
+        runtime::showMessage({windowTitle().toStdString(), problem->text, runtime::Ok, runtime::Ok,
+                              runtime::Icon::Warning});
         QWidget* wrong = control(problem->field);
         wrong->setFocus();
         if (auto* list = qobject_cast<QComboBox*>(wrong)) list->lineEdit()->selectAll();

@@ -305,8 +305,8 @@ private slots:
             click(defaults, "ok");
             stayed = defaults->isVisible();
             auto* group = defaults->findChild<QComboBox*>("group");
-            focused = defaults->focusWidget() == group ||
-                      defaults->focusWidget() == group->lineEdit();
+            focused =
+                defaults->focusWidget() == group || defaults->focusWidget() == group->lineEdit();
             defaults->grab().save(
                 testsupport::screenshot(m_dir.path().string(), "stock-defaults-refused.png"));
             click(defaults, "cancel");
@@ -343,7 +343,8 @@ private slots:
         // The part named is one of the price file's.
         bool named = false;
         for (const QString& text : watch.seen())
-            named = named || text == " Processing 1 NEW-ONE" || text == " Processing 1 " + m_linkedCode;
+            named =
+                named || text == " Processing 1 NEW-ONE" || text == " Processing 1 " + m_linkedCode;
         QVERIFY2(named, qPrintable(watch.seen().join(" | ")));
     }
 
@@ -357,8 +358,9 @@ private slots:
         });
         const auto revisions = [this] {
             std::string out;
-            testsupport::runCommand("sqlite3 '" + m_korvo + "/KVSTOCK.TPS' "
-                                    "'SELECT CODE, _rev FROM ASTK ORDER BY CODE'",
+            testsupport::runCommand("sqlite3 '" + m_korvo +
+                                        "/KVSTOCK.TPS' "
+                                        "'SELECT CODE, _rev FROM ASTK ORDER BY CODE'",
                                     &out);
             return out;
         };
