@@ -1,7 +1,7 @@
 #include "cli/linked_export_commands.h"
 
 #include "cli/price_file_argument.h"
-#include "linked/export_settings.h"
+#include "linked/export_choices.h"
 #include "linked/stock_export.h"
 #include "pricefile/price_file.h"
 
@@ -16,14 +16,16 @@ namespace {
 struct ExportRequest {
     std::string priceFile;
     std::vector<std::string> codes;
-    std::optional<std::string> group, subGroup, supplier, overwrite;
+    std::optional<std::string> group, subGroup, supplier, ledgers, overwrite;
 };
 
+// The request's words; false when one is not understood.
 bool parse(const std::vector<std::string>& args, ExportRequest& request) {
     const std::map<std::string, std::optional<std::string> ExportRequest::*> options = {
         {"--group", &ExportRequest::group},
         {"--subgroup", &ExportRequest::subGroup},
         {"--supplier", &ExportRequest::supplier},
+        {"--ledgers", &ExportRequest::ledgers},
         {"--overwrite", &ExportRequest::overwrite}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto option = options.find(args[i]);
@@ -36,7 +38,22 @@ bool parse(const std::vector<std::string>& args, ExportRequest& request) {
         else
             return false;
     }
-    return !request.priceFile.empty() && !request.codes.empty();
+    return !request.priceFile.empty();
+}
+
+// "ASSET,REVENUE,EXPENSE" into the settings; false when it is not three account numbers.
+bool parseLedgers(const std::string& list, linked::ExportSettings& settings) {
+    std::int32_t* accounts[] = {&settings.assetLedger, &settings.revenueLedger,
+                                &settings.expenseLedger};
+    std::istringstream items(list);
+    std::size_t count = 0;
+    for (std::string item; std::getline(items, item, ',') && count < std::size(accounts); ++count) {
+        if (item.empty() || item.size() > 9 ||
+            item.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        *accounts[count] = std::stoi(item);
+    }
+    return count == std::size(accounts) && items.eof();
 }
 
 // The flags named in `list`; false with the unknown one in `unknown`.
@@ -77,53 +94,71 @@ linked::ExportSettings defaultsFor(const linked::ActiveLink& link, const std::st
     return linked::exportDefaults(link.definition, file.SET.record, priceFile);
 }
 
-// A group code of `type` that the linked program knows; false after saying why not.
-bool takeGroup(const linked::LinkedFileSet& files, const char* type, const std::string& code,
-               std::string& target, linked::ExportSettings& settings, std::ostream& err) {
-    std::vector<linked::CodeChoice> choices;
-    if (const store::Status status = linked::groupChoices(files, type, choices); !status) {
-        err << status.text << '\n';
-        return false;
+// What the command line names to mend a refused setting.
+const char* optionFor(linked::DefaultsField field) {
+    switch (field) {
+    case linked::DefaultsField::Supplier:
+        return "--supplier ID (or --supplier '' for none)";
+    case linked::DefaultsField::PriceGroup:
+        return "the link's price group";
+    case linked::DefaultsField::StockGroup:
+        return "--group CODE (or --group '' for none)";
+    case linked::DefaultsField::SubGroup:
+        return "--subgroup CODE (or --subgroup '' for none)";
+    default:
+        return "--ledgers ASSET,REVENUE,EXPENSE";
     }
-    for (const auto& choice : choices) {
-        if (choice.code != code) continue;
-        target = code;
-        const auto ledgers = linked::ledgersOf(choice);
-        settings.assetLedger = ledgers[0];
-        settings.revenueLedger = ledgers[1];
-        settings.expenseLedger = ledgers[2];
-        return true;
-    }
-    err << code << " is not a group code of type " << type << " in the linked program\n";
-    return false;
 }
 
-bool applyRequest(const ExportRequest& request, const linked::ActiveLink& link,
-                  linked::ExportSettings& settings, std::ostream& err) {
-    const auto& files = link.files;
-    const bool korvo = linked::isKorvo(link.definition);
-    if (korvo && request.group &&
-        !takeGroup(files, linked::kStockGroupType, *request.group, settings.stockGroup, settings,
-                   err))
-        return false;
-    if (korvo && request.subGroup &&
-        !takeGroup(files, linked::kSubGroupType, *request.subGroup, settings.subGroup, settings,
-                   err))
-        return false;
-    if (request.supplier) {
-        if (korvo && linked::creditorName(files, *request.supplier).empty()) {
-            err << *request.supplier << " is not a supplier of the linked program\n";
-            return false;
-        }
-        settings.preferredSupplier = *request.supplier;
-    }
+// A group chosen brings its ledger accounts, as choosing it in the window does.
+void takeLedgersOf(const std::vector<linked::CodeChoice>& choices, const std::string& code,
+                   linked::ExportSettings& settings) {
+    const linked::CodeChoice* choice = linked::findChoice(choices, code);
+    if (!choice) return;
+    const auto ledgers = linked::ledgersOf(*choice);
+    settings.assetLedger = ledgers[0];
+    settings.revenueLedger = ledgers[1];
+    settings.expenseLedger = ledgers[2];
+}
+
+// The request over the defaults, checked as the stock-defaults window checks them.
+// kDone, or the exit status after saying why not.
+int applyRequest(const ExportRequest& request, const linked::ActiveLink& link,
+                 linked::DefaultsMode mode, linked::ExportSettings& settings, std::ostream& err) {
     std::string unknown;
     if (request.overwrite && !parseFlags(*request.overwrite, settings.overwrite, unknown)) {
         err << "unknown --overwrite flag " << unknown
             << " (desc, cost, list, group, subgroup, prefsupp, barcode, sell1 .. sell6)\n";
-        return false;
+        return kRefused;
     }
-    return true;
+    if (request.supplier) settings.preferredSupplier = *request.supplier;
+    // Torquely asks for no defaults: its stock has no groups, suppliers or accounts.
+    if (!linked::isKorvo(link.definition)) return kDone;
+    linked::ExportChoices choices;
+    linked::LinkedFile failed{};
+    if (const store::Status status = linked::loadExportChoices(link.files, choices, failed);
+        !status) {
+        err << link.files.path(failed) << ": " << status.text << '\n';
+        return kError;
+    }
+    if (request.group) {
+        settings.stockGroup = *request.group;
+        takeLedgersOf(choices.groups, settings.stockGroup, settings);
+    }
+    if (request.subGroup) {
+        settings.subGroup = *request.subGroup;
+        takeLedgersOf(choices.subGroups, settings.subGroup, settings);
+    }
+    if (request.ledgers && !parseLedgers(*request.ledgers, settings)) {
+        err << "--ledgers takes three account numbers: ASSET,REVENUE,EXPENSE\n";
+        return kRefused;
+    }
+    if (const auto problem = linked::checkExportSettings(link.files, choices, mode, settings)) {
+        err << problem->text << " Name another with " << optionFor(problem->field)
+            << "; nothing was exported.\n";
+        return kRefused;
+    }
+    return kDone;
 }
 
 int report(const linked::ExportOutcome& outcome, Streams streams) {
@@ -137,35 +172,52 @@ int report(const linked::ExportOutcome& outcome, Streams streams) {
     return outcome.error.empty() && outcome.writeErrors.empty() ? kDone : kError;
 }
 
+// The price file usable, the link a stock link and the request acceptable: the
+// settings of the run, or the exit status after saying why not.
+int prepare(const ExportRequest& request, linked::DefaultsMode mode,
+            std::optional<linked::ActiveLink>& link, linked::ExportSettings& settings,
+            std::ostream& err) {
+    if (const int unusable = usePriceFileArgument(request.priceFile, err); unusable != kDone)
+        return unusable;
+    link = stockLink(err);
+    if (!link) return kRefused;
+    settings = defaultsFor(*link, request.priceFile);
+    return applyRequest(request, *link, mode, settings, err);
+}
+
 } // namespace
 
 int UpdateLinkedPricesCommand::run(const std::vector<std::string>& args, Streams streams) {
-    if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
+    ExportRequest request;
+    // A price update adds no record: of the defaults only the supplier is its to take.
+    if (!parse(args, request) || !request.codes.empty() || request.group || request.subGroup ||
+        request.ledgers || request.overwrite) {
         streams.err << "usage: pricedex-cli " << usage() << '\n';
         return kRefused;
     }
-    if (const int unusable = usePriceFileArgument(args[0], streams.err); unusable != kDone)
-        return unusable;
-    const auto link = stockLink(streams.err);
-    if (!link) return kRefused;
-    return report(linked::exportStock(args[0], *link, defaultsFor(*link, args[0]),
+    std::optional<linked::ActiveLink> link;
+    linked::ExportSettings settings;
+    if (const int refused =
+            prepare(request, linked::DefaultsMode::PriceUpdate, link, settings, streams.err);
+        refused != kDone)
+        return refused;
+    return report(linked::exportStock(request.priceFile, *link, settings,
                                       linked::StockRun::PriceUpdate, {}, {}),
                   streams);
 }
 
 int ExportLinkedCommand::run(const std::vector<std::string>& args, Streams streams) {
     ExportRequest request;
-    if (!parse(args, request)) {
+    if (!parse(args, request) || request.codes.empty()) {
         streams.err << "usage: pricedex-cli " << usage() << '\n';
         return kRefused;
     }
-    if (const int unusable = usePriceFileArgument(request.priceFile, streams.err);
-        unusable != kDone)
-        return unusable;
-    const auto link = stockLink(streams.err);
-    if (!link) return kRefused;
-    linked::ExportSettings settings = defaultsFor(*link, request.priceFile);
-    if (!applyRequest(request, *link, settings, streams.err)) return kRefused;
+    std::optional<linked::ActiveLink> link;
+    linked::ExportSettings settings;
+    if (const int refused =
+            prepare(request, linked::DefaultsMode::Export, link, settings, streams.err);
+        refused != kDone)
+        return refused;
     // The export works the tag list from its last entry: given in order, done in order.
     const std::vector<std::string> tagged(request.codes.rbegin(), request.codes.rend());
     return report(linked::exportStock(request.priceFile, *link, settings, linked::StockRun::Export,

@@ -109,7 +109,8 @@ ExportOutcome exportKorvoCatalogue(const std::string& priceFile, const LinkedFil
     CatalogueGroups groups(open, supplier, settings.stockGroup);
     auto& cat = file.CAT;
     LinkedTable& acat = *open.acat;
-    ExportBatches batches({&acat.dataFile(), &open.grp->dataFile()}, cat.records(), progress);
+    ExportBatches batches({&acat.dataFile(), &open.grp->dataFile()}, cat.records(), progress,
+                          outcome.counts);
     cat.table().file().setQuickScan(true);
     cat.setKey(cat.key("K_CODE"));
     while (cat.next()) {
@@ -143,9 +144,9 @@ ExportOutcome exportKorvoCatalogue(const std::string& priceFile, const LinkedFil
             outcome.writeErrors.push_back(acat.dataFile().path() + " (" + cat.record.CODE +
                                           "): " + written.text);
         else
-            ++(found ? outcome.counts.updated : outcome.counts.added);
+            ++(found ? batches.pending().updated : batches.pending().added);
         bool stop = false;
-        if (const store::Status committed = batches.endPart(stop); !committed) {
+        if (const store::Status committed = batches.endPart(cat.record.CODE, stop); !committed) {
             outcome.error = acat.dataFile().path() + ": " + committed.text;
             break;
         }

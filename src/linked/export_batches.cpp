@@ -10,11 +10,19 @@ namespace {
 // other stations never wait long for the files.
 constexpr auto kTransactionBudget = std::chrono::milliseconds(500);
 
+void addWritten(ExportCounts& counts, const ExportCounts& batch) {
+    counts.added += batch.added;
+    counts.updated += batch.updated;
+    counts.unchanged += batch.unchanged;
+    counts.skipped += batch.skipped;
+}
+
 } // namespace
 
 ExportBatches::ExportBatches(std::vector<store::DataFile*> files, long long total,
-                             const ExportProgress& progress)
-    : m_files(std::move(files)), m_total(std::max(total, 1LL)), m_progress(progress) {
+                             const ExportProgress& progress, ExportCounts& counts)
+    : m_files(std::move(files)), m_total(std::max(total, 1LL)), m_progress(progress),
+      m_counts(counts) {
     for (store::DataFile* file : m_files)
         file->useBulkCache();
 }
@@ -30,8 +38,9 @@ store::Status ExportBatches::beginPart() {
     return status;
 }
 
-store::Status ExportBatches::endPart(bool& stop) {
+store::Status ExportBatches::endPart(const std::string& part, bool& stop) {
     ++m_done;
+    ++m_inBatch;
     store::Status status;
     const bool spent =
         m_transaction && std::chrono::steady_clock::now() - m_started >= kTransactionBudget;
@@ -39,15 +48,24 @@ store::Status ExportBatches::endPart(bool& stop) {
     const int percent = static_cast<int>(std::min(100LL, m_done * 100 / m_total));
     if (percent != m_percent || spent) {
         m_percent = percent;
-        stop = m_progress && !m_progress(m_done, percent);
+        stop = m_progress && !m_progress(m_done, percent, part);
     }
     return status;
 }
 
 store::Status ExportBatches::commit() {
-    if (!m_transaction) return {};
-    const store::Status status = m_transaction->commit();
+    store::Status status;
+    if (m_transaction) status = m_transaction->commit();
     m_transaction.reset();
+    if (status) {
+        addWritten(m_counts, m_pending);
+    } else {
+        status.text += " (the last " + std::to_string(m_inBatch) +
+                       " parts were not written; the linked files keep what was written "
+                       "before them)";
+    }
+    m_pending = {};
+    m_inBatch = 0;
     return status;
 }
 

@@ -121,14 +121,14 @@ const std::vector<std::size_t>& exportedFields(const LinkedTable& stock) {
 // One part into the stock file: rewritten when there, added when exporting.
 void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
                       const core::PriceGroup& prices, const ExportSettings& settings, StockRun run,
-                      bool userFlag3, ExportOutcome& outcome) {
+                      bool userFlag3, ExportCounts& counts, std::vector<std::string>& writeErrors) {
     const bool torquely = stock.file() == LinkedFile::STK;
     const int codeKey = stock.key(torquely ? "K_CODE" : "CODE_KEY");
     stock.clear();
     stock.setText("CODE", torquely ? part.CODE.substr(0, kTorquelyCodeWidth) : part.CODE);
     const bool found = stock.table().get(codeKey).ok();
     if (!found && run == StockRun::PriceUpdate) {
-        ++outcome.counts.skipped;
+        ++counts.skipped;
         return;
     }
     if (!found) stock.clear();
@@ -141,12 +141,9 @@ void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
         found ? stock.table().addOrUpdate(codeKey, exportedFields(stock), added, &changed)
               : stock.table().add();
     if (!written)
-        outcome.writeErrors.push_back(stock.dataFile().path() + " (" + part.CODE +
-                                      "): " + written.text);
+        writeErrors.push_back(stock.dataFile().path() + " (" + part.CODE + "): " + written.text);
     else
-        ++(!found ? outcome.counts.added
-           : changed ? outcome.counts.updated
-                     : outcome.counts.unchanged);
+        ++(!found ? counts.added : changed ? counts.updated : counts.unchanged);
 }
 
 } // namespace
@@ -187,20 +184,20 @@ ExportOutcome exportStock(const std::string& priceFile, const ActiveLink& link,
     const bool exporting = run == StockRun::Export;
     ExportBatches batches({&stock->dataFile()},
                           exporting ? static_cast<long long>(tagged.size()) : cat.records(),
-                          progress);
+                          progress, outcome.counts);
     const auto handle = [&](bool inPriceFile) {
         ++outcome.counts.read;
         if (!inPriceFile) {
-            ++outcome.counts.skipped;
+            ++batches.pending().skipped;
         } else if (const store::Status begun = batches.beginPart(); !begun) {
             outcome.error = stock->dataFile().path() + ": " + begun.text;
             return false;
         } else {
             writeStockRecord(*stock, cat.record, calculator.calculate(cat.record), settings, run,
-                             userFlag3, outcome);
+                             userFlag3, batches.pending(), outcome.writeErrors);
         }
         bool stop = false;
-        if (const store::Status committed = batches.endPart(stop); !committed) {
+        if (const store::Status committed = batches.endPart(cat.record.CODE, stop); !committed) {
             outcome.error = stock->dataFile().path() + ": " + committed.text;
             return false;
         }

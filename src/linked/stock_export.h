@@ -15,12 +15,14 @@ namespace linked {
 // update of the prices of every part the stock file already holds.
 enum class StockRun { Export, PriceUpdate };
 
+// Beside `read`, the counts say what the linked files hold: a batch of writes that
+// could not be committed is counted nowhere.
 struct ExportCounts {
-    long long read = 0;    // parts worked through
-    long long added = 0;   // linked records added
+    long long read = 0;      // parts worked through
+    long long added = 0;     // linked records added
     long long updated = 0;   // linked records of which some value changed
     long long unchanged = 0; // linked records that already held what the part gives
-    long long skipped = 0; // parts no longer in the price file, or not in the stock file
+    long long skipped = 0;   // parts no longer in the price file, or not in the stock file
 };
 
 struct ExportOutcome {
@@ -32,9 +34,9 @@ struct ExportOutcome {
     std::vector<std::string> writeErrors;
 };
 
-// Called with the parts done and the whole-number percentage; false stops the run
-// after the part in hand (what was written stays).
-using ExportProgress = std::function<bool(long long done, int percent)>;
+// Called with the parts done, the whole-number percentage and the code of the part just
+// done; false stops the run after the part in hand (what was written stays).
+using ExportProgress = std::function<bool(long long done, int percent, const std::string& part)>;
 
 // Writes the parts of `priceFile` to the stock file of `link` (KORVO or Torquely):
 // the codes of `tagged` from its last entry to its first for an export, every part

@@ -103,6 +103,10 @@ namespace {
 // was added, above 0 when an existing record was updated).
 constexpr const char* kReturning = " RETURNING _pos, _rev";
 
+// Whether a value changed is asked of its exact text: a column that a case-blind key
+// uses compares without case, and a change of case alone would not be written.
+constexpr const char* kExactly = " COLLATE BINARY";
+
 // A clustered table has no row id to hand out, so a new record takes the position
 // after the highest, as a row id would.
 std::string insertValuesSql(const TableSpec& spec) {
@@ -137,7 +141,8 @@ std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std
     for (const std::size_t i : plain) {
         const std::string column = quoted(spec.fields[i].name);
         sets += column + " = excluded." + column + ", ";
-        differs += (differs.empty() ? "" : " OR ") + column + " IS NOT excluded." + column;
+        differs +=
+            (differs.empty() ? "" : " OR ") + column + " IS NOT excluded." + column + kExactly;
     }
     return conflict + " DO UPDATE SET " + sets + "_rev = _rev + 1 WHERE " + differs + kReturning;
 }
@@ -147,7 +152,7 @@ std::string differencesSql(const TableSpec& spec, int keyIndex,
     std::string differs, match;
     for (const std::size_t i : fields)
         differs += (differs.empty() ? "" : ", ") + quoted(spec.fields[i].name) + " IS NOT " +
-                   param(i + 1);
+                   param(i + 1) + kExactly;
     for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
         match += (match.empty() ? "" : " AND ") + quoted(part.field) + " = " +
                  param(static_cast<std::size_t>(spec.fieldIndex(part.field)) + 1);

@@ -1,6 +1,40 @@
 #include "command_test.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 namespace {
+
+// Waits at most five seconds for `path` to appear.
+bool appears(const std::string& path) {
+    for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(path);
+}
+
+// The linked program reading its stock file: a second process (the sqlite3 shell)
+// holding a read transaction, which keeps any writer from committing until it ends.
+class ReadingProcess {
+public:
+    explicit ReadingProcess(const testsupport::TempDir& dir) : m_dir(dir) {
+        const std::string script = "( (printf 'BEGIN;\\nSELECT count(*) FROM ASTK;\\n"
+                                   ".shell touch holding\\n'; while [ ! -e release ]; do "
+                                   "sleep 0.05; done) | sqlite3 KORVO/KVSTOCK.TPS >/dev/null; "
+                                   "touch gone ) >/dev/null 2>&1 &";
+        testsupport::runCommand("cd '" + dir.path().string() + "' && " + script);
+        EXPECT_TRUE(appears(dir.file("holding")));
+    }
+    ~ReadingProcess() {
+        testsupport::runCommand("touch '" + m_dir.file("release") + "'");
+        EXPECT_TRUE(appears(m_dir.file("gone")));
+    }
+    ReadingProcess(const ReadingProcess&) = delete;
+    ReadingProcess& operator=(const ReadingProcess&) = delete;
+
+private:
+    const testsupport::TempDir& m_dir;
+};
 
 // A data folder linked, as the demo is, to a KORVO folder of 40 stock items, and a
 // price file of the demo's first parts plus one the stock lacks.
@@ -71,6 +105,59 @@ TEST_F(LinkedExportCommandTest, BadRequestsAreRefusedAndChangeNothing) {
     std::string out;
     EXPECT_EQ(run("update-linked-prices SUPPLIER.TPS 2>&1", &out), 1);
     EXPECT_NE(out.find("not linked"), std::string::npos);
+}
+
+TEST_F(LinkedExportCommandTest, ARefusedCommitCountsNothingAndFails) {
+    const std::string all = stock("SELECT * FROM ASTK ORDER BY CODE");
+    std::string out;
+    {
+        const ReadingProcess korvo(dir);
+        EXPECT_EQ(run("update-linked-prices SUPPLIER.TPS 2>err.txt", &out), 2);
+        EXPECT_EQ(out, "read 41 added 0 updated 0 unchanged 0 skipped 0\n");
+        out.clear();
+        EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --group G3 --supplier S1004 "
+                      "2>>err.txt",
+                      &out),
+                  2);
+        EXPECT_EQ(out, "read 1 added 0 updated 0 unchanged 0 skipped 0\n");
+    }
+    std::string err;
+    testsupport::runCommand("cat '" + dir.file("err.txt") + "'", &err);
+    EXPECT_NE(err.find("locked"), std::string::npos) << err;
+    EXPECT_NE(err.find("the last 41 parts were not written"), std::string::npos) << err;
+    EXPECT_EQ(stock("SELECT * FROM ASTK ORDER BY CODE"), all);
+}
+
+TEST_F(LinkedExportCommandTest, DefaultsKorvoLacksAreRefusedAsTheWindowRefusesThem) {
+    const std::string all = stock("SELECT * FROM ASTK ORDER BY CODE");
+    std::string out;
+    // The stock group proposed is the price file's name, which KORVO has no group for.
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 2>&1", &out), 1);
+    EXPECT_NE(out.find("SUPPLIER is not a stock group of the linked program"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("--group"), std::string::npos) << out;
+    out.clear();
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --group G1 --ledgers 1041,6021,7029 "
+                  "2>&1",
+                  &out),
+              1);
+    EXPECT_NE(out.find("7029 is not one of the linked program's expense accounts"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --group G1 --ledgers 1041,6021"), 1);
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --group G1 --subgroup NOSUB"), 1);
+    EXPECT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --group G1 --supplier ZZZ"), 1);
+    EXPECT_EQ(run("update-linked-prices SUPPLIER.TPS --supplier ZZZ"), 1);
+    EXPECT_EQ(run("update-linked-prices SUPPLIER.TPS --group G1"), 1);
+    EXPECT_EQ(stock("SELECT * FROM ASTK ORDER BY CODE"), all);
+
+    // No group is a choice the window allows; codes are taken as KORVO stores them.
+    ASSERT_EQ(run("export-linked SUPPLIER.TPS --code NEW-1 --group '' --supplier s1002 "
+                  "--ledgers 1042,6022,7022"),
+              0);
+    EXPECT_EQ(stock("SELECT S_GROUP, PREFSUP, GLCODE, RGLCODE, EGLCODE FROM ASTK "
+                    "WHERE CODE = 'NEW-1'"),
+              "|S1002|1042|6022|7022\n");
 }
 
 } // namespace

@@ -253,6 +253,30 @@ TEST_P(TableTest, AddOrUpdateWritesARecordOnceWhateverFieldsChange) {
     EXPECT_EQ(std::get<std::int64_t>(table.record()[kQty]), 10);
 }
 
+// A case-blind key finds "bolt" as "BOLT", but a change of case is still a change.
+TEST_P(TableTest, AddOrUpdateWritesAChangeOfCaseAlone) {
+    addSample();
+    const auto update = [&](const std::string& code, const std::string& name) {
+        table.clear();
+        table.record()[kCode] = code;
+        table.record()[kName] = name;
+        table.record()[kQty] = std::int64_t{1};
+        bool added = true, changed = false;
+        EXPECT_TRUE(table.addOrUpdate(kByCode, {kName, kQty}, added, &changed).ok());
+        return changed;
+    };
+    EXPECT_TRUE(update("A1", "NUT"));  // keyed field, case only
+    EXPECT_FALSE(update("A1", "NUT")); // as stored: nothing written
+    EXPECT_TRUE(update("B2", "Bolt")); // with a plain field that changes too
+    table.clear();
+    table.record()[kCode] = std::string("A1");
+    ASSERT_TRUE(table.get(kByCode).ok());
+    EXPECT_EQ(std::get<std::string>(table.record()[kName]), "NUT");
+    table.record()[kCode] = std::string("B2");
+    ASSERT_TRUE(table.get(kByCode).ok());
+    EXPECT_EQ(std::get<std::string>(table.record()[kName]), "Bolt");
+}
+
 namespace {
 
 TEST_P(TableTest, ATableDroppedByAnotherProgramIsAnErrorNotACrashAndComesBack) {

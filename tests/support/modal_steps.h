@@ -24,9 +24,12 @@ inline void onNextModal(std::function<void(QDialog*)> step) {
 }
 
 // Window pictures go to $PRICEDEX_SCREENSHOTS when set (to look at them), else to `dir`.
-inline QString screenshot(const TempDir& dir, const char* name) {
+inline QString screenshot(const std::string& dir, const char* name) {
     const QString folder = qEnvironmentVariable("PRICEDEX_SCREENSHOTS");
-    return folder.isEmpty() ? QString::fromStdString(dir.file(name)) : folder + "/" + name;
+    return (folder.isEmpty() ? QString::fromStdString(dir) : folder) + "/" + name;
+}
+inline QString screenshot(const TempDir& dir, const char* name) {
+    return screenshot(dir.path().string(), name);
 }
 
 inline QPushButton* buttonOf(QWidget* window, const char* name) {

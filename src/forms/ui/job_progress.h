@@ -8,8 +8,9 @@ class QWidget;
 namespace coreui {
 
 struct ProgressTexts {
-    QString title;   // "Importing Records"
-    QString counted; // "Records processed"
+    QString title;          // "Importing Records"
+    QString counted;        // "Records processed"
+    QString completed = {}; // "Process Completed": shown when a job says it did all its work
 };
 
 // Called by a job now and then with what it has done; false asks it to stop.
@@ -26,5 +27,11 @@ using JobStatus = std::function<void(const QString&)>;
 void runWithProgress(const ProgressTexts& texts,
                      const std::function<void(const JobProgress&, const JobStatus&)>& job,
                      QWidget* parent);
+
+// The same for a job that returns whether it did all its work. When it did, the
+// percentage gives way to `texts.completed`, on view for a moment before the window
+// closes, so that a run too short to watch still says how it ended.
+using CompletingJob = std::function<bool(const JobProgress&, const JobStatus&)>;
+void runToCompletion(const ProgressTexts& texts, const CompletingJob& job, QWidget* parent);
 
 } // namespace coreui

@@ -8,6 +8,7 @@
 #include "runtime/messages.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace linkedui {
 namespace {
@@ -22,7 +23,7 @@ linked::ExportSettings defaultsFor(const linked::ActiveLink& link, const QString
 }
 
 // KORVO asks for the run's settings; Torquely has none to ask. Nullopt when cancelled.
-std::optional<linked::ExportSettings> askSettings(StockDefaultsMode mode,
+std::optional<linked::ExportSettings> askSettings(linked::DefaultsMode mode,
                                                   const linked::ActiveLink& link,
                                                   const QString& priceFile, QWidget* parent) {
     linked::ExportSettings settings = defaultsFor(link, priceFile);
@@ -38,7 +39,8 @@ void reportOutcome(const linked::ExportOutcome& outcome) {
     const std::string written =
         std::to_string(counts.added) + " added and " + std::to_string(counts.updated) + " updated";
     if (!outcome.error.empty()) {
-        runtime::showMessage({"Export Error", outcome.error + "\nWritten before: " + written + ".",
+        runtime::showMessage({"Export Error",
+                              outcome.error + "\nThe linked files hold " + written + ".",
                               runtime::Ok, runtime::Ok, runtime::Icon::Critical});
     } else if (!outcome.writeErrors.empty()) {
         std::string text = std::to_string(outcome.writeErrors.size()) +
@@ -55,6 +57,26 @@ void reportOutcome(const linked::ExportOutcome& outcome) {
     }
 }
 
+using ExportJob = std::function<linked::ExportOutcome(const linked::ExportProgress&)>;
+
+// Runs `job` under the progress window, which names the part in hand when `showPart`
+// and says "Process Completed" when the run did all its work.
+linked::ExportOutcome runExport(const QString& text, bool showPart, const ExportJob& job,
+                                QWidget* parent) {
+    linked::ExportOutcome outcome;
+    coreui::runToCompletion(
+        {"Processing Records", text, "Process Completed"},
+        [&](const coreui::JobProgress& progress, const coreui::JobStatus& status) {
+            outcome = job([&](long long done, int percent, const std::string& part) {
+                if (showPart) status(" Processing 1 " + QString::fromStdString(part));
+                return progress(done, percent);
+            });
+            return outcome.error.empty() && outcome.writeErrors.empty() && !outcome.cancelled;
+        },
+        parent);
+    return outcome;
+}
+
 QString programName(const linked::ActiveLink& link) {
     return QString::fromStdString(link.definition.PROG_NAME);
 }
@@ -64,37 +86,34 @@ void runStockExport(StockRun run, const QString& priceFile, const std::vector<st
     const auto link = linked::activeLink();
     if (!link || !link->files.stockFile()) return;
     const auto mode =
-        run == StockRun::Export ? StockDefaultsMode::Export : StockDefaultsMode::PriceUpdate;
+        run == StockRun::Export ? linked::DefaultsMode::Export : linked::DefaultsMode::PriceUpdate;
     const auto settings = askSettings(mode, *link, priceFile, parent);
     if (!settings) return;
     const QString text = run == StockRun::Export
                              ? "Exporting Tagged Item to " + programName(*link)
                              : "Updating " + programName(*link) + " Stock Prices";
-    linked::ExportOutcome outcome;
-    coreui::runWithProgress(
-        {"Processing Records", text},
-        [&](const coreui::JobProgress& progress) {
-            outcome = linked::exportStock(priceFile.toStdString(), *link, *settings, run, codes,
-                                          progress);
+    reportOutcome(runExport(
+        text, false,
+        [&](const linked::ExportProgress& progress) {
+            return linked::exportStock(priceFile.toStdString(), *link, *settings, run, codes,
+                                       progress);
         },
-        parent);
-    reportOutcome(outcome);
+        parent));
 }
 
 void runCatalogueExport(QWidget* parent, const QString& priceFile) {
     const auto link = linked::activeKorvoLink();
     if (!link) return;
-    const auto settings = askSettings(StockDefaultsMode::CatalogueExport, *link, priceFile, parent);
+    const auto settings =
+        askSettings(linked::DefaultsMode::CatalogueExport, *link, priceFile, parent);
     if (!settings) return;
-    linked::ExportOutcome outcome;
-    coreui::runWithProgress(
-        {"Processing Records", "Exporting to Korvo Catalog"},
-        [&](const coreui::JobProgress& progress) {
-            outcome = linked::exportKorvoCatalogue(priceFile.toStdString(), link->files, *settings,
-                                                   progress);
+    reportOutcome(runExport(
+        "Exporting to Korvo Catalog", true,
+        [&](const linked::ExportProgress& progress) {
+            return linked::exportKorvoCatalogue(priceFile.toStdString(), link->files, *settings,
+                                                progress);
         },
-        parent);
-    reportOutcome(outcome);
+        parent));
 }
 
 } // namespace

@@ -99,7 +99,9 @@ void browseLocations(QWidget* parent, const QString& code) {
                                              numbers({{row.qty, "@n-10.3"}}) +
                                              QStringList{text(row.bin)});
                           return status;
-                      }},
+                      },
+                      false,
+                      true},
                      parent)
         .exec();
 }
@@ -126,7 +128,9 @@ void browseAlternates(QWidget* parent, const QString& code) {
                                            {row.costInc, "@n-12.3"},
                                            {row.onHand, "@n-10.2"}}));
                           return status;
-                      }},
+                      },
+                      false,
+                      true},
                      parent)
         .exec();
 }

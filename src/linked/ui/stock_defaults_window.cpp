@@ -23,18 +23,6 @@ namespace {
 
 const QString kProcedure = QStringLiteral("StockDefaults");
 
-// The ledger ranges of the asset, revenue and expense lists.
-constexpr std::array<std::pair<std::int32_t, std::int32_t>, 3> kLedgerRanges = {
-    {{1040, 1049}, {6020, 6029}, {7020, 7029}}};
-
-const linked::CodeChoice* findChoice(const std::vector<linked::CodeChoice>& choices,
-                                     const QString& code) {
-    for (const auto& choice : choices)
-        if (QString::fromStdString(choice.code).compare(code.trimmed(), Qt::CaseInsensitive) == 0)
-            return &choice;
-    return nullptr;
-}
-
 // A row of the form: the list and the description of its code beside it.
 QWidget* withDescription(QComboBox* list, const std::vector<linked::CodeChoice>& choices) {
     auto* row = new QWidget;
@@ -43,7 +31,7 @@ QWidget* withDescription(QComboBox* list, const std::vector<linked::CodeChoice>&
     auto* description = new QLabel;
     description->setObjectName(list->objectName() + "Description");
     const auto describe = [description, &choices](const QString& code) {
-        const linked::CodeChoice* choice = findChoice(choices, code);
+        const linked::CodeChoice* choice = linked::findChoice(choices, code.toStdString());
         description->setText(choice ? QString::fromStdString(choice->description) : QString());
     };
     QObject::connect(list, &QComboBox::editTextChanged, description, describe);
@@ -55,7 +43,7 @@ QWidget* withDescription(QComboBox* list, const std::vector<linked::CodeChoice>&
 
 } // namespace
 
-StockDefaultsWindow::StockDefaultsWindow(StockDefaultsMode mode, const linked::ActiveLink& link,
+StockDefaultsWindow::StockDefaultsWindow(linked::DefaultsMode mode, const linked::ActiveLink& link,
                                          const linked::ExportSettings& defaults, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_files(link.files), m_settings(defaults) {
     setObjectName(kProcedure);
@@ -82,27 +70,10 @@ StockDefaultsWindow::~StockDefaultsWindow() {
 }
 
 bool StockDefaultsWindow::loadChoices() {
-    const std::pair<const char*, std::vector<linked::CodeChoice>*> groups[] = {
-        {linked::kPriceGroupType, &m_priceGroups},
-        {linked::kStockGroupType, &m_groups},
-        {linked::kSubGroupType, &m_subGroups}};
-    for (const auto& [type, choices] : groups) {
-        if (const store::Status status = linked::groupChoices(m_files, type, *choices); !status) {
-            core::standardMessage(35,
-                                  {core::errorItem(status), m_files.path(linked::LinkedFile::GCD)});
-            return false;
-        }
-    }
-    for (std::size_t i = 0; i < m_ledgers.size(); ++i) {
-        const auto [first, last] = kLedgerRanges[i];
-        if (const store::Status status = linked::ledgerChoices(m_files, first, last, m_ledgers[i]);
-            !status) {
-            core::standardMessage(35,
-                                  {core::errorItem(status), m_files.path(linked::LinkedFile::AGL)});
-            return false;
-        }
-    }
-    return true;
+    linked::LinkedFile failed{};
+    const store::Status status = linked::loadExportChoices(m_files, m_choices, failed);
+    if (!status) core::standardMessage(35, {core::errorItem(status), m_files.path(failed)});
+    return status.ok();
 }
 
 QWidget* StockDefaultsWindow::supplierRow() {
@@ -168,17 +139,17 @@ QGroupBox* StockDefaultsWindow::groupsBox() {
     m_groupsBox = new QGroupBox;
     m_groupsBox->setFlat(true);
     auto* form = new QFormLayout(m_groupsBox);
-    m_priceGroup = codeList("priceGroup", m_priceGroups, m_settings.priceGroup, true);
-    m_group = codeList("group", m_groups, m_settings.stockGroup, true);
-    m_subGroup = codeList("subGroup", m_subGroups, m_settings.subGroup, true);
-    form->addRow("Price Group", withDescription(m_priceGroup, m_priceGroups));
-    form->addRow("Group", withDescription(m_group, m_groups));
-    form->addRow("Sub Group", withDescription(m_subGroup, m_subGroups));
+    m_priceGroup = codeList("priceGroup", m_choices.priceGroups, m_settings.priceGroup, true);
+    m_group = codeList("group", m_choices.groups, m_settings.stockGroup, true);
+    m_subGroup = codeList("subGroup", m_choices.subGroups, m_settings.subGroup, true);
+    form->addRow("Price Group", withDescription(m_priceGroup, m_choices.priceGroups));
+    form->addRow("Group", withDescription(m_group, m_choices.groups));
+    form->addRow("Sub Group", withDescription(m_subGroup, m_choices.subGroups));
     // Choosing a group or sub-group brings its ledger accounts.
     connect(m_group, &QComboBox::activated, this,
-            [this] { takeLedgersOf(m_groups, m_group->currentText()); });
+            [this] { takeLedgersOf(m_choices.groups, m_group->currentText()); });
     connect(m_subGroup, &QComboBox::activated, this,
-            [this] { takeLedgersOf(m_subGroups, m_subGroup->currentText()); });
+            [this] { takeLedgersOf(m_choices.subGroups, m_subGroup->currentText()); });
     return m_groupsBox;
 }
 
@@ -190,15 +161,16 @@ QGroupBox* StockDefaultsWindow::ledgersBox() {
     const std::int32_t current[] = {m_settings.assetLedger, m_settings.revenueLedger,
                                     m_settings.expenseLedger};
     for (std::size_t i = 0; i < m_ledgerLists.size(); ++i) {
-        m_ledgerLists[i] = codeList(names[i], m_ledgers[i], std::to_string(current[i]), false);
-        form->addRow(captions[i], withDescription(m_ledgerLists[i], m_ledgers[i]));
+        const auto& choices = m_choices.ledgers[i];
+        m_ledgerLists[i] = codeList(names[i], choices, std::to_string(current[i]), false);
+        form->addRow(captions[i], withDescription(m_ledgerLists[i], choices));
     }
     return m_ledgersBox;
 }
 
 void StockDefaultsWindow::takeLedgersOf(const std::vector<linked::CodeChoice>& choices,
                                         const QString& code) {
-    const linked::CodeChoice* choice = findChoice(choices, code);
+    const linked::CodeChoice* choice = linked::findChoice(choices, code.toStdString());
     if (!choice) return;
     const auto ledgers = linked::ledgersOf(*choice);
     for (std::size_t i = 0; i < m_ledgerLists.size(); ++i)
@@ -248,8 +220,8 @@ QGroupBox* StockDefaultsWindow::priceSettings() {
 }
 
 void StockDefaultsWindow::applyMode() {
-    const bool update = m_mode == StockDefaultsMode::PriceUpdate;
-    const bool catalogue = m_mode == StockDefaultsMode::CatalogueExport;
+    const bool update = m_mode == linked::DefaultsMode::PriceUpdate;
+    const bool catalogue = m_mode == linked::DefaultsMode::CatalogueExport;
     m_groupsBox->setVisible(!update);
     m_ledgersBox->setVisible(!update && !catalogue);
     m_dataSettings->setVisible(!catalogue);
@@ -257,45 +229,66 @@ void StockDefaultsWindow::applyMode() {
     if (catalogue) static_cast<QFormLayout*>(m_groupsBox->layout())->setRowVisible(2, false);
 }
 
-bool StockDefaultsWindow::takeCode(QComboBox* list, const std::vector<linked::CodeChoice>& choices,
-                                   std::string& code) {
-    const QString typed = list->currentText().trimmed();
-    if (!list->isVisibleTo(this) || typed.isEmpty()) {
-        if (list->isVisibleTo(this)) code.clear();
-        return true;
+QWidget* StockDefaultsWindow::control(linked::DefaultsField field) const {
+    switch (field) {
+    case linked::DefaultsField::Supplier:
+        return m_supplier;
+    case linked::DefaultsField::PriceGroup:
+        return m_priceGroup;
+    case linked::DefaultsField::StockGroup:
+        return m_group;
+    case linked::DefaultsField::SubGroup:
+        return m_subGroup;
+    case linked::DefaultsField::AssetLedger:
+        return m_ledgerLists[0];
+    case linked::DefaultsField::RevenueLedger:
+        return m_ledgerLists[1];
+    case linked::DefaultsField::ExpenseLedger:
+        return m_ledgerLists[2];
     }
-    const linked::CodeChoice* choice = findChoice(choices, typed);
-    if (!choice) {
-        list->setFocus();
-        list->lineEdit()->selectAll();
-        return false;
-    }
-    code = choice->code;
-    return true;
+    return m_supplier;
 }
 
-void StockDefaultsWindow::accept() {
-    m_settings.preferredSupplier = m_supplier->text().trimmed().toStdString();
-    // A catalogue is a supplier's: its parts are filed under the supplier's code.
-    if (m_mode == StockDefaultsMode::CatalogueExport && m_settings.preferredSupplier.empty()) {
-        runtime::showMessage({"Korvo Catalog", "Choose the supplier whose catalogue this is.",
-                              runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-        m_supplier->setFocus();
-        return;
+// The settings as the controls show them; nullopt (with the focus on it) when a ledger
+// list holds no account number. A blank ledger list keeps its account.
+std::optional<linked::ExportSettings> StockDefaultsWindow::shownSettings() {
+    linked::ExportSettings shown = m_settings;
+    shown.preferredSupplier = m_supplier->text().toStdString();
+    shown.priceGroup = m_priceGroup->currentText().toStdString();
+    shown.stockGroup = m_group->currentText().toStdString();
+    shown.subGroup = m_subGroup->currentText().toStdString();
+    std::int32_t* accounts[] = {&shown.assetLedger, &shown.revenueLedger, &shown.expenseLedger};
+    for (std::size_t i = 0; i < m_ledgerLists.size(); ++i) {
+        const QString typed = m_ledgerLists[i]->currentText().trimmed();
+        bool number = false;
+        const int account = typed.toInt(&number);
+        if (number) *accounts[i] = account;
+        if (!typed.isEmpty() && !number) {
+            m_ledgerLists[i]->setFocus();
+            m_ledgerLists[i]->lineEdit()->selectAll();
+            return std::nullopt;
+        }
     }
-    if (!takeCode(m_priceGroup, m_priceGroups, m_settings.priceGroup) ||
-        !takeCode(m_group, m_groups, m_settings.stockGroup) ||
-        !takeCode(m_subGroup, m_subGroups, m_settings.subGroup))
-        return;
-    std::array<std::string, 3> ledgers;
-    for (std::size_t i = 0; i < m_ledgerLists.size(); ++i)
-        if (!takeCode(m_ledgerLists[i], m_ledgers[i], ledgers[i])) return;
-    std::int32_t* targets[] = {&m_settings.assetLedger, &m_settings.revenueLedger,
-                               &m_settings.expenseLedger};
-    for (std::size_t i = 0; i < ledgers.size(); ++i)
-        if (!ledgers[i].empty()) *targets[i] = std::stoi(ledgers[i]);
     for (const auto& [box, flag] : m_flags)
         *flag = box->isChecked();
+    shown.overwrite = m_settings.overwrite;
+    return shown;
+}
+
+// Accepts only what the one check of export defaults accepts; otherwise says why and
+// puts the focus where the fault is.
+void StockDefaultsWindow::accept() {
+    auto shown = shownSettings();
+    if (!shown) return;
+    if (const auto problem = linked::checkExportSettings(m_files, m_choices, m_mode, *shown)) {
+        runtime::showMessage({windowTitle().toStdString(), problem->text, runtime::Ok, runtime::Ok,
+                              runtime::Icon::Warning});
+        QWidget* wrong = control(problem->field);
+        wrong->setFocus();
+        if (auto* list = qobject_cast<QComboBox*>(wrong)) list->lineEdit()->selectAll();
+        return;
+    }
+    m_settings = *shown;
     QDialog::accept();
 }
 

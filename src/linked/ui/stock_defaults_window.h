@@ -1,9 +1,10 @@
 #pragma once
 
-#include "linked/export_settings.h"
+#include "linked/export_choices.h"
 
 #include <QDialog>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -14,14 +15,11 @@ class QLineEdit;
 
 namespace linkedui {
 
-// What the stock-defaults window is opened for.
-enum class StockDefaultsMode { Export = 0, PriceUpdate = 1, CatalogueExport = 2 };
-
 // "<program> Stock Defaults": the supplier, groups, ledger accounts and overwrite
 // choices of one export run. Accepted with the settings in settings().
 class StockDefaultsWindow : public QDialog {
 public:
-    StockDefaultsWindow(StockDefaultsMode mode, const linked::ActiveLink& link,
+    StockDefaultsWindow(linked::DefaultsMode mode, const linked::ActiveLink& link,
                         const linked::ExportSettings& defaults, QWidget* parent);
     ~StockDefaultsWindow() override;
 
@@ -45,17 +43,15 @@ private:
     void lookUpSupplier();
     void chooseSupplier();
     void takeLedgersOf(const std::vector<linked::CodeChoice>& choices, const QString& code);
-    // The code a list shows; false (focus on the list) when it is not one of its codes.
-    bool takeCode(QComboBox* list, const std::vector<linked::CodeChoice>& choices,
-                  std::string& code);
+    std::optional<linked::ExportSettings> shownSettings();
+    QWidget* control(linked::DefaultsField field) const;
     void applyMode();
 
-    StockDefaultsMode m_mode;
+    linked::DefaultsMode m_mode;
     linked::LinkedFileSet m_files;
     linked::ExportSettings m_settings;
     bool m_loaded = false;
-    std::vector<linked::CodeChoice> m_priceGroups, m_groups, m_subGroups;
-    std::array<std::vector<linked::CodeChoice>, 3> m_ledgers;
+    linked::ExportChoices m_choices;
     QLineEdit* m_supplier = nullptr;
     QLabel* m_supplierName = nullptr;
     QComboBox* m_priceGroup = nullptr;

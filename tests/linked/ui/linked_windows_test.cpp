@@ -18,6 +18,7 @@
 #include "runtime/ini_file.h"
 #include "runtime/messages.h"
 #include "support/modal_steps.h"
+#include "support/reading_program.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -32,13 +33,58 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace {
 
 using testsupport::buttonOf;
 using testsupport::onNextModal;
+
+void click(QWidget* window, const char* button) {
+    QTest::mouseClick(buttonOf(window, button), Qt::LeftButton);
+}
+
+// What the progress window of a run shows, read every few milliseconds while it is
+// open, with a picture of it when it first shows each text of `pictures`.
+class ProgressWatch {
+public:
+    ProgressWatch(std::string folder, std::vector<std::pair<QString, const char*>> pictures)
+        : m_folder(std::move(folder)), m_pictures(std::move(pictures)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start(5);
+    }
+    const QStringList& seen() const { return m_seen; }
+    bool saw(const QString& start) const {
+        for (const QString& text : m_seen)
+            if (text.startsWith(start)) return true;
+        return false;
+    }
+
+private:
+    void look() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != "ImportProgress" || !window->isVisible()) continue;
+            for (const char* name : {"status", "percent"}) {
+                const QString text = window->findChild<QLabel*>(name)->text();
+                if (text.isEmpty() || m_seen.contains(text)) continue;
+                m_seen << text;
+                for (const auto& [start, picture] : m_pictures)
+                    if (text.startsWith(start) && !m_shot.contains(start)) {
+                        m_shot << start;
+                        window->grab().save(testsupport::screenshot(m_folder, picture));
+                    }
+            }
+        }
+    }
+
+    std::string m_folder;
+    std::vector<std::pair<QString, const char*>> m_pictures;
+    QTimer m_timer;
+    QStringList m_seen, m_shot;
+};
 
 // Selects the row of the list whose first column reads `text`.
 void selectRow(QTableWidget* list, const QString& text) {
@@ -53,6 +99,7 @@ private:
     testsupport::TempDir m_dir;
     std::string m_korvo;
     QString m_priceFile;
+    QString m_linkedCode; // a catalogue part the KORVO stock holds
 
     std::int32_t linkedId() { return core::readControlRecord()->LINKED_ID; }
     linked::LnkRecord definition(std::int32_t id) { return *linked::linkDefinition(id); }
@@ -80,6 +127,7 @@ private slots:
             file.CAT.record.DESC = "LINKED PART";
             file.CAT.record.LIST = 10;
             QVERIFY(file.CAT.add().ok());
+            if (i == 0) m_linkedCode = QString::fromStdString(file.CAT.record.CODE);
         }
         file.CAT.record = core::CatRecord{};
         file.CAT.record.CODE = "NEW-ONE";
@@ -241,6 +289,130 @@ private slots:
         QVERIFY(chosen.has_value());
         QCOMPARE(chosen->at(0), QString("S1005"));
         QVERIFY(chosen->at(1).startsWith("SUPPLIER "));
+    }
+
+    void theStockDefaultsRefuseAGroupKorvoLacksAndSayWhy() {
+        QVERIFY(linked::linkTo(definition(103)));
+        runtime::ScriptedPresenter presenter;
+        presenter.answerNext(runtime::Ok);
+        presenter.answerNext(runtime::No);
+        const auto stockFile = m_korvo + "/KVSTOCK.TPS";
+        const auto before = std::filesystem::last_write_time(stockFile);
+        QWidget parent;
+        bool stayed = false, focused = false;
+        onNextModal([this, &stayed, &focused](QDialog* defaults) {
+            // "SHOP", the price file's name, is no group of the KORVO codes.
+            click(defaults, "ok");
+            stayed = defaults->isVisible();
+            auto* group = defaults->findChild<QComboBox*>("group");
+            focused =
+                defaults->focusWidget() == group || defaults->focusWidget() == group->lineEdit();
+            defaults->grab().save(
+                testsupport::screenshot(m_dir.path().string(), "stock-defaults-refused.png"));
+            click(defaults, "cancel");
+        });
+        coreui::ProcedureRegistry::instance().runList("ExportTaggedParts", &parent,
+                                                      {m_priceFile, "NEW-ONE"});
+        QVERIFY(stayed);
+        QVERIFY(focused);
+        QCOMPARE(presenter.shown().size(), std::size_t{2});
+        QCOMPARE(presenter.shown()[0].text,
+                 std::string("SHOP is not a stock group of the linked program."));
+        QCOMPARE(presenter.shown()[1].text, std::string("No Group Selected - Continue"));
+        QCOMPARE(std::filesystem::last_write_time(stockFile), before);
+    }
+
+    void theCatalogueExportNamesThePartInHandAndSaysProcessCompleted() {
+        QVERIFY(linked::linkTo(definition(103)));
+        runtime::ScriptedPresenter presenter;
+        QWidget parent;
+        onNextModal([](QDialog* defaults) {
+            QTest::keyClicks(defaults->findChild<QLineEdit*>("supplier"), "S1003");
+            auto* group = defaults->findChild<QComboBox*>("group");
+            group->lineEdit()->selectAll();
+            QTest::keyClicks(group->lineEdit(), "G1");
+            click(defaults, "ok");
+        });
+        const ProgressWatch watch(m_dir.path().string(),
+                                  {{" Processing 1", "catalogue-export-part.png"},
+                                   {"Process Completed", "catalogue-export-completed.png"}});
+        coreui::ProcedureRegistry::instance().run("KorvoCatalogExport", &parent, m_priceFile);
+        QCOMPARE(presenter.shown().size(), std::size_t{0});
+        QVERIFY2(watch.saw(" Processing 1 "), qPrintable(watch.seen().join(" | ")));
+        QVERIFY2(watch.seen().contains("Process Completed"), qPrintable(watch.seen().join(" | ")));
+        // The part named is one of the price file's.
+        bool named = false;
+        for (const QString& text : watch.seen())
+            named =
+                named || text == " Processing 1 NEW-ONE" || text == " Processing 1 " + m_linkedCode;
+        QVERIFY2(named, qPrintable(watch.seen().join(" | ")));
+    }
+
+    void aCommitTheLinkedProgramBlocksIsReportedWithWhatTheFilesHold() {
+        QVERIFY(linked::linkTo(definition(103)));
+        runtime::ScriptedPresenter presenter;
+        QWidget parent;
+        onNextModal([](QDialog* defaults) {
+            defaults->findChild<QComboBox*>("group")->setEditText("G2");
+            click(defaults, "ok");
+        });
+        const auto revisions = [this] {
+            std::string out;
+            testsupport::runCommand("sqlite3 '" + m_korvo +
+                                        "/KVSTOCK.TPS' "
+                                        "'SELECT CODE, _rev FROM ASTK ORDER BY CODE'",
+                                    &out);
+            return out;
+        };
+        const std::string before = revisions();
+        const ProgressWatch watch(m_dir.path().string(), {});
+        {
+            const testsupport::ReadingProgram korvo(m_korvo + "/KVSTOCK.TPS");
+            QVERIFY(korvo.reading());
+            coreui::ProcedureRegistry::instance().runList("ExportTaggedParts", &parent,
+                                                          {m_priceFile, "NEW-ONE", m_linkedCode});
+        }
+        QCOMPARE(presenter.shown().size(), std::size_t{1});
+        const std::string& text = presenter.shown()[0].text;
+        QCOMPARE(presenter.shown()[0].title, std::string("Export Error"));
+        QVERIFY2(text.find("The linked files hold 0 added and 0 updated.") != std::string::npos,
+                 text.c_str());
+        QVERIFY2(text.find("the last 2 parts were not written") != std::string::npos, text.c_str());
+        QVERIFY(!watch.seen().contains("Process Completed"));
+        QCOMPARE(revisions(), before);
+    }
+
+    void theLocationsAndAlternatesHaveSelect() {
+        QVERIFY(linked::linkTo(definition(103)));
+        // The demo's first item is held at every location and has an alternate code.
+        std::unique_ptr<linked::LinkedTable> alternates;
+        QVERIFY(linked::LinkedTable::open(linked::LinkedFile::AAL, m_korvo + "/KVALTSTK.TPS",
+                                          alternates)
+                    .ok());
+        alternates->table().setKey(-1);
+        QVERIFY(alternates->table().next().ok());
+        const QString code = QString::fromStdString(alternates->text("CODE"));
+        QWidget parent;
+        for (const char* procedure : {"BrowseKRVLocations", "BrowseKRVAlternates"}) {
+            QString caption;
+            int rows = 0, result = -1;
+            onNextModal([&](QDialog* view) {
+                auto* select = view->findChild<QPushButton*>("select");
+                rows = view->findChild<QTableWidget*>("list")->rowCount();
+                view->grab().save(testsupport::screenshot(
+                    m_dir.path().string(), (std::string(procedure) + ".png").c_str()));
+                if (select && select->isVisible()) {
+                    caption = select->text();
+                    QTest::mouseClick(select, Qt::LeftButton);
+                    result = view->result();
+                }
+                if (view->isVisible()) click(view, "close");
+            });
+            coreui::ProcedureRegistry::instance().run(procedure, &parent, code);
+            QCOMPARE(caption, QString("&Select"));
+            QVERIFY2(rows > 0, procedure);
+            QCOMPARE(result, int(QDialog::Accepted));
+        }
     }
 };
 
