@@ -41,6 +41,19 @@ bool startsBlock(const RequestLine& line) {
     return std::isupper(static_cast<unsigned char>(line.letter)) != 0;
 }
 
+// The text's lines, ended by CR-LF, LF or CR alone.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) break;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
 // The request's lines without version lines; a line longer than a record is cut.
 std::optional<std::vector<RequestLine>> readRequest(const std::string& path, std::string& error) {
     std::error_code failed;
@@ -50,16 +63,38 @@ std::optional<std::vector<RequestLine>> readRequest(const std::string& path, std
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) {
+        error = "Cannot read the request " + path;
+        return std::nullopt;
+    }
     std::vector<RequestLine> lines;
-    for (std::string text; std::getline(in, text);) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        text = text.substr(0, kLineLimit);
-        if (text.size() < 2 || text.rfind("$V", 0) == 0) continue;
-        lines.push_back({text[0],
-                         static_cast<char>(std::toupper(static_cast<unsigned char>(text[1]))),
-                         runtime::rightTrimmed(text.size() > 3 ? text.substr(3) : std::string())});
+    for (std::string line : splitLines(text)) {
+        line = line.substr(0, kLineLimit);
+        if (line.size() < 2 || line.rfind("$V", 0) == 0) continue;
+        lines.push_back({line[0],
+                         static_cast<char>(std::toupper(static_cast<unsigned char>(line[1]))),
+                         runtime::rightTrimmed(line.size() > 3 ? line.substr(3) : std::string())});
     }
     return lines;
+}
+
+// Why the request is not whole: an inquiry whose part has no closing "*" line, as
+// when PartSmart was stopped while writing it. Empty when whole.
+std::string cutShort(const std::vector<RequestLine>& lines) {
+    std::string open; // the part number of the inquiry not yet closed
+    char block = ' ';
+    for (const RequestLine& line : lines) {
+        if (startsBlock(line)) {
+            if (!open.empty()) break;
+            block = line.letter;
+        }
+        if (block != 'D') continue;
+        if (line.field == 'I') open = line.value.empty() ? "(blank)" : line.value;
+        if (line.field == '*') open.clear();
+    }
+    return open.empty() ? std::string()
+                        : "the inquiry for part " + open + " has no closing \"*\" line";
 }
 
 // One pass over a request.
@@ -101,7 +136,10 @@ private:
         return end;
     }
 
-    void write(const std::string& line) { m_response << runtime::rightTrimmed(line) << "\r\n"; }
+    // A response line: its tag and separator always, as PartSmart reads by position.
+    void write(const char* tag, const std::string& value) {
+        m_response << tag << ' ' << runtime::rightTrimmed(value) << "\r\n";
+    }
 
     void inquiry(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
         std::string number;
@@ -121,17 +159,17 @@ private:
 
     void respond(const std::string& number, const QuotedPart& q) {
         const auto cents = [](double value) { return std::to_string(integerCents(value)); };
-        write("SE " + runtime::padText(m_source.manufacturer().CODE, 5));
-        write("sI " + runtime::padText(number, 20));
-        write("sD " + runtime::padText(q.part.DESC, 35));
+        write("SE", runtime::padText(m_source.manufacturer().CODE, 5));
+        write("sI", runtime::padText(number, 20));
+        write("sD", runtime::padText(q.part.DESC, 35));
         if (q.inLinkedStock) {
-            write("sO " + runtime::shortestText(q.stock.INSTKQTY));
-            write("sB " + q.stock.LOCATION);
+            write("sO", runtime::shortestText(q.stock.INSTKQTY));
+            write("sB", q.stock.LOCATION);
         }
-        write("sP " + cents(q.inLinkedStock ? q.stock.PRICE[1] : q.prices.SELL_INC[1]));
-        write("sS " + cents(q.inLinkedStock ? q.stock.PRICE[0] : q.prices.SELL_INC[0]));
-        write("sC " + cents(q.inLinkedStock ? q.stock.LASTCOST : q.prices.COST_EX));
-        if (q.part.SUPER.find_first_not_of(' ') != std::string::npos) write("sU " + q.part.SUPER);
+        write("sP", cents(q.inLinkedStock ? q.stock.PRICE[1] : q.prices.SELL_INC[1]));
+        write("sS", cents(q.inLinkedStock ? q.stock.PRICE[0] : q.prices.SELL_INC[0]));
+        write("sC", cents(q.inLinkedStock ? q.stock.LASTCOST : q.prices.COST_EX));
+        if (q.part.SUPER.find_first_not_of(' ') != std::string::npos) write("sU", q.part.SUPER);
         ++m_outcome.inquiries;
     }
 
@@ -255,26 +293,48 @@ private:
 
 } // namespace
 
+// The response file opened for appending: "$V 4" first when it is empty, and the
+// new lines on a line of their own when its last line has no line end.
+bool openResponse(const std::string& path, std::ofstream& response) {
+    std::error_code ignored;
+    const auto size = std::filesystem::exists(path, ignored)
+                          ? std::filesystem::file_size(path, ignored)
+                          : std::uintmax_t{0};
+    char last = '\n';
+    if (size > 0) {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(-1, std::ios::end);
+        in.get(last);
+    }
+    response.open(path, std::ios::binary | std::ios::app);
+    if (!response) return false;
+    if (last != '\n' && last != '\r') response << "\r\n";
+    if (size < 3) response << "$V 4\r\n";
+    return true;
+}
+
 RunOutcome runRequest(const std::string& requestFile, const std::string& responseFile,
                       const std::string& taxCert) {
     RunOutcome outcome;
     const auto lines = readRequest(requestFile, outcome.error);
     if (!lines) return outcome;
-    std::error_code ignored;
-    const bool empty = !std::filesystem::exists(responseFile, ignored) ||
-                       std::filesystem::file_size(responseFile, ignored) < 3;
-    std::ofstream response(responseFile, std::ios::binary | std::ios::app);
-    if (!response) {
+    if (const std::string why = cutShort(*lines); !why.empty()) {
+        outcome.error = "The request " + requestFile + " is cut short: " + why +
+                        ". Nothing was answered and the request is kept.";
+        return outcome;
+    }
+    std::ofstream response;
+    if (!openResponse(responseFile, response)) {
         outcome.error = "Cannot write the response " + responseFile;
         return outcome;
     }
-    if (empty) response << "$V 4\r\n";
     outcome = RequestRun(response, taxCert).run(*lines);
     response.close();
     if (!response) {
         outcome.error = "Cannot write the response " + responseFile;
         return outcome;
     }
+    std::error_code ignored;
     std::filesystem::remove(requestFile, ignored);
     return outcome;
 }
