@@ -4,6 +4,7 @@
 #include "catlink/price_cents.h"
 #include "documents/document_numbers.h"
 #include "documents/document_tables.h"
+#include "documents/document_totals.h"
 #include "documents/document_types.h"
 #include "pricefile/control_table.h"
 #include "pricefile/table_names.h"
@@ -202,19 +203,21 @@ private:
         ++m_outcome.orders;
     }
 
-    // The open order's header written with everything its pick list set.
+    // The open order's header written with what its pick list set: the supplier and
+    // the discounts. Its totals followed each line as it was added.
     void closeOrder() {
         if (!m_order) return;
         m_orders.clear();
         m_orders.record.ID = m_order->ID;
         store::Status status = m_orders.get(m_orders.key("K_ID"));
         if (status) {
-            m_orders.record = *m_order;
+            m_orders.record.SUPPID = m_order->SUPPID;
+            m_orders.record.DISC = m_order->DISC;
             status = m_orders.put();
         }
         if (!status)
             runtime::showMessage({"catlink",
-                                  "The totals of order " +
+                                  "The supplier of order " +
                                       std::to_string(m_order->DOCNO.toScaled(0)) +
                                       " could not be written: " + status.text,
                                   runtime::Ok, runtime::Ok, runtime::Icon::Warning});
@@ -243,19 +246,15 @@ private:
         }
         // Unit, tax and total once the whole block is read, whatever the order of its lines.
         if (quoted) price(line, *quoted);
-        if (line.HAZARDOUS == "H") header.HAZARDOUS = 1;
-        if (!documents::addWithNextId(m_lines, line)) {
+        if (const store::Status added = documents::addWithNextId(m_lines, line); !added) {
             runtime::showMessage({"catlink",
                                   "Item " + line.CODE + " of pick list " + m_pickList +
-                                      " could not be added to the order.",
+                                      " could not be added to the order: " + added.text,
                                   runtime::Ok, runtime::Ok, runtime::Icon::Warning});
             return;
         }
         ++m_outcome.orderLines;
-        header.TAX += line.TAX;
         header.DISC += line.DISC;
-        header.TOTAL += line.TOTAL + line.TAX;
-        header.WEIGHT += line.WEIGHT;
     }
 
     QuotedPart takePart(LineRecord& line, const std::string& number) {
@@ -276,8 +275,8 @@ private:
             line.UNIT = quoted.stock.LASTCOST;
             taxPerUnit = line.UNIT - line.UNIT / ((100 + quoted.taxRate) / 100);
         }
-        line.TAX = taxPerUnit * line.QTY;
-        line.TOTAL = line.UNIT * line.QTY;
+        line.TAX = documents::cents(taxPerUnit * line.QTY);
+        line.TOTAL = documents::cents(line.UNIT * line.QTY);
     }
 
     core::TableContext m_context;

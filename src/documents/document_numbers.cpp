@@ -88,44 +88,4 @@ store::Status documentLines(core::TableContext& context, const char* table,
                     [&lines](const LineRecord& line) { lines.push_back(line); });
 }
 
-store::Status recalculateOrderTotals(core::TableContext& context, OrhRecord& header,
-                                     double& subTotal) {
-    double sub = 0, weight = 0, tax = 0;
-    bool hazardous = false;
-    const store::Status status =
-        eachLine(context, "ORL_FILE", orlLayout(), header.DOCNO, [&](const LineRecord& line) {
-            sub += line.TOTAL;
-            weight += line.WEIGHT;
-            tax += line.TAX;
-            hazardous = hazardous || line.HAZARDOUS == "H";
-        });
-    if (!status) return status;
-    subTotal = sub;
-    header.WEIGHT = weight;
-    header.TAX = tax;
-    header.TOTAL = sub + tax;
-    header.HAZARDOUS = hazardous ? 1 : 0;
-    return status;
-}
-
-store::Status recalculateEstimateTotals(core::TableContext& context, EshRecord& header,
-                                        double& subTotal) {
-    double sub = 0, tax = 0, discounts = 0, total = 0;
-    const store::Status status =
-        eachLine(context, "ESL_FILE", eslLayout(), header.DOCNO, [&](const LineRecord& line) {
-            tax += line.TAX;
-            discounts += line.DISC;
-            total += line.TOTAL;
-            sub += line.TOTAL - line.TAX;
-        });
-    if (!status) return status;
-    subTotal = sub;
-    header.TOTAL_TAX = tax;
-    header.TOTAL_DISC = discounts;
-    header.DOCTOTAL = total;
-    header.WEIGHT = 0;
-    header.HAZARDOUS = 0;
-    return status;
-}
-
 } // namespace documents

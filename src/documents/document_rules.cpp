@@ -23,7 +23,8 @@ core::DeleteRule cascadeToLines(const char* lineTable, const store::Layout<LineR
         line.setKeyAt(line.key("K_D_ID"));
         store::Status status;
         while ((status = line.next()) && line.record.DOCNO.toScaled(2) == docno)
-            if (status = line.erase(); !status) return status;
+            // Past the write rule: the header the lines would follow goes too.
+            if (status = line.table().erase(); !status) return status;
         return status.ok() || status.code == store::kNoMoreRecords ? store::Status{} : status;
     };
     return rule;

@@ -1,5 +1,6 @@
 #include "documents/document_tables.h"
 
+#include "documents/document_totals.h"
 #include "documents/edi_suppliers.h"
 
 namespace documents {
@@ -75,13 +76,18 @@ store::Layout<LineRecord> lineLayout(const char* table, const char* prefix) {
 
 } // namespace
 
+// The line tables come with their rule: whoever writes lines has declared them.
 const store::Layout<LineRecord>& orlLayout() {
     static const auto layout = lineLayout("ORL_FILE", "ORL");
+    static const bool ruled = (registerTotalsRule("ORL_FILE"), true);
+    (void)ruled;
     return layout;
 }
 
 const store::Layout<LineRecord>& eslLayout() {
     static const auto layout = lineLayout("ESL_FILE", "ESL");
+    static const bool ruled = (registerTotalsRule("ESL_FILE"), true);
+    (void)ruled;
     return layout;
 }
 

@@ -1,5 +1,6 @@
 #include "documents/estimate_lines.h"
 
+#include "documents/document_totals.h"
 #include "documents/tagged_lines.h"
 #include "pricefile/price_file.h"
 #include "pricing/price_calculator.h"
@@ -29,8 +30,8 @@ void recalculateEstimateLine(LineRecord& line, const core::CatRecord& part,
     line.UNIT = chosenUnit >= kSmallestChosenUnit ? chosenUnit : prices.sell1Inc;
     const double net = line.UNIT - line.DISC / 100 * line.UNIT;
     const double netExTax = net * 100 / (100 + prices.taxRate);
-    line.TAX = (net - netExTax) * line.QTY;
-    line.TOTAL = net * line.QTY;
+    line.TAX = cents((net - netExTax) * line.QTY);
+    line.TOTAL = cents(net * line.QTY);
     line.HAZARDOUS = part.SPARE.empty() ? std::string() : part.SPARE.substr(0, 1);
 }
 

@@ -26,7 +26,8 @@ std::optional<EstimatedPart> partForEstimate(const std::string& priceFile, const
 
 // An estimate's parts line worked out again, all amounts including tax: the unit is
 // `chosenUnit` when at least 0.01, else sell 1; the discount comes off the unit;
-// the tax is the part of the net amount the tax rate makes up; total = net x qty.
+// the tax is the part of the net amount the tax rate makes up; total = net x qty;
+// tax and total rounded to cents as the line prints them.
 void recalculateEstimateLine(LineRecord& line, const core::CatRecord& part,
                              const EstimatePrices& prices, double chosenUnit);
 

@@ -1,6 +1,7 @@
 #include "documents/order_lines.h"
 
 #include "documents/document_numbers.h"
+#include "documents/document_totals.h"
 #include "documents/tagged_lines.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/price_file.h"
@@ -21,25 +22,16 @@ constexpr double kWeightUnitsPerKg = 10000;
 constexpr double kDefaultStockOrderMinValue = 5000;
 
 double lineTotal(const LineRecord& line) {
-    return (line.UNIT - line.DISC / 100 * line.UNIT) * line.QTY;
+    return cents((line.UNIT - line.DISC / 100 * line.UNIT) * line.QTY);
 }
 
-// The order's totals brought up to date with its lines, written onto the stored
-// header (other changes made to it meanwhile stay).
-store::Status recalculateAndWrite(core::TableContext& context, OrhRecord& header) {
-    double subTotal = 0;
-    if (store::Status counted = recalculateOrderTotals(context, header, subTotal); !counted)
-        return counted;
+// The header as its lines left it.
+store::Status storedHeader(core::TableContext& context, OrhRecord& header) {
     core::OpenedTable<OrhRecord> orders(context, core::systemTableName("ORH_FILE"), orhLayout());
-    const OrhRecord totals = header;
     orders.record.DOCNO = header.DOCNO;
-    if (store::Status found = orders.get(orders.key("K_DOCNO")); !found) return found;
-    orders.record.TAX = totals.TAX;
-    orders.record.TOTAL = totals.TOTAL;
-    orders.record.WEIGHT = totals.WEIGHT;
-    orders.record.HAZARDOUS = totals.HAZARDOUS;
-    header = orders.record;
-    return orders.put();
+    const store::Status found = orders.get(orders.key("K_DOCNO"));
+    if (found) header = orders.record;
+    return found;
 }
 
 } // namespace
@@ -78,10 +70,10 @@ void recalculatePartsLine(LineRecord& line, const core::CatRecord& part, const L
                           bool taxExempt, std::optional<double> typedUnit) {
     line.DESC = part.DESC;
     line.UNIT = prices.costEx;
-    line.TAX = taxExempt ? 0 : prices.costTax * line.QTY;
+    line.TAX = taxExempt ? 0 : cents(prices.costTax * line.QTY);
     if (typedUnit && *typedUnit > 0) {
         line.UNIT = *typedUnit;
-        line.TAX = taxExempt ? 0 : line.UNIT * prices.taxRate / 100 * line.QTY;
+        line.TAX = taxExempt ? 0 : cents(line.UNIT * prices.taxRate / 100 * line.QTY);
     }
     if (line.NOCHARGE == 1) line.UNIT = line.TAX = 0;
     line.TOTAL = lineTotal(line);
@@ -129,16 +121,16 @@ store::Status quickOrderPart(core::TableContext& context, OrhRecord& header, Lin
         existing.WEIGHT += line.WEIGHT;
         existing.UNIT = line.UNIT;
         existing.NOCHARGE = 0;
-        existing.TAX = taxExempt ? 0 : prices.costTax * existing.QTY;
+        existing.TAX = taxExempt ? 0 : cents(prices.costTax * existing.QTY);
         existing.TOTAL = lineTotal(existing);
         status = lines.put();
-        return status ? recalculateAndWrite(context, header) : status;
+        return status ? storedHeader(context, header) : status;
     }
     if (status.code != store::kNoMoreRecords && !status) return status;
     line.DOCNO = header.DOCNO;
     line.TYPE = kPartsLine;
-    if (!addWithNextId(lines, line)) return store::makeStatus(store::kDuplicateKey, "ORL_FILE");
-    return recalculateAndWrite(context, header);
+    if (status = addWithNextId(lines, line); !status) return status;
+    return storedHeader(context, header);
 }
 
 store::Status importTaggedLines(core::TableContext& context, const OrhRecord& header,

@@ -38,8 +38,8 @@ LineRecord newPartsLine(const OrderedPart& ordered, bool taxExempt);
 
 // A parts line worked out again from its part: description, unit (the cost ex tax,
 // or the unit the user typed when above 0), tax (none on a tax-exempt order),
-// nothing for a no-charge item, total = (unit - disc % of unit) x qty, weight and
-// hazard from the spare field.
+// nothing for a no-charge item, total = (unit - disc % of unit) x qty, tax and total
+// rounded to cents as the line prints them, weight and hazard from the spare field.
 void recalculatePartsLine(LineRecord& line, const core::CatRecord& part, const LinePrices& prices,
                           bool taxExempt, std::optional<double> typedUnit);
 
@@ -61,16 +61,15 @@ bool excessWeightByAir(const std::string& deliveryMethod, double weight, double 
 
 // Quick ordering: `line` goes into the open order `header`; a parts line of the same
 // code there takes it over (quantity and weight added, the new unit, no-charge
-// cleared, tax and total worked out again), otherwise the line is added. The
-// header's totals then follow its lines and the header is written.
+// cleared, tax and total worked out again), otherwise the line is added; the header
+// follows its lines in the same transaction and `header` is read back as stored.
 store::Status quickOrderPart(core::TableContext& context, OrhRecord& header, LineRecord line,
                              const LinePrices& prices);
 
 // "Import Taged": one parts line per code of `codes`, in that order, for each part
 // the price file holds: quantity 1 at the part's cost ex tax, its tax (none on a
-// tax-exempt order), no discount, no weight or hazard mark. The header is the
-// caller's to bring up to date (the order form holds it). Stops at the first line
-// that cannot be added; `added` counts the lines written.
+// tax-exempt order), no discount, no weight or hazard mark; the header follows each
+// line. Stops at the first line that cannot be added; `added` counts the lines written.
 store::Status importTaggedLines(core::TableContext& context, const OrhRecord& header,
                                 const std::string& priceFile, const std::vector<std::string>& codes,
                                 int& added);

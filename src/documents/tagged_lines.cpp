@@ -1,6 +1,7 @@
 #include "documents/tagged_lines.h"
 
 #include "documents/document_numbers.h"
+#include "documents/document_totals.h"
 #include "pricefile/price_file.h"
 #include "pricefile/table_names.h"
 #include "pricing/price_calculator.h"
@@ -27,8 +28,9 @@ store::Status addTaggedLines(core::TableContext& context, const char* table,
         line.DESC = file.CAT.record.DESC;
         line.QTY = 1;
         price(line, calculator.calculate(file.CAT.record));
-        line.TOTAL = line.UNIT * line.QTY;
-        if (!addWithNextId(lines, line)) return store::makeStatus(store::kDuplicateKey, table);
+        line.TAX = cents(line.TAX);
+        line.TOTAL = cents(line.UNIT * line.QTY);
+        if (store::Status status = addWithNextId(lines, line); !status) return status;
         ++added;
     }
     return {};

@@ -36,6 +36,24 @@ public:
         m_table.watch();
     }
 
+    // Takes over what the table's rules wrote onto the stored record since the form
+    // read it (a header's totals after one of its lines was saved): `ruled` copies
+    // those fields. The user's entries stay, and the form now watches the stored
+    // revision. False, watching the revision it read, when the record cannot be read
+    // or another station changed other fields too: OK then says so.
+    template <class Ruled> bool followStored(Ruled ruled) {
+        OpenedTable<T> stored(m_context, m_table.name(), m_table.layout());
+        if (!stored.reget(m_table.position())) return false;
+        T expected = m_original;
+        ruled(stored.record, expected);
+        if (!(expected == stored.record)) return false;
+        if (!m_table.reget(m_table.position())) return false;
+        m_table.watch();
+        m_original = m_table.record;
+        ruled(m_original, m_edited);
+        return true;
+    }
+
     FormRequest request() const { return m_request; }
     T& record() { return m_edited; }
     const T& original() const { return m_original; }
@@ -56,6 +74,8 @@ public:
             m_table.record = m_edited;
             const WriteResult result = updateRecord(m_table, true);
             if (result == WriteResult::Done) return FormResponse::Completed;
+            // The table's rule said why: trying again cannot help.
+            if (result == WriteResult::Refused) return FormResponse::Cancelled;
             if (result == WriteResult::Changed) {
                 m_ditto = m_edited;
                 m_original = m_edited = m_table.record;
@@ -70,9 +90,12 @@ public:
     // Delete: confirmed with message 32, retried on message 18.
     FormResponse remove() {
         if (standardMessage(32) != runtime::Ok) return FormResponse::Cancelled;
-        while (deleteRecord(m_context, m_table) != WriteResult::Done)
-            if (standardMessage(18) != runtime::Yes) return FormResponse::Cancelled;
-        return FormResponse::Completed;
+        for (;;) {
+            const WriteResult result = deleteRecord(m_context, m_table);
+            if (result == WriteResult::Done) return FormResponse::Completed;
+            if (result == WriteResult::Refused || standardMessage(18) != runtime::Yes)
+                return FormResponse::Cancelled;
+        }
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "store/data_file.h"
 #include "store/record_layout.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,20 +33,50 @@ private:
     std::map<std::string, int> m_uses;
 };
 
+enum class RuledWrite { Add, Put, Erase };
+
+// True when table `tableName` has a write rule (see record_rules.h).
+bool hasWriteRule(const std::string& tableName);
+// Runs `write`, the add, rewrite or delete of the current record of `table` (its row
+// buffer filled), in one transaction with the table's write rule.
+store::Status writeUnderRule(TableContext& context, const std::string& fullName,
+                             store::Table& table, RuledWrite kind,
+                             const std::function<store::Status()>& write);
+
 // A table opened through the open step for the life of this object, with its
-// record struct as buffer (code reads CAT.record.CODE).
+// record struct as buffer (code reads CAT.record.CODE). Its adds, rewrites and
+// deletes run the table's write rule.
 template <class T> class OpenedTable : public store::RecordTable<T> {
+    using Base = store::RecordTable<T>;
+
 public:
     OpenedTable(TableContext& context, const std::string& fullName, const store::Layout<T>& layout)
-        : store::RecordTable<T>(context.open(fullName, layout.spec()), layout), m_context(context),
+        : Base(context.open(fullName, layout.spec()), layout), m_context(context),
           m_name(fullName) {}
     ~OpenedTable() { m_context.close(m_name); }
     OpenedTable(const OpenedTable&) = delete;
     OpenedTable& operator=(const OpenedTable&) = delete;
 
     const std::string& name() const { return m_name; }
+    TableContext& context() const { return m_context; }
+
+    store::Status add() {
+        return ruled(RuledWrite::Add, [this] { return Base::add(); });
+    }
+    store::Status put() {
+        return ruled(RuledWrite::Put, [this] { return Base::put(); });
+    }
+    store::Status erase() {
+        return ruled(RuledWrite::Erase, [this] { return Base::erase(); });
+    }
 
 private:
+    template <class Write> store::Status ruled(RuledWrite kind, Write write) {
+        if (!hasWriteRule(this->spec().name)) return write();
+        if (kind != RuledWrite::Erase) this->pushRecord();
+        return writeUnderRule(m_context, m_name, this->table(), kind, write);
+    }
+
     TableContext& m_context;
     std::string m_name;
 };

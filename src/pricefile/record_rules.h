@@ -4,6 +4,7 @@
 #include "store/record_layout.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,23 @@ namespace core {
 // How long a delete or an update waits for other stations.
 inline constexpr int kRecordWriteWaitMs = 2000;
 
-enum class WriteResult { Done, Failed, Changed };
+enum class WriteResult { Done, Failed, Changed, Refused };
+
+// The code of a write a table's rule refuses; its text is the message to show.
+inline constexpr int kWriteRefused = 120;
+
+// A table a rule works on besides the record's own: opened in the writer's context,
+// its file joins the write's transaction.
+struct RuleTable {
+    std::string fullName;
+    const store::TableSpec* spec;
+};
 
 // What deleting a record of one table does besides deleting it: the cascade to
 // its lines, or the refusal while other records refer to it. Registered once per
 // table by the library that declares the table.
 struct DeleteRule {
-    struct TableRef {
-        std::string fullName;
-        const store::TableSpec* spec;
-    };
+    using TableRef = RuleTable;
     // The tables the rule works on; the delete opens them in its context and its
     // transaction covers their files together with the record's own file.
     std::function<std::vector<TableRef>()> tables;
@@ -35,16 +43,58 @@ struct DeleteRule {
 
 void registerDeleteRule(const std::string& tableName, DeleteRule rule);
 
+// What every add, rewrite or delete of a record of one table does besides the write
+// itself, in the same transaction: a document's header follows its lines. Every
+// write through an OpenedTable, the update step and the delete step runs it.
+struct WriteRule {
+    std::function<std::vector<RuleTable>()> tables;
+    // Runs after the write: `before` is the record as it was stored (null for an
+    // add), `after` as written (null for a delete). A failure undoes the write;
+    // kWriteRefused refuses it, its text saying why.
+    std::function<store::Status(TableContext& context, const store::Row* before,
+                                const store::Row* after)>
+        apply;
+};
+
+void registerWriteRule(const std::string& tableName, WriteRule rule);
+
+// A write transaction over the file of table `fullName` and the files its write rule
+// works on, locked in the one order every writer uses: a writer that reads before it
+// writes (the next identifier) begins it first. Rolls back unless committed.
+class RuledTransaction {
+public:
+    RuledTransaction(TableContext& context, const std::string& fullName, store::Table& table,
+                     int waitMs = store::kDefaultWaitMs);
+    ~RuledTransaction();
+    RuledTransaction(const RuledTransaction&) = delete;
+    RuledTransaction& operator=(const RuledTransaction&) = delete;
+
+    const store::Status& status() const { return m_transaction->status(); }
+    store::Status commit() { return m_transaction->commit(); }
+    void rollback() { m_transaction->rollback(); }
+
+private:
+    TableContext& m_context;
+    std::vector<std::string> m_opened;
+    std::unique_ptr<store::Transaction> m_transaction;
+};
+
+// The refusal of a table's rule shown to the user (its text, titled by the table).
+void showRefusal(const store::Status& refused, const std::string& fullName);
+
 // Deletes the current record of `table` (named `fullName` in messages) under its
-// table's rule, in one transaction waiting at most 2 seconds: Done or Failed,
-// after the standard messages 13, 17, 34 or 35.
+// table's rules, in one transaction waiting at most 2 seconds: Done or Failed,
+// after the standard messages 13, 17, 34 or 35; Refused after the write rule's
+// message.
 WriteResult deleteRecord(TableContext& context, store::Table& table, const std::string& fullName);
 
-// Writes the buffer of `table` over its current record, watched: Done; Changed
-// when another station changed it (message 38 when the form can recall the
-// user's entries, else 15), with the stored record re-read into the buffer and
-// watched again; Failed after message 34 or 15.
-WriteResult updateRecord(store::Table& table, const std::string& fullName, bool formCanRecall);
+// Writes the buffer of `table` over its current record, watched, under its write
+// rule: Done; Changed when another station changed it (message 38 when the form
+// can recall the user's entries, else 15), with the stored record re-read into the
+// buffer and watched again; Failed after message 34 or 15; Refused after the write
+// rule's message.
+WriteResult updateRecord(TableContext& context, store::Table& table, const std::string& fullName,
+                         bool formCanRecall);
 
 // The same for a table with a record struct.
 template <class T> WriteResult deleteRecord(TableContext& context, OpenedTable<T>& table) {
@@ -52,7 +102,8 @@ template <class T> WriteResult deleteRecord(TableContext& context, OpenedTable<T
 }
 template <class T> WriteResult updateRecord(OpenedTable<T>& table, bool formCanRecall) {
     table.pushRecord();
-    const WriteResult result = updateRecord(table.table(), table.name(), formCanRecall);
+    const WriteResult result =
+        updateRecord(table.context(), table.table(), table.name(), formCanRecall);
     table.pullRecord();
     return result;
 }

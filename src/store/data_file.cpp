@@ -362,11 +362,17 @@ Transaction::~Transaction() {
     rollback();
 }
 
+// A file that cannot commit (another station still reads it beyond the wait) rolls
+// itself back: the files after it are rolled back too, so that a line is not kept
+// without its header.
 Status Transaction::commit() {
     if (!m_open) return m_status.ok() ? makeStatus(kFileNotOpen, "no transaction") : m_status;
     Status result;
-    for (DataFile* file : m_files)
-        if (Status status = file->commit(); !status && result) result = status;
+    std::size_t committed = 0;
+    while (committed < m_files.size() && (result = m_files[committed]->commit()))
+        ++committed;
+    for (std::size_t i = committed + 1; i < m_files.size(); ++i)
+        m_files[i]->rollback();
     m_open = false;
     m_begun = 0;
     return result;

@@ -131,6 +131,7 @@ public:
 
     T record{};
     Table& table() { return m_table; }
+    const Layout<T>& layout() const { return m_layout; }
     const TableSpec& spec() const { return m_layout.spec(); }
     int key(const std::string& name) const { return spec().keyIndex(name); }
 

@@ -72,11 +72,14 @@ TEST_F(CatlinkRunTest, PickListsBecomeOrdersWithTheirOwnTotals) {
     EXPECT_EQ(query("DATA/ORH-FILE.TPS",
                     "SELECT ID, DOCNO / 100, SUPPID, TAXEXEMPT, printf('%.4f %.4f', TAX, TOTAL), "
                     "HAZARDOUS FROM ORH_FILE ORDER BY ID"),
-              "1|101|7|CERT9|3.3050 36.3550|1\n2|102|7|CERT9|0.8700 9.5700|0\n");
-    // A quantity read before its part still gives the line its total.
-    EXPECT_EQ(query("DATA/ORL-FILE.TPS", "SELECT DOCNO / 100, CODE, QTY, printf('%.2f', TOTAL), "
-                                         "HAZARDOUS FROM ORL_FILE ORDER BY ID"),
-              "101|12345-ABC|3.0|13.05|\n101|HZ-9|1.0|20.00|H\n102|12345-ABC|2.0|8.70|\n");
+              "1|101|7|CERT9|3.3100 36.3600|1\n2|102|7|CERT9|0.8700 9.5700|0\n");
+    // A quantity read before its part still gives the line its total. Each line's tax
+    // is kept in cents (3 x 0.435 = 1.305 is 1.31), and the header sums the cents.
+    EXPECT_EQ(query("DATA/ORL-FILE.TPS",
+                    "SELECT DOCNO / 100, CODE, QTY, printf('%.4f %.4f', TAX, TOTAL), "
+                    "HAZARDOUS FROM ORL_FILE ORDER BY ID"),
+              "101|12345-ABC|3.0|1.3100 13.0500|\n101|HZ-9|1.0|2.0000 20.0000|H\n"
+              "102|12345-ABC|2.0|0.8700 8.7000|\n");
 }
 
 TEST_F(CatlinkRunTest, PartsInKorvoStockAreQuotedWithKorvosPricesAndStock) {

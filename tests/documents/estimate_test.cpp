@@ -1,4 +1,5 @@
 #include "documents/document_numbers.h"
+#include "documents/document_totals.h"
 #include "documents/document_types.h"
 #include "documents/estimate_lines.h"
 #include "documents/estimate_transfer.h"

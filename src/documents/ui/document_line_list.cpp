@@ -46,7 +46,9 @@ bool DocumentLineList::add(const runtime::Decimal& docno, std::int32_t type) {
     line.DOCNO = docno;
     line.TYPE = type;
     line.QTY = type == documents::kPartsLine ? 1 : 0;
-    return documents::addWithNextId(m_lines, line);
+    const store::Status added = documents::addWithNextId(m_lines, line);
+    if (added.code == core::kWriteRefused) core::showRefusal(added, m_lines.name());
+    return added.ok();
 }
 
 bool DocumentLineList::highlighted() {

@@ -2,6 +2,7 @@
 
 #include "documents/document_contacts.h"
 #include "documents/document_numbers.h"
+#include "documents/document_totals.h"
 #include "documents/document_types.h"
 #include "documents/estimate_lines.h"
 #include "documents/ui/document_line_list.h"
@@ -231,12 +232,11 @@ private:
                                textLine ? QString() : money(line.DISC),
                                money(line.TOTAL)};
         });
-        double subTotal = 0;
-        if (documents::recalculateEstimateTotals(m_context, e, subTotal)) {
-            m_subTotal->setText(money(subTotal));
-            m_tax->setText(money(e.TOTAL_TAX));
-            m_total->setText(money(e.DOCTOTAL));
-        }
+        // The stored header followed its lines: its totals join the user's entries.
+        form().followStored(documents::takeEstimateTotals);
+        m_subTotal->setText(money(e.DOCTOTAL - e.TOTAL_TAX));
+        m_tax->setText(money(e.TOTAL_TAX));
+        m_total->setText(money(e.DOCTOTAL));
     }
 
     void addLine(std::int32_t type) {

@@ -3,6 +3,7 @@
 #include "documents/contact_lookups.h"
 #include "documents/document_contacts.h"
 #include "documents/document_numbers.h"
+#include "documents/document_totals.h"
 #include "documents/document_types.h"
 #include "documents/order_lines.h"
 #include "documents/ui/document_line_list.h"
@@ -302,13 +303,12 @@ private:
                                    money(line.TOTAL)};
             },
             [hazard](const LineRecord& line) { return line.HAZARDOUS == "H" ? hazard : QIcon(); });
-        double subTotal = 0;
-        if (documents::recalculateOrderTotals(m_context, order, subTotal)) {
-            m_subTotal->setText(money(subTotal));
-            m_tax->setText(money(order.TAX));
-            m_total->setText(money(order.TOTAL));
-            m_weight->setText(coreui::pictureText(order.WEIGHT, "@n-12.4"));
-        }
+        // The stored header followed its lines: its totals join the user's entries.
+        form().followStored(documents::takeOrderTotals);
+        m_subTotal->setText(money(order.TOTAL - order.TAX));
+        m_tax->setText(money(order.TAX));
+        m_total->setText(money(order.TOTAL));
+        m_weight->setText(coreui::pictureText(order.WEIGHT, "@n-12.4"));
     }
 
     bool editingRefused() {
