@@ -18,10 +18,13 @@ PartSource::PartSource(core::TableContext& context) : m_context(context) {}
 PartSource::~PartSource() = default;
 
 bool PartSource::takeManufacturer(const std::string& value) {
-    core::OpenedTable<OemRecord> oem(m_context, core::systemTableName("OEM_FILE"), oemLayout());
-    oem.record.CODE = value.substr(0, kManufacturerMatch);
-    if (!oem.get(oem.key("K_CODE"))) return false;
-    m_manufacturer = oem.record;
+    if (!m_oem)
+        m_oem = std::make_unique<core::OpenedTable<OemRecord>>(
+            m_context, core::systemTableName("OEM_FILE"), oemLayout());
+    m_oem->clear();
+    m_oem->record.CODE = value.substr(0, kManufacturerMatch);
+    if (!m_oem->get(m_oem->key("K_CODE"))) return false;
+    m_manufacturer = m_oem->record;
     openPriceFile(m_manufacturer.DB_NAME);
     return true;
 }

@@ -46,6 +46,7 @@ private:
     static void note(const std::string& text);
 
     core::TableContext& m_context;
+    std::unique_ptr<core::OpenedTable<OemRecord>> m_oem;
     OemRecord m_manufacturer;
     std::string m_priceFilePath;
     std::string m_priceFileProblem; // why the manufacturer's price file is not open

@@ -1,8 +1,8 @@
 #include "catlink/request_run.h"
 
 #include "catlink/part_source.h"
+#include "catlink/pick_list_order.h"
 #include "catlink/price_cents.h"
-#include "documents/document_numbers.h"
 #include "documents/document_tables.h"
 #include "documents/document_totals.h"
 #include "documents/document_types.h"
@@ -102,9 +102,7 @@ std::string cutShort(const std::vector<RequestLine>& lines) {
 class RequestRun {
 public:
     RequestRun(std::ofstream& response, std::string taxCert)
-        : m_response(response), m_taxCert(std::move(taxCert)), m_source(m_context),
-          m_orders(m_context, core::systemTableName("ORH_FILE"), documents::orhLayout()),
-          m_lines(m_context, core::systemTableName("ORL_FILE"), documents::orlLayout()) {}
+        : m_response(response), m_taxCert(std::move(taxCert)), m_source(m_context) {}
 
     RunOutcome run(const std::vector<RequestLine>& lines) {
         std::size_t at = 0;
@@ -130,6 +128,7 @@ public:
     }
 
 private:
+
     static std::size_t blockEnd(const std::vector<RequestLine>& lines, std::size_t start) {
         std::size_t end = start + 1;
         while (end < lines.size() && !startsBlock(lines[end]))
@@ -176,63 +175,53 @@ private:
 
     void pickList(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
         for (std::size_t i = start; i < end; ++i)
-            if (lines[i].field == 'I') openOrder(lines[i].value);
+            if (lines[i].field == 'I') openOrder(lines[i]);
     }
 
-    void openOrder(const std::string& pickListId) {
+    static std::string textOf(const RequestLine& line) {
+        return std::string{line.letter, line.field, ' '} + line.value + '\n';
+    }
+
+    // A new pick list: its order's header primed; it is stored when the pick list ends.
+    void openOrder(const RequestLine& line) {
         closeOrder();
-        m_pickList = pickListId.substr(0, kPickListWidth);
-        OrhRecord header;
+        m_pickList = line.value.substr(0, kPickListWidth);
+        PickList& order = m_order.emplace();
+        order.id = line.value;
+        order.text = textOf(line);
+        OrhRecord& header = order.header;
         header.DATE = runtime::today();
         header.DOCTYPE = documents::kOrderType;
-        header.DOCNO = runtime::Decimal::fromScaled(
-            documents::nextDocumentNumber(m_context, documents::kOrderType), 0);
         header.SUPPID = "0";
         header.COSTRATE = "N";
         const auto control = core::readControlRecord();
         header.DELIVERYMETHOD = control ? control->DEFDELIVERYMETHOD : "AIR";
         header.TAXEXEMPT = m_taxCert;
-        if (!documents::addWithNextId(m_orders, header)) {
-            runtime::showMessage({"catlink",
-                                  "The order of pick list " + m_pickList +
-                                      " could not be added; its items are left out.",
-                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-            return;
-        }
-        m_order = m_orders.record;
-        ++m_outcome.orders;
     }
 
-    // The open order's header written with what its pick list set: the supplier and
-    // the discounts. Its totals followed each line as it was added.
+    // The pick list read so far made an order, whole; a failure keeps the request.
     void closeOrder() {
         if (!m_order) return;
-        m_orders.clear();
-        m_orders.record.ID = m_order->ID;
-        store::Status status = m_orders.get(m_orders.key("K_ID"));
-        if (status) {
-            m_orders.record.SUPPID = m_order->SUPPID;
-            m_orders.record.DISC = m_order->DISC;
-            status = m_orders.put();
+        const PickListOutcome stored = storePickList(m_context, *m_order);
+        if (stored.kind == PickListOutcome::Made) {
+            ++m_outcome.orders;
+            m_outcome.orderLines += static_cast<int>(m_order->lines.size());
+        } else if (stored.kind == PickListOutcome::Failed) {
+            m_outcome.failures.push_back("Pick list " + m_order->id +
+                                         " was not made an order: " + stored.why + ".");
         }
-        if (!status)
-            runtime::showMessage({"catlink",
-                                  "The supplier of order " +
-                                      std::to_string(m_order->DOCNO.toScaled(0)) +
-                                      " could not be written: " + status.text,
-                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
         m_order.reset();
     }
 
     void pickedItem(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
         if (!m_order) return;
-        OrhRecord& header = *m_order;
+        OrhRecord& header = m_order->header;
         LineRecord line;
-        line.DOCNO = header.DOCNO;
         line.TYPE = documents::kPartsLine;
         std::optional<QuotedPart> quoted;
         for (std::size_t i = start; i < end; ++i) {
             const RequestLine& item = lines[i];
+            m_order->text += textOf(item);
             if (item.field == 'H' && runtime::rightTrimmed(item.value.substr(0, kPickCheckWidth)) !=
                                          runtime::rightTrimmed(m_pickList))
                 break;
@@ -246,15 +235,8 @@ private:
         }
         // Unit, tax and total once the whole block is read, whatever the order of its lines.
         if (quoted) price(line, *quoted);
-        if (const store::Status added = documents::addWithNextId(m_lines, line); !added) {
-            runtime::showMessage({"catlink",
-                                  "Item " + line.CODE + " of pick list " + m_pickList +
-                                      " could not be added to the order: " + added.text,
-                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-            return;
-        }
-        ++m_outcome.orderLines;
         header.DISC += line.DISC;
+        m_order->lines.push_back(line);
     }
 
     QuotedPart takePart(LineRecord& line, const std::string& number) {
@@ -283,10 +265,8 @@ private:
     std::ofstream& m_response;
     std::string m_taxCert;
     PartSource m_source;
-    core::OpenedTable<OrhRecord> m_orders;
-    core::OpenedTable<LineRecord> m_lines;
-    std::optional<OrhRecord> m_order;
-    std::string m_pickList;
+    std::optional<PickList> m_order; // the pick list being read
+    std::string m_pickList;          // its identifier as the "H" lines check it
     RunOutcome m_outcome;
 };
 
@@ -331,6 +311,12 @@ RunOutcome runRequest(const std::string& requestFile, const std::string& respons
     response.close();
     if (!response) {
         outcome.error = "Cannot write the response " + responseFile;
+        return outcome;
+    }
+    if (!outcome.failures.empty()) {
+        for (const std::string& failure : outcome.failures)
+            outcome.error += failure + " ";
+        outcome.error += "The request " + requestFile + " is kept.";
         return outcome;
     }
     std::error_code ignored;

@@ -78,7 +78,11 @@ CtlRecord readAndCorrectControl(TableContext& context) {
     if (!status)
         systemFileError("System Control File Error (" + std::to_string(status.code) + ")\n" +
                         status.text);
-    if (status = ctl.hold(); status) {
+    // Only a record that needs correcting is written: programs starting at once (catlink
+    // runs) then do not queue for the control file.
+    CtlRecord corrected = ctl.record;
+    correctControlRecord(corrected);
+    if (corrected != ctl.record && (status = ctl.hold())) {
         correctControlRecord(ctl.record);
         status = ctl.put();
     }

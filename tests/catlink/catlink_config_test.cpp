@@ -88,8 +88,9 @@ TEST_F(CatlinkRunTest, AnEmptyDataPathTakesTheWorkingFolderOnlyWhenItIsADataFold
     // Started in the data folder itself, the folder is taken and written back.
     work = dir.file("DATA");
     ASSERT_EQ(catlink(kInquiry), 0);
-    EXPECT_NE(contents(dir.file("catlink.ini")).find("DATAPATH=" + dir.file("DATA") + "/"),
-              std::string::npos);
+    EXPECT_NE(contents(dir.file("catlink.ini")).find("DATAPATH = " + dir.file("DATA") + "/"),
+              std::string::npos)
+        << contents(dir.file("catlink.ini"));
 }
 
 TEST_F(CatlinkRunTest, AMissingKorvoStockFileLeavesTheLinkAndAnswersFromThePriceFile) {

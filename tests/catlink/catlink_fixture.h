@@ -34,11 +34,11 @@ protected:
               "[DATA]\nDATAPATH=" + dir.file("DATA") + "\n[User Settings]\nTaxCert=CERT9\n");
         std::filesystem::create_directories(work);
     }
-    void linkManufacturer(const std::string& code, const std::string& priceFile) {
+    void linkManufacturer(const std::string& code, const std::string& path) {
         sql(dir.file("DATA/OEM-FILE.TPS"),
             "INSERT INTO OEM_FILE (ID, CODE, SUPPID, NAME, DB_NAME) VALUES ((SELECT "
             "ifnull(max(ID), 0) + 1 FROM OEM_FILE), '" +
-                code + "', '7', 'HONDA PARTS', '" + priceFile + "')");
+                code + "', '7', 'HONDA PARTS', '" + path + "')");
     }
     // A KORVO data folder of 5 parts, made the active link.
     void linkToKorvo() {
