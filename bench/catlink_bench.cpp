@@ -5,6 +5,7 @@
 #include "catlink/manufacturer_tables.h"
 #include "pricefile/table_names.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +54,10 @@ int main(int argc, char** argv) {
         return 2;
     const auto parts = core::makeDemoCatalogue(kParts);
     const std::string priceFile = data + "/DEMO.TPS";
-    if (!core::writeDemoPriceFile(priceFile, parts)) return 2;
+    if (const store::Status written = core::writeDemoPriceFile(priceFile, parts); !written) {
+        std::fprintf(stderr, "%s\n", written.text.c_str());
+        return 2;
+    }
     core::setSystemTableNames(data);
     {
         core::TableContext context;
@@ -65,15 +69,25 @@ int main(int argc, char** argv) {
     const std::string ini = dir + "/catlink.ini";
     std::ofstream(ini) << "[DATA]\nDATAPATH=" << data << "/\n";
     std::string request = "$V 4\r\n";
-    for (std::size_t i = 0; i < kInquiries; ++i)
-        request += "DE DEMO\r\ndI " + parts[(i * 9973) % kParts].CODE + "\r\nd*\r\n";
-    if (runSeconds(work, request, ini) < 0) return 2; // the first run brings the files in
+    // Parts spread over the file; catlink drops leading zeros, as PartSmart's codes have none.
+    for (std::size_t i = 0, at = 0; i < kInquiries; ++i, at += 9973) {
+        while (parts[at % kParts].CODE.front() == '0')
+            ++at;
+        request += "DE DEMO\r\ndI " + parts[at % kParts].CODE + "\r\nd*\r\n";
+    }
+    if (runSeconds(work, request, ini) < 0) { // the first run brings the files in
+        std::fprintf(stderr, "catlink failed: %s\n", contents(dir + "/catlink.log").c_str());
+        return 2;
+    }
     const std::string answer = contents(work + "/RESP.TXT");
     std::size_t answered = 0;
     for (std::size_t at = answer.find("\r\nsD "); at != std::string::npos;
          at = answer.find("\r\nsD ", at + 1))
         answered += answer.compare(at, 6, "\r\nsD \r") != 0;
-    if (answered != kInquiries) return 2;
+    if (answered != kInquiries) {
+        std::fprintf(stderr, "%zu of %zu inquiries found their part\n", answered, kInquiries);
+        return 2;
+    }
     bool failed = false;
     const auto timed = [&](const std::string& text) {
         return bench::medianSeconds([&] {
