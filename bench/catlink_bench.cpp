@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     const std::string dir = base + "/bench-catlink", data = dir + "/DATA", work = dir + "/work";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(work);
-    if (std::system((std::string(PRICEDEX_CLI) + " init-data --data '" + data + "' >/dev/null")
-                        .c_str()) != 0)
+    if (std::system(
+            (std::string(PRICEDEX_CLI) + " init-data --data '" + data + "' >/dev/null").c_str()) !=
+        0)
         return 2;
     const auto parts = core::makeDemoCatalogue(kParts);
     const std::string priceFile = data + "/DEMO.TPS";

@@ -68,7 +68,7 @@ int run(QApplication& app) {
                                     documents::orderHeaderConversion()},
                                    upgradeProgress.callback(),
                                    {linked::ensureLinkRecords, documents::ensureDocumentTypes,
-                              catlink::upgradeManufacturerLinks}};
+                                    catlink::upgradeManufacturerLinks}};
     const core::StartupOutcome outcome =
         core::startUp(workingDir, core::defaultWindowStateIni(), steps);
     upgradeProgress.close();

@@ -83,7 +83,9 @@ void startCatlink(const CatlinkSettings& settings, const std::string& workingDir
     core::setAppPaths({core::withTrailingSeparator(workingDir), settings.iniFile, windowStateIni,
                        settings.dataPath});
     core::prepareDataFolder(settings.dataPath,
-                            {{}, {}, {linked::ensureLinkRecords, documents::ensureDocumentTypes,
+                            {{},
+                             {},
+                             {linked::ensureLinkRecords, documents::ensureDocumentTypes,
                               catlink::upgradeManufacturerLinks}});
 }
 

@@ -4,7 +4,6 @@
 #include "pricefile/table_names.h"
 #include "runtime/messages.h"
 
-
 namespace catlink {
 namespace {
 

@@ -42,8 +42,7 @@ std::string addOrder(core::TableContext& context, OrderTables& tables, PickList&
     if (number == 0) return "no order number could be given";
     pickList.header.DOCNO = runtime::Decimal::fromScaled(number, 0);
     bool readFailed = false;
-    if (const auto added = documents::addNextId(tables.orders, pickList.header, readFailed);
-        !added)
+    if (const auto added = documents::addNextId(tables.orders, pickList.header, readFailed); !added)
         return "the order could not be added: " + added.text;
     for (LineRecord& line : pickList.lines) {
         line.DOCNO = pickList.header.DOCNO;
@@ -73,12 +72,11 @@ const store::Layout<PckRecord>& pckLayout() {
 
 PickListOutcome storePickList(core::TableContext& context, PickList& pickList, int waitMs) {
     OrderTables tables(context);
-    store::Transaction transaction({&tables.types.table().file(), &tables.orders.table().file(),
-                                    &tables.lines.table().file()},
-                                   waitMs);
+    store::Transaction transaction(
+        {&tables.types.table().file(), &tables.orders.table().file(), &tables.lines.table().file()},
+        waitMs);
     if (!transaction.status())
-        return failed("the order files are held by another station: " +
-                      transaction.status().text);
+        return failed("the order files are held by another station: " + transaction.status().text);
     tables.picks.clear();
     tables.picks.record.PICKLIST = pickList.id;
     tables.picks.record.DIGEST = digestOf(pickList.text);

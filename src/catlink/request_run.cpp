@@ -128,7 +128,6 @@ public:
     }
 
 private:
-
     static std::size_t blockEnd(const std::vector<RequestLine>& lines, std::size_t start) {
         std::size_t end = start + 1;
         while (end < lines.size() && !startsBlock(lines[end]))

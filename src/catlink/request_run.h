@@ -7,11 +7,11 @@ namespace catlink {
 
 // What a request run came to.
 struct RunOutcome {
-    int inquiries = 0;  // response blocks written
-    int orders = 0;     // orders made from pick lists
-    int orderLines = 0; // lines added to them
+    int inquiries = 0;                 // response blocks written
+    int orders = 0;                    // orders made from pick lists
+    int orderLines = 0;                // lines added to them
     std::vector<std::string> failures; // pick lists that could not be stored, and why
-    std::string error;  // why the run could not be done; empty when it was
+    std::string error;                 // why the run could not be done; empty when it was
 };
 
 // Runs PartSmart's request file: price inquiries answered into `responseFile`

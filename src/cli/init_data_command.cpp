@@ -24,7 +24,7 @@ int InitDataCommand::run(const std::vector<std::string>& args, Streams streams) 
                                     documents::orderHeaderConversion()},
                                    {},
                                    {linked::ensureLinkRecords, documents::ensureDocumentTypes,
-                              catlink::upgradeManufacturerLinks}};
+                                    catlink::upgradeManufacturerLinks}};
     core::prepareDataFolder(core::appPaths().dataPath, steps);
     std::vector<const store::TableSpec*> tables = documents::documentTableSpecs();
     for (const store::TableSpec* spec : catlink::manufacturerTableSpecs())

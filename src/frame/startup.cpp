@@ -41,8 +41,8 @@ void createControlFileIfMissing(const std::string& path) {
     std::error_code error;
     if (std::filesystem::exists(path, error)) return;
     std::shared_ptr<store::DataFile> file;
-    const store::Status status = store::DataFile::create(
-        path, file, [](const std::shared_ptr<store::DataFile>& made) {
+    const store::Status status =
+        store::DataFile::create(path, file, [](const std::shared_ptr<store::DataFile>& made) {
             store::Status filled = made->createTable(ctlLayout().spec());
             if (filled) {
                 store::RecordTable<CtlRecord> ctl(made, ctlLayout());

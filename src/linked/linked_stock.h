@@ -25,8 +25,8 @@ struct LinkedStockSummary {
 
 // What a lookup does when the stock file cannot be opened.
 enum class MissingStock {
-    Relink,     // "Link to" again (with its message); when that fails, drop the link
-    PassOver,   // no message, the link left as it is: these lookups find nothing
+    Relink,   // "Link to" again (with its message); when that fails, drop the link
+    PassOver, // no message, the link left as it is: these lookups find nothing
 };
 
 // Looks parts up in the active link's stock file, opened on the first lookup and

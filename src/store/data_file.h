@@ -160,7 +160,7 @@ private:
     std::chrono::steady_clock::time_point m_begun;
     std::chrono::milliseconds m_heldSincePause{0}; // a bulk job's locked time since its long pause
     std::chrono::steady_clock::time_point m_pauseEnds; // a bulk job begins again from then on
-    std::string m_changeTrigger;                   // the trigger keepChanges() made, "" when none
+    std::string m_changeTrigger; // the trigger keepChanges() made, "" when none
     // Our own stations try every 2 ms and find a short pause. A plain SQLite client
     // sleeps up to 100 ms between tries and can miss pauses shorter than that for as
     // long as the job runs: once a second of holding the file, the pause outlasts its

@@ -17,7 +17,8 @@ TEST(CatlinkIni, BesideTheProgramOrForAnInstalledOneInTheUsersConfigurationFolde
     EXPECT_EQ(catlink::defaultCatlinkIni("/home/ann/pricedex/catlink"),
               "/home/ann/pricedex/catlink.ini");
     setenv("XDG_CONFIG_HOME", "/home/ann/.cfg", 1);
-    EXPECT_EQ(catlink::defaultCatlinkIni("/usr/bin/catlink"), "/home/ann/.cfg/pricedex/catlink.ini");
+    EXPECT_EQ(catlink::defaultCatlinkIni("/usr/bin/catlink"),
+              "/home/ann/.cfg/pricedex/catlink.ini");
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/bob", 1);
     EXPECT_EQ(catlink::defaultCatlinkIni("/usr/local/bin/catlink"),

@@ -21,8 +21,8 @@ TEST_F(CatlinkRunTest, AnUnreadablePriceFileIsAnsweredAsNotFoundAndTheRunGoesOn)
     sql(earlier, "UPDATE _layout SET declaration = declaration || '|old' WHERE table_name = "
                  "'CAT_FILE'");
     linkManufacturer("EARL", earlier);
-    const std::string request = std::string(kPickList) +
-                                "DE TEXT\r\ndI 12345-ABC\r\nd*\r\nDE EARL\r\ndI OLD-1\r\nd*\r\n";
+    const std::string request =
+        std::string(kPickList) + "DE TEXT\r\ndI 12345-ABC\r\nd*\r\nDE EARL\r\ndI OLD-1\r\nd*\r\n";
     std::string err;
     ASSERT_EQ(catlink(request, &err), 0) << err;
     EXPECT_FALSE(requestKept());
@@ -55,9 +55,10 @@ TEST_F(CatlinkRunTest, TheSameRequestRunAgainMakesNoSecondOrder) {
 
 TEST_F(CatlinkRunTest, APickListThatCannotBeNumberedKeepsTheRequestAndMakesNothing) {
     // Another station holds the document types beyond the wait.
-    const std::string holder = "(echo 'BEGIN IMMEDIATE;'; echo 'UPDATE DTF_FILE SET DOCNO = DOCNO;';"
-                               " sleep 9; echo 'ROLLBACK;') | sqlite3 '" +
-                               dir.file("DATA/DTF-FILE.TPS") + "'";
+    const std::string holder =
+        "(echo 'BEGIN IMMEDIATE;'; echo 'UPDATE DTF_FILE SET DOCNO = DOCNO;';"
+        " sleep 9; echo 'ROLLBACK;') | sqlite3 '" +
+        dir.file("DATA/DTF-FILE.TPS") + "'";
     std::thread station([&holder] { runCommand(holder); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::string err;

@@ -1,6 +1,6 @@
-#include "catlink_fixture.h"
 #include "catlink/catlink_arguments.h"
 #include "catlink/price_cents.h"
+#include "catlink_fixture.h"
 #include "linked/linked_table.h"
 
 #include <filesystem>
@@ -116,8 +116,9 @@ TEST_F(CatlinkRunTest, PartsInKorvoStockAreQuotedWithKorvosPricesAndStock) {
 
 TEST_F(CatlinkRunTest, ProblemsGoToTheLogNotToAWindow) {
     std::string err;
-    EXPECT_EQ(testsupport::runCommand("cd '" + work + "' && " CATLINK_PROGRAM
-                                      " MISSING.TXT RESP.TXT /i ../catlink.ini 2>&1",
+    EXPECT_EQ(testsupport::runCommand("cd '" + work +
+                                          "' && " CATLINK_PROGRAM
+                                          " MISSING.TXT RESP.TXT /i ../catlink.ini 2>&1",
                                       &err),
               2);
     EXPECT_NE(err.find("MISSING.TXT"), std::string::npos);

@@ -1,7 +1,7 @@
 #include "catlink/ui/catlink_frame.h"
 
-#include "forms/ui/procedure_registry.h"
 #include "forms/ui/edit_menu.h"
+#include "forms/ui/procedure_registry.h"
 
 #include <QMdiArea>
 #include <QMenuBar>

@@ -1,9 +1,8 @@
 #include "frame/ui/main_app_frame.h"
 
-#include "forms/ui/edit_menu.h"
-
 #include "forms/ui/app_icons.h"
 #include "forms/ui/catalogue_window.h"
+#include "forms/ui/edit_menu.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
 #include "pricefile/app_paths.h"
