@@ -2,36 +2,51 @@
 #include "catlink/catlink_arguments.h"
 #include "catlink/catlink_settings.h"
 #include "catlink/request_run.h"
+#include "catlink/ui/catlink_frame.h"
 #include "catlink/ui/manufacturer_windows.h"
 #include "documents/document_rules.h"
 #include "documents/ui/contact_windows.h"
-#include "forms/ui/procedure_registry.h"
 #include "frame/ui/frame_procedures.h"
 #include "frame/ui/qt_message_presenter.h"
 #include "linked/ui/linked_procedures.h"
+#include "pricefile/app_paths.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <filesystem>
 #include <iostream>
 
 namespace {
 
+namespace fs = std::filesystem;
+
+std::string programPath(const char* argv0) {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::absolute(argv0, error).string() : self.string();
+}
+
+std::string iniFileOf(const catlink::CatlinkArguments& arguments, const char* argv0) {
+    return arguments.iniFile.empty() ? catlink::defaultCatlinkIni(programPath(argv0))
+                                     : arguments.iniFile;
+}
+
 // A run started by PartSmart: never a window, every problem on stderr and in the
-// log beside the INI file.
-int runBatch(const catlink::CatlinkArguments& arguments, const std::string& workingDir) {
-    const catlink::CatlinkSettings settings =
-        catlink::readCatlinkSettings(arguments.iniFile, workingDir);
-    catlink::BatchPresenter presenter(
-        (std::filesystem::path(settings.iniFile).parent_path() / "catlink.log").string());
+// log beside the INI file. Whatever is not done keeps the request for another run.
+int runBatch(const catlink::CatlinkArguments& arguments, const std::string& iniFile,
+             const std::string& workingDir) {
+    std::error_code ignored;
+    fs::create_directories(fs::path(iniFile).parent_path(), ignored);
+    catlink::BatchPresenter presenter((fs::path(iniFile).parent_path() / "catlink.log").string());
     runtime::installPresenter(&presenter);
+    std::string problem;
+    const catlink::CatlinkSettings settings =
+        catlink::readCatlinkSettings(iniFile, workingDir, problem);
+    if (!problem.empty()) {
+        presenter.present({"catlink", problem + " The request " + arguments.request + " is kept."});
+        return 2;
+    }
     try {
-        catlink::startCatlink(settings, workingDir);
+        catlink::startCatlink(settings, workingDir, {});
         documents::registerDeleteRules();
         const catlink::RunOutcome outcome =
             catlink::runRequest(arguments.request, arguments.response, settings.taxCert);
@@ -45,47 +60,18 @@ int runBatch(const catlink::CatlinkArguments& arguments, const std::string& work
     return 0;
 }
 
-void addMenus(QMainWindow& frame, QMdiArea& area) {
-    auto* file = frame.menuBar()->addMenu("&File");
-    file->addAction("P&rint Setup...", &frame, [&frame] {
-        QPrinter printer;
-        QPrintDialog(&printer, &frame).exec();
-    });
-    file->addAction("E&xit", &frame, &QMainWindow::close);
-    auto* edit = frame.menuBar()->addMenu("&Edit");
-    edit->addAction("Cu&t");
-    edit->addAction("&Copy");
-    edit->addAction("&Paste");
-    auto* browse = frame.menuBar()->addMenu("&Browse");
-    const auto run = [&frame](const char* procedure) {
-        return
-            [&frame, procedure] { coreui::ProcedureRegistry::instance().run(procedure, &frame); };
-    };
-    browse->addAction("Link Parts Smart Manufacturers", &frame, run("BrowseOEMNames"));
-    browse->addAction("Browse Parts Smart Manufacturers", &frame, run("BrowsePSM_File"));
-    auto* window = frame.menuBar()->addMenu("&Window");
-    window->addAction("T&ile", &area, &QMdiArea::tileSubWindows);
-    window->addAction("&Cascade", &area, &QMdiArea::cascadeSubWindows);
-    window->addAction("&Arrange Icons", &area, &QMdiArea::tileSubWindows);
-    auto* help = frame.menuBar()->addMenu("&Help");
-    help->addAction("&Contents", &frame, [&frame] {
-        coreui::ProcedureRegistry::instance().run("Help", &frame, "partsmart");
-    });
-    help->addAction("&Search for Help On...", &frame, [&frame] {
-        coreui::ProcedureRegistry::instance().run("Help", &frame, "contents");
-    });
-    help->addAction("&How to Use Help", &frame, [&frame] {
-        coreui::ProcedureRegistry::instance().run("Help", &frame, "help");
-    });
-}
-
-int runFrame(QApplication& app, const catlink::CatlinkArguments& arguments,
-             const std::string& workingDir) {
+int runFrame(const std::string& iniFile, const std::string& workingDir) {
     coreui::QtMessagePresenter presenter;
     runtime::installPresenter(&presenter);
+    std::string problem;
+    const auto settings = catlink::readCatlinkSettings(iniFile, workingDir, problem);
+    if (!problem.empty()) {
+        presenter.present(
+            {"SYSTEM FILE ERROR", problem, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
+        return 2;
+    }
     try {
-        catlink::startCatlink(catlink::readCatlinkSettings(arguments.iniFile, workingDir),
-                              workingDir);
+        catlink::startCatlink(settings, workingDir, core::defaultWindowStateIni());
     } catch (const runtime::ProgramEnd&) {
         return 2;
     }
@@ -94,15 +80,9 @@ int runFrame(QApplication& app, const catlink::CatlinkArguments& arguments,
     documentsui::registerContactProcedures();
     linkedui::registerLinkedProcedures();
     catlinkui::registerManufacturerWindows(catlinkui::FormLabels::Catlink);
-    QMainWindow frame;
-    frame.setObjectName("catlink");
-    frame.setWindowTitle("Catalogue Link");
-    auto* area = new QMdiArea;
-    frame.setCentralWidget(area);
-    addMenus(frame, *area);
-    frame.resize(800, 500);
+    catlinkui::CatlinkFrame frame;
     frame.show();
-    return app.exec();
+    return QApplication::exec();
 }
 
 } // namespace
@@ -124,15 +104,16 @@ int main(int argc, char** argv) {
         std::cerr << kUsage << '\n';
         return 1;
     }
-    const std::string workingDir = std::filesystem::current_path().string();
+    const std::string workingDir = fs::current_path().string();
+    const std::string iniFile = iniFileOf(*arguments, argv[0]);
     switch (arguments->mode) {
     case catlink::CatlinkArguments::Nothing:
         return 0;
     case catlink::CatlinkArguments::Run:
-        return runBatch(*arguments, workingDir);
+        return runBatch(*arguments, iniFile, workingDir);
     case catlink::CatlinkArguments::Frame:
         break;
     }
     QApplication app(argc, argv);
-    return runFrame(app, *arguments, workingDir);
+    return runFrame(iniFile, workingDir);
 }

@@ -1,3 +1,4 @@
+#include "catlink/manufacturer_tables.h"
 #include "catlink/ui/manufacturer_windows.h"
 #include "documents/document_rules.h"
 #include "documents/document_types.h"
@@ -66,7 +67,8 @@ int run(QApplication& app) {
     const core::StartupSteps steps{{documents::namesFileConversion(), linked::linkFileConversion(),
                                     documents::orderHeaderConversion()},
                                    upgradeProgress.callback(),
-                                   {linked::ensureLinkRecords, documents::ensureDocumentTypes}};
+                                   {linked::ensureLinkRecords, documents::ensureDocumentTypes,
+                                    catlink::upgradeManufacturerLinks}};
     const core::StartupOutcome outcome =
         core::startUp(workingDir, core::defaultWindowStateIni(), steps);
     upgradeProgress.close();

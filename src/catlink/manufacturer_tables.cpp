@@ -1,5 +1,8 @@
 #include "catlink/manufacturer_tables.h"
 
+#include "pricefile/system_file_upgrade.h"
+#include "pricefile/table_names.h"
+
 namespace catlink {
 
 const store::Layout<OemRecord>& oemLayout() {
@@ -9,11 +12,15 @@ const store::Layout<OemRecord>& oemLayout() {
                                    .text("CODE", 5, &R::CODE)
                                    .text("SUPPID", 6, &R::SUPPID)
                                    .text("NAME", 40, &R::NAME)
-                                   .text("DB_NAME", 55, &R::DB_NAME)
-                                   .key("K_ID", {"ID"}, store::Unique)
-                                   .key("K_CODE", {"CODE"}, store::Unique)
+                                   .text("DB_NAME", kPriceFilePathWidth, &R::DB_NAME)
+                                   .key("K_ID", {"ID"}, store::Unique, "Unique ID Key")
+                                   .key("K_CODE", {"CODE"}, store::Unique, "Code Key")
                                    .key("K_NAME", {"NAME"});
     return layout;
+}
+
+void upgradeManufacturerLinks(core::TableContext&) {
+    core::convertOutdatedTable(core::systemTableName("OEM_FILE"), oemLayout().spec());
 }
 
 const store::Layout<PsmRecord>& psmLayout() {
@@ -21,7 +28,7 @@ const store::Layout<PsmRecord>& psmLayout() {
     static const auto layout = store::Layout<R>("PSM_FILE", "PSM")
                                    .text("CODE", 3, &R::CODE)
                                    .text("NAME", 40, &R::NAME)
-                                   .key("K_CODE", {"CODE"}, store::Unique)
+                                   .key("K_CODE", {"CODE"}, store::Unique, "Code Key")
                                    .key("K_NAME", {"NAME"});
     return layout;
 }

@@ -19,10 +19,13 @@ struct QuotedPart {
     double taxRate = 0;
     linked::LinkedStockSummary stock;
     bool inLinkedStock = false; // the stock holds it with a description
+    bool priced = false;        // a price file was open for it
 };
 
 // The manufacturer tables, the price file the last manufacturer names and the
-// linked stock, opened on first need and kept for the run.
+// linked stock, opened on first need and kept for the run. A price file or KORVO
+// stock file that cannot be opened never ends the run: the parts are answered
+// without it and the log says why (once for the stock, once per part for a price file).
 class PartSource {
 public:
     explicit PartSource(core::TableContext& context);
@@ -40,10 +43,13 @@ public:
 
 private:
     void openPriceFile(const std::string& path);
+    static void note(const std::string& text);
 
     core::TableContext& m_context;
+    std::unique_ptr<core::OpenedTable<OemRecord>> m_oem;
     OemRecord m_manufacturer;
     std::string m_priceFilePath;
+    std::string m_priceFileProblem; // why the manufacturer's price file is not open
     std::unique_ptr<core::PriceFile> m_priceFile;
     std::unique_ptr<core::PriceCalculator> m_calculator;
     std::optional<linked::LinkedStock> m_stock;

@@ -1,8 +1,8 @@
 #include "catlink/request_run.h"
 
 #include "catlink/part_source.h"
+#include "catlink/pick_list_order.h"
 #include "catlink/price_cents.h"
-#include "documents/document_numbers.h"
 #include "documents/document_tables.h"
 #include "documents/document_totals.h"
 #include "documents/document_types.h"
@@ -42,6 +42,19 @@ bool startsBlock(const RequestLine& line) {
     return std::isupper(static_cast<unsigned char>(line.letter)) != 0;
 }
 
+// The text's lines, ended by CR-LF, LF or CR alone.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) break;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
 // The request's lines without version lines; a line longer than a record is cut.
 std::optional<std::vector<RequestLine>> readRequest(const std::string& path, std::string& error) {
     std::error_code failed;
@@ -51,25 +64,45 @@ std::optional<std::vector<RequestLine>> readRequest(const std::string& path, std
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) {
+        error = "Cannot read the request " + path;
+        return std::nullopt;
+    }
     std::vector<RequestLine> lines;
-    for (std::string text; std::getline(in, text);) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        text = text.substr(0, kLineLimit);
-        if (text.size() < 2 || text.rfind("$V", 0) == 0) continue;
-        lines.push_back({text[0],
-                         static_cast<char>(std::toupper(static_cast<unsigned char>(text[1]))),
-                         runtime::rightTrimmed(text.size() > 3 ? text.substr(3) : std::string())});
+    for (std::string line : splitLines(text)) {
+        line = line.substr(0, kLineLimit);
+        if (line.size() < 2 || line.rfind("$V", 0) == 0) continue;
+        lines.push_back({line[0],
+                         static_cast<char>(std::toupper(static_cast<unsigned char>(line[1]))),
+                         runtime::rightTrimmed(line.size() > 3 ? line.substr(3) : std::string())});
     }
     return lines;
+}
+
+// Why the request is not whole: an inquiry whose part has no closing "*" line, as
+// when PartSmart was stopped while writing it. Empty when whole.
+std::string cutShort(const std::vector<RequestLine>& lines) {
+    std::string open; // the part number of the inquiry not yet closed
+    char block = ' ';
+    for (const RequestLine& line : lines) {
+        if (startsBlock(line)) {
+            if (!open.empty()) break;
+            block = line.letter;
+        }
+        if (block != 'D') continue;
+        if (line.field == 'I') open = line.value.empty() ? "(blank)" : line.value;
+        if (line.field == '*') open.clear();
+    }
+    return open.empty() ? std::string()
+                        : "the inquiry for part " + open + " has no closing \"*\" line";
 }
 
 // One pass over a request.
 class RequestRun {
 public:
     RequestRun(std::ofstream& response, std::string taxCert)
-        : m_response(response), m_taxCert(std::move(taxCert)), m_source(m_context),
-          m_orders(m_context, core::systemTableName("ORH_FILE"), documents::orhLayout()),
-          m_lines(m_context, core::systemTableName("ORL_FILE"), documents::orlLayout()) {}
+        : m_response(response), m_taxCert(std::move(taxCert)), m_source(m_context) {}
 
     RunOutcome run(const std::vector<RequestLine>& lines) {
         std::size_t at = 0;
@@ -102,7 +135,10 @@ private:
         return end;
     }
 
-    void write(const std::string& line) { m_response << runtime::rightTrimmed(line) << "\r\n"; }
+    // A response line: its tag and separator always, as PartSmart reads by position.
+    void write(const char* tag, const std::string& value) {
+        m_response << tag << ' ' << runtime::rightTrimmed(value) << "\r\n";
+    }
 
     void inquiry(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
         std::string number;
@@ -122,79 +158,69 @@ private:
 
     void respond(const std::string& number, const QuotedPart& q) {
         const auto cents = [](double value) { return std::to_string(integerCents(value)); };
-        write("SE " + runtime::padText(m_source.manufacturer().CODE, 5));
-        write("sI " + runtime::padText(number, 20));
-        write("sD " + runtime::padText(q.part.DESC, 35));
+        write("SE", runtime::padText(m_source.manufacturer().CODE, 5));
+        write("sI", runtime::padText(number, 20));
+        write("sD", runtime::padText(q.part.DESC, 35));
         if (q.inLinkedStock) {
-            write("sO " + runtime::shortestText(q.stock.INSTKQTY));
-            write("sB " + q.stock.LOCATION);
+            write("sO", runtime::shortestText(q.stock.INSTKQTY));
+            write("sB", q.stock.LOCATION);
         }
-        write("sP " + cents(q.inLinkedStock ? q.stock.PRICE[1] : q.prices.SELL_INC[1]));
-        write("sS " + cents(q.inLinkedStock ? q.stock.PRICE[0] : q.prices.SELL_INC[0]));
-        write("sC " + cents(q.inLinkedStock ? q.stock.LASTCOST : q.prices.COST_EX));
-        if (q.part.SUPER.find_first_not_of(' ') != std::string::npos) write("sU " + q.part.SUPER);
+        write("sP", cents(q.inLinkedStock ? q.stock.PRICE[1] : q.prices.SELL_INC[1]));
+        write("sS", cents(q.inLinkedStock ? q.stock.PRICE[0] : q.prices.SELL_INC[0]));
+        write("sC", cents(q.inLinkedStock ? q.stock.LASTCOST : q.prices.COST_EX));
+        if (q.part.SUPER.find_first_not_of(' ') != std::string::npos) write("sU", q.part.SUPER);
         ++m_outcome.inquiries;
     }
 
     void pickList(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
         for (std::size_t i = start; i < end; ++i)
-            if (lines[i].field == 'I') openOrder(lines[i].value);
+            if (lines[i].field == 'I') openOrder(lines[i]);
     }
 
-    void openOrder(const std::string& pickListId) {
+    static std::string textOf(const RequestLine& line) {
+        return std::string{line.letter, line.field, ' '} + line.value + '\n';
+    }
+
+    // A new pick list: its order's header primed; it is stored when the pick list ends.
+    void openOrder(const RequestLine& line) {
         closeOrder();
-        m_pickList = pickListId.substr(0, kPickListWidth);
-        OrhRecord header;
+        m_pickList = line.value.substr(0, kPickListWidth);
+        PickList& order = m_order.emplace();
+        order.id = line.value;
+        order.text = textOf(line);
+        OrhRecord& header = order.header;
         header.DATE = runtime::today();
         header.DOCTYPE = documents::kOrderType;
-        header.DOCNO = runtime::Decimal::fromScaled(
-            documents::nextDocumentNumber(m_context, documents::kOrderType), 0);
         header.SUPPID = "0";
         header.COSTRATE = "N";
         const auto control = core::readControlRecord();
         header.DELIVERYMETHOD = control ? control->DEFDELIVERYMETHOD : "AIR";
         header.TAXEXEMPT = m_taxCert;
-        if (!documents::addWithNextId(m_orders, header)) {
-            runtime::showMessage({"catlink",
-                                  "The order of pick list " + m_pickList +
-                                      " could not be added; its items are left out.",
-                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-            return;
-        }
-        m_order = m_orders.record;
-        ++m_outcome.orders;
     }
 
-    // The open order's header written with what its pick list set: the supplier and
-    // the discounts. Its totals followed each line as it was added.
+    // The pick list read so far made an order, whole; a failure keeps the request.
     void closeOrder() {
         if (!m_order) return;
-        m_orders.clear();
-        m_orders.record.ID = m_order->ID;
-        store::Status status = m_orders.get(m_orders.key("K_ID"));
-        if (status) {
-            m_orders.record.SUPPID = m_order->SUPPID;
-            m_orders.record.DISC = m_order->DISC;
-            status = m_orders.put();
+        const PickListOutcome stored = storePickList(m_context, *m_order);
+        if (stored.kind == PickListOutcome::Made) {
+            ++m_outcome.orders;
+            m_outcome.orderLines += static_cast<int>(m_order->lines.size());
+        } else if (stored.kind == PickListOutcome::Failed) {
+            m_outcome.failures.push_back("Pick list " + m_order->id +
+                                         " was not made an order: " + stored.why + ".");
         }
-        if (!status)
-            runtime::showMessage({"catlink",
-                                  "The supplier of order " +
-                                      std::to_string(m_order->DOCNO.toScaled(0)) +
-                                      " could not be written: " + status.text,
-                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
         m_order.reset();
     }
 
     void pickedItem(const std::vector<RequestLine>& lines, std::size_t start, std::size_t end) {
         if (!m_order) return;
-        OrhRecord& header = *m_order;
+        OrhRecord& header = m_order->header;
         LineRecord line;
-        line.DOCNO = header.DOCNO;
         line.TYPE = documents::kPartsLine;
         std::optional<QuotedPart> quoted;
         for (std::size_t i = start; i < end; ++i) {
             const RequestLine& item = lines[i];
+            m_order->text += textOf(item);
             if (item.field == 'H' && runtime::rightTrimmed(item.value.substr(0, kPickCheckWidth)) !=
                                          runtime::rightTrimmed(m_pickList))
                 break;
@@ -208,15 +234,8 @@ private:
         }
         // Unit, tax and total once the whole block is read, whatever the order of its lines.
         if (quoted) price(line, *quoted);
-        if (const store::Status added = documents::addWithNextId(m_lines, line); !added) {
-            runtime::showMessage({"catlink",
-                                  "Item " + line.CODE + " of pick list " + m_pickList +
-                                      " could not be added to the order: " + added.text,
-                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-            return;
-        }
-        ++m_outcome.orderLines;
         header.DISC += line.DISC;
+        m_order->lines.push_back(line);
     }
 
     QuotedPart takePart(LineRecord& line, const std::string& number) {
@@ -245,35 +264,61 @@ private:
     std::ofstream& m_response;
     std::string m_taxCert;
     PartSource m_source;
-    core::OpenedTable<OrhRecord> m_orders;
-    core::OpenedTable<LineRecord> m_lines;
-    std::optional<OrhRecord> m_order;
-    std::string m_pickList;
+    std::optional<PickList> m_order; // the pick list being read
+    std::string m_pickList;          // its identifier as the "H" lines check it
     RunOutcome m_outcome;
 };
 
 } // namespace
+
+// The response file opened for appending: "$V 4" first when it is empty, and the
+// new lines on a line of their own when its last line has no line end.
+bool openResponse(const std::string& path, std::ofstream& response) {
+    std::error_code ignored;
+    const auto size = std::filesystem::exists(path, ignored)
+                          ? std::filesystem::file_size(path, ignored)
+                          : std::uintmax_t{0};
+    char last = '\n';
+    if (size > 0) {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(-1, std::ios::end);
+        in.get(last);
+    }
+    response.open(path, std::ios::binary | std::ios::app);
+    if (!response) return false;
+    if (last != '\n' && last != '\r') response << "\r\n";
+    if (size < 3) response << "$V 4\r\n";
+    return true;
+}
 
 RunOutcome runRequest(const std::string& requestFile, const std::string& responseFile,
                       const std::string& taxCert) {
     RunOutcome outcome;
     const auto lines = readRequest(requestFile, outcome.error);
     if (!lines) return outcome;
-    std::error_code ignored;
-    const bool empty = !std::filesystem::exists(responseFile, ignored) ||
-                       std::filesystem::file_size(responseFile, ignored) < 3;
-    std::ofstream response(responseFile, std::ios::binary | std::ios::app);
-    if (!response) {
+    if (const std::string why = cutShort(*lines); !why.empty()) {
+        outcome.error = "The request " + requestFile + " is cut short: " + why +
+                        ". Nothing was answered and the request is kept.";
+        return outcome;
+    }
+    std::ofstream response;
+    if (!openResponse(responseFile, response)) {
         outcome.error = "Cannot write the response " + responseFile;
         return outcome;
     }
-    if (empty) response << "$V 4\r\n";
     outcome = RequestRun(response, taxCert).run(*lines);
     response.close();
     if (!response) {
         outcome.error = "Cannot write the response " + responseFile;
         return outcome;
     }
+    if (!outcome.failures.empty()) {
+        for (const std::string& failure : outcome.failures)
+            outcome.error += failure + " ";
+        outcome.error += "The request " + requestFile + " is kept.";
+        return outcome;
+    }
+    std::error_code ignored;
     std::filesystem::remove(requestFile, ignored);
     return outcome;
 }

@@ -23,7 +23,8 @@ int InitDataCommand::run(const std::vector<std::string>& args, Streams streams) 
     const core::StartupSteps steps{{documents::namesFileConversion(), linked::linkFileConversion(),
                                     documents::orderHeaderConversion()},
                                    {},
-                                   {linked::ensureLinkRecords, documents::ensureDocumentTypes}};
+                                   {linked::ensureLinkRecords, documents::ensureDocumentTypes,
+                                    catlink::upgradeManufacturerLinks}};
     core::prepareDataFolder(core::appPaths().dataPath, steps);
     std::vector<const store::TableSpec*> tables = documents::documentTableSpecs();
     for (const store::TableSpec* spec : catlink::manufacturerTableSpecs())

@@ -23,6 +23,21 @@ std::int64_t nextDocumentNumber(core::TableContext& context, const std::string& 
 bool returnDocumentNumber(core::TableContext& context, const std::string& type,
                           std::int64_t number);
 
+// One identifier step inside a write transaction that the caller holds over the
+// table's file: `record` gets the last identifier + 1 (1 in an empty table) and is
+// added. No other station can take the number meanwhile, so there is no retry.
+// `readFailed` tells a failure to read the last identifier from one of the add.
+template <class T>
+store::Status addNextId(core::OpenedTable<T>& table, T& record, bool& readFailed) {
+    table.setKey(table.key("K_ID"));
+    store::Status status = table.previous();
+    readFailed = !status && status.code != store::kNoMoreRecords;
+    if (readFailed) return status;
+    record.ID = status ? table.record.ID + 1 : 1;
+    table.record = record;
+    return table.add();
+}
+
 // The identifier step of every insert form: `record` gets the last identifier + 1
 // (1 in an empty table) and is added at once. The last identifier is read inside
 // the write transaction of the add (which covers the files the table's write rule
@@ -32,21 +47,18 @@ bool returnDocumentNumber(core::TableContext& context, const std::string& type,
 // 35), or the table's rule refused the record (kWriteRefused, not retried, its text
 // for the caller to show).
 template <class T> store::Status addWithNextId(core::OpenedTable<T>& table, T record) {
-    const int byId = table.key("K_ID");
     for (;;) {
         store::Status status;
         for (int attempt = 0; attempt < 3; ++attempt) {
             core::RuledTransaction transaction(table.context(), table.name(), table.table());
             if (!(status = transaction.status())) continue;
-            table.setKey(byId);
-            status = table.previous();
-            if (!status && status.code != store::kNoMoreRecords) {
+            bool readFailed = false;
+            status = addNextId(table, record, readFailed);
+            if (readFailed) {
                 core::standardMessage(35, {core::errorItem(status), table.name()});
                 return status;
             }
-            record.ID = status ? table.record.ID + 1 : 1;
-            table.record = record;
-            if ((status = table.add()) && (status = transaction.commit())) return status;
+            if (status && (status = transaction.commit())) return status;
             if (status.code == core::kWriteRefused) return status;
         }
         if (core::standardMessage(25, {core::errorItem(status)}) != runtime::Retry) return status;

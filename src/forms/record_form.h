@@ -76,6 +76,8 @@ public:
             if (result == WriteResult::Done) return FormResponse::Completed;
             // The table's rule said why: trying again cannot help.
             if (result == WriteResult::Refused) return FormResponse::Cancelled;
+            // Message 24 named the key: the user changes the entry, the form stays open.
+            if (result == WriteResult::Duplicate) return std::nullopt;
             if (result == WriteResult::Changed) {
                 m_ditto = m_edited;
                 m_original = m_edited = m_table.record;

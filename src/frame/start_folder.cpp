@@ -29,6 +29,10 @@ std::optional<std::string> startFolder(const std::string& startedFrom, const std
                                        const std::string& windowStateIni) {
     if (holdsProgramIni(startedFrom)) return startedFrom;
     if (!sameFolder(startedFrom, home) && !sameFolder(startedFrom, "/")) return startedFrom;
+    return rememberedStartFolder(windowStateIni);
+}
+
+std::optional<std::string> rememberedStartFolder(const std::string& windowStateIni) {
     const std::string chosen = runtime::IniFile(windowStateIni).get(kSection, kKey);
     if (!chosen.empty() && holdsProgramIni(chosen)) return chosen;
     return std::nullopt;

@@ -12,6 +12,10 @@ namespace core {
 std::optional<std::string> startFolder(const std::string& startedFrom, const std::string& home,
                                        const std::string& windowStateIni);
 
+// The data folder remembered in `windowStateIni` by the first start, when it still
+// holds its pricedex.ini.
+std::optional<std::string> rememberedStartFolder(const std::string& windowStateIni);
+
 // The folder a first start offers: pricedex under the user's documents folder.
 std::string offeredDataFolder();
 

@@ -34,21 +34,26 @@ std::string readDataPath(const std::string& workingDir, const std::string& progr
     return dataPath;
 }
 
-// Step 6: a missing control file is created with its first record; any other
-// failure to open it ends the program.
+// Step 6: a missing control file is created with its first record, whole, so that
+// programs starting at once on a new data folder make one; any other failure to
+// open it ends the program.
 void createControlFileIfMissing(const std::string& path) {
     std::error_code error;
     if (std::filesystem::exists(path, error)) return;
     std::shared_ptr<store::DataFile> file;
-    store::Status status = store::DataFile::create(path, file);
-    if (status) status = file->createTable(ctlLayout().spec());
-    if (status) {
-        store::RecordTable<CtlRecord> ctl(file, ctlLayout());
-        ctl.record.NAME = "Test & Developement";
-        ctl.record.OPTIONS = kAllOptionsOn;
-        status = ctl.add();
-    }
-    if (!status) systemFileError("System Control File " + status.text);
+    const store::Status status =
+        store::DataFile::create(path, file, [](const std::shared_ptr<store::DataFile>& made) {
+            store::Status filled = made->createTable(ctlLayout().spec());
+            if (filled) {
+                store::RecordTable<CtlRecord> ctl(made, ctlLayout());
+                ctl.record.NAME = "Test & Developement";
+                ctl.record.OPTIONS = kAllOptionsOn;
+                filled = ctl.add();
+            }
+            return filled;
+        });
+    if (!status && !std::filesystem::exists(path, error))
+        systemFileError("System Control File " + status.text);
 }
 
 void checkControlFile(const std::string& path) {
@@ -73,7 +78,11 @@ CtlRecord readAndCorrectControl(TableContext& context) {
     if (!status)
         systemFileError("System Control File Error (" + std::to_string(status.code) + ")\n" +
                         status.text);
-    if (status = ctl.hold(); status) {
+    // Only a record that needs correcting is written: programs starting at once (catlink
+    // runs) then do not queue for the control file.
+    CtlRecord corrected = ctl.record;
+    correctControlRecord(corrected);
+    if (corrected != ctl.record && (status = ctl.hold())) {
         correctControlRecord(ctl.record);
         status = ctl.put();
     }

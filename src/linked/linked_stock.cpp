@@ -50,13 +50,20 @@ store::Status eachForCode(const LinkedFileSet& files, LinkedFile file, const cha
 
 } // namespace
 
-LinkedStock::LinkedStock(std::optional<ActiveLink> link) : m_link(std::move(link)) {}
+LinkedStock::LinkedStock(std::optional<ActiveLink> link, MissingStock missing)
+    : m_link(std::move(link)), m_missing(missing) {}
 
 bool LinkedStock::openStock() {
     if (m_stock) return true;
     const auto file = m_link->files.stockFile();
     if (!file) return false;
-    if (LinkedTable::open(*file, m_link->files.path(*file), m_stock)) return true;
+    const store::Status opened = LinkedTable::open(*file, m_link->files.path(*file), m_stock);
+    if (opened) return true;
+    if (m_missing == MissingStock::PassOver) {
+        m_problem = m_link->files.path(*file) + ": " + opened.text;
+        m_link.reset();
+        return false;
+    }
     if (linkTo(m_link->definition) && LinkedTable::open(*file, m_link->files.path(*file), m_stock))
         return true;
     unlink();

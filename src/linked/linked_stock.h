@@ -23,23 +23,33 @@ struct LinkedStockSummary {
     bool found = false;
 };
 
+// What a lookup does when the stock file cannot be opened.
+enum class MissingStock {
+    Relink,   // "Link to" again (with its message); when that fails, drop the link
+    PassOver, // no message, the link left as it is: these lookups find nothing
+};
+
 // Looks parts up in the active link's stock file, opened on the first lookup and
-// kept open. When the file cannot be opened, "Link to" is tried again (with its
-// message); when that fails too the link is dropped to "not linked".
+// kept open.
 class LinkedStock {
 public:
-    explicit LinkedStock(std::optional<ActiveLink> link);
+    explicit LinkedStock(std::optional<ActiveLink> link,
+                         MissingStock missing = MissingStock::Relink);
 
     // False while not linked, also after the link was dropped.
     bool linked() const { return m_link.has_value(); }
     const std::optional<ActiveLink>& link() const { return m_link; }
     LinkedStockSummary lookup(const std::string& code);
+    // Why the stock file could not be opened (PassOver); empty while it could.
+    const std::string& problem() const { return m_problem; }
 
 private:
     bool openStock();
     void fill(LinkedStockSummary& summary) const;
 
     std::optional<ActiveLink> m_link;
+    MissingStock m_missing;
+    std::string m_problem;
     std::unique_ptr<LinkedTable> m_stock;
 };
 

@@ -4,6 +4,7 @@
 #include "pricefile/table_names.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace core {
@@ -44,6 +45,8 @@ std::shared_ptr<store::DataFile> TableContext::openFile(const std::string& fullN
     store::Status status = openWithRecovery(path, file);
     if (status.code == store::kFileNotFound) {
         status = store::DataFile::create(path, file);
+        // Another station made it in the meantime: its file is the one to open.
+        if (!status && std::filesystem::exists(path)) status = openWithRecovery(path, file);
         if (!status) standardMessage(4, {errorItem(status), fileLabel(fullName)});
     } else if (!status) {
         standardMessage(30, {fileLabel(fullName), errorItem(status)});

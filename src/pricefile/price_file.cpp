@@ -1,6 +1,9 @@
 #include "pricefile/price_file.h"
 
+#include "pricefile/price_file_location.h"
 #include "pricefile/standard_message.h"
+
+#include <filesystem>
 
 namespace core {
 
@@ -40,6 +43,21 @@ store::Status readSettings(store::RecordTable<SetRecord>& settings) {
     }
     if (status && settings.record.BASEPRICE == 0) settings.record.BASEPRICE = 1;
     return status;
+}
+
+std::string priceFileProblem(const std::string& path) {
+    std::error_code error;
+    if (path.empty()) return "no price file is named";
+    if (!std::filesystem::is_regular_file(path, error)) return path + " is not there";
+    if (isSystemFile(path)) return path + " is one of the program's own files";
+    std::shared_ptr<store::DataFile> file;
+    if (store::Status status = store::DataFile::open(path, store::OpenMode::Shared, file); !status)
+        return status.text;
+    if (!file->hasTable(catLayout().spec().name)) return path + " holds no catalogue";
+    for (const store::TableSpec* spec : priceFileSpecs())
+        if (file->checkTable(*spec).code == store::kLayoutDiffers)
+            return path + " has an earlier layout (pricedex upgrades it when it opens it)";
+    return {};
 }
 
 PriceFile::PriceFile(TableContext& context, const std::string& path)

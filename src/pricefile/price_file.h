@@ -15,6 +15,11 @@ SetRecord defaultSettings();
 // empty. A BASEPRICE of 0 is read as 1 (List). Returns the store's status.
 store::Status readSettings(store::RecordTable<SetRecord>& settings);
 
+// Why the file at `path` cannot be opened as a price file, found without a message
+// and without changing it: missing, one of the program's own files, not a data file,
+// no catalogue in it, or a table of an earlier layout. Empty when it can.
+std::string priceFileProblem(const std::string& path);
+
 // The six tables of one price file, opened through the open step for one window
 // or job, with the settings record read.
 class PriceFile {

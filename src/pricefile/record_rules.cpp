@@ -223,6 +223,10 @@ WriteResult updateRecord(TableContext& context, store::Table& table, const std::
         table.watch();
         return WriteResult::Changed;
     }
+    if (status.code == store::kDuplicateKey && !status.keyName.empty()) {
+        standardMessage(24, {status.keyName});
+        return WriteResult::Duplicate;
+    }
     standardMessage(15, {errorItem(status), tableLabel(fullName)}, MessageVariant::Second);
     return WriteResult::Failed;
 }

@@ -13,7 +13,9 @@ namespace core {
 // How long a delete or an update waits for other stations.
 inline constexpr int kRecordWriteWaitMs = 2000;
 
-enum class WriteResult { Done, Failed, Changed, Refused };
+// Duplicate: the record would give a unique key a value another record holds
+// (standard message 24 names the key); trying again cannot help.
+enum class WriteResult { Done, Failed, Changed, Refused, Duplicate };
 
 // The code of a write a table's rule refuses; its text is the message to show.
 inline constexpr int kWriteRefused = 120;

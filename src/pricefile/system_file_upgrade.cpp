@@ -66,9 +66,14 @@ bool upgradeSystemFiles(const std::string& dataPath,
 
 void convertOutdatedTable(const std::string& fullName, const store::TableSpec& spec,
                           const std::map<std::string, store::DataFile::FieldSource>& sources) {
+    const std::string path = splitTableName(fullName).file;
     std::shared_ptr<store::DataFile> data;
-    if (!store::DataFile::open(splitTableName(fullName).file, store::OpenMode::Exclusive, data))
+    // Looked at shared first: a current table (the usual case) locks out no station.
+    if (!store::DataFile::open(path, store::OpenMode::Shared, data) ||
+        data->checkTable(spec).code != store::kLayoutDiffers)
         return;
+    data.reset();
+    if (!store::DataFile::open(path, store::OpenMode::Exclusive, data)) return;
     if (data->checkTable(spec).code == store::kLayoutDiffers) data->convertTable(spec, sources, {});
 }
 

@@ -12,10 +12,11 @@ std::string g_dataPath;
 // Tables that live in a file not named after themselves.
 const std::map<std::string, std::string>& sharedFiles() {
     static const std::map<std::string, std::string> files = {
-        {"PSM_FILE", "OEM-FILE.TPS"}, {"DupeFields", "ImpexF"},   {"DupeDragFields", "ImpexF"},
-        {"FlatLayT", "ImpFlat"},      {"SubFlatLayT", "ImpFlat"}, {"ImpLayT", "ImpLayt"},
-        {"SubImpLayT", "ImpLayt"},    {"DestF", "ImpexD"},        {"SourcF", "ImpexD"},
-        {"outlayt", "ImpexD"},        {"subotlayt", "ImpexD"},    {"exportsels", "ImpexD"}};
+        {"PSM_FILE", "OEM-FILE.TPS"}, {"PCK_FILE", "ORH-FILE.TPS"}, {"DupeFields", "ImpexF"},
+        {"DupeDragFields", "ImpexF"}, {"FlatLayT", "ImpFlat"},      {"SubFlatLayT", "ImpFlat"},
+        {"ImpLayT", "ImpLayt"},       {"SubImpLayT", "ImpLayt"},    {"DestF", "ImpexD"},
+        {"SourcF", "ImpexD"},         {"outlayt", "ImpexD"},        {"subotlayt", "ImpexD"},
+        {"exportsels", "ImpexD"}};
     return files;
 }
 

@@ -5,8 +5,14 @@
 #include "store/sqlite_statement.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace store {
 using detail::execute;
@@ -54,17 +60,45 @@ Status DataFile::open(const std::string& path, OpenMode mode, std::shared_ptr<Da
     return {};
 }
 
-Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out) {
+namespace {
+
+// A name beside `path` that no other process or connection uses.
+std::string besideName(const std::string& path) {
+    static std::atomic<unsigned> made{0};
+    return path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+}
+
+// Gives the whole file `made` the name `path`, unless a file has it: EEXIST then.
+int takeName(const std::string& made, const std::string& path) {
+    if (link(made.c_str(), path.c_str()) == 0) return 0;
+    // A share without hard links still renames without replacing.
+    if (errno != EPERM && errno != ENOTSUP) return errno;
+    return renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                            : errno;
+}
+
+} // namespace
+
+Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out,
+                        const Filling& fill) {
     out.reset();
     std::error_code error;
     if (std::filesystem::exists(path, error)) return makeStatus(kAccessDenied, path + " exists");
-    std::shared_ptr<DataFile> file;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (Status status = connect(path, flags, file); !status) return status;
-    if (Status status = file->configure(OpenMode::Shared); !status) return status;
-    if (Status status = execute(file->m_db, detail::layoutTableSql()); !status) return status;
-    out = std::move(file);
-    return {};
+    const std::string made = besideName(path);
+    Status status;
+    {
+        std::shared_ptr<DataFile> file;
+        status = connect(made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, file);
+        if (status) status = file->configure(OpenMode::Shared);
+        if (status) status = execute(file->m_db, detail::layoutTableSql());
+        if (status && fill) status = fill(file);
+    }
+    const int taken = status ? takeName(made, path) : 0;
+    std::filesystem::remove(made, error);
+    if (!status) return status;
+    if (taken == EEXIST) return makeStatus(kAccessDenied, path + " exists");
+    if (taken != 0) return makeStatus(kAccessDenied, path + ": " + std::strerror(taken));
+    return open(path, OpenMode::Shared, out);
 }
 
 Status DataFile::configure(OpenMode mode) {
@@ -120,6 +154,8 @@ Status DataFile::checkTable(const TableSpec& spec) {
 
 Status DataFile::createTable(const TableSpec& spec) {
     if (Status status = begin(); !status) return status;
+    // Another station that opened the file at the same time may have made it first.
+    if (hasTable(spec.name)) return commit();
     Status status = execute(m_db, detail::layoutTableSql());
     for (const auto& sql : detail::createTableSql(spec))
         if (status) status = execute(m_db, sql);

@@ -34,8 +34,14 @@ public:
     // kInvalidDataFile when it is not a data file or is truncated (the file is
     // left as it is), kAccessDenied when another station holds it exclusively.
     static Status open(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out);
-    // Creates a new, empty data file; fails with kAccessDenied if `path` exists.
-    static Status create(const std::string& path, std::shared_ptr<DataFile>& out);
+    // What a new file holds when it takes its name (its tables, first records).
+    using Filling = std::function<Status(const std::shared_ptr<DataFile>&)>;
+    // Creates a new data file, opened shared in `out`. It is made whole beside `path`,
+    // filled by `fill` when given, and then takes its name at once: a station opening
+    // it never finds it half made, and of stations creating it at once one makes it.
+    // Fails with kAccessDenied when `path` exists (also when another station was first).
+    static Status create(const std::string& path, std::shared_ptr<DataFile>& out,
+                         const Filling& fill = {});
 
     const std::string& path() const { return m_path; }
 
@@ -154,7 +160,7 @@ private:
     std::chrono::steady_clock::time_point m_begun;
     std::chrono::milliseconds m_heldSincePause{0}; // a bulk job's locked time since its long pause
     std::chrono::steady_clock::time_point m_pauseEnds; // a bulk job begins again from then on
-    std::string m_changeTrigger;                   // the trigger keepChanges() made, "" when none
+    std::string m_changeTrigger; // the trigger keepChanges() made, "" when none
     // Our own stations try every 2 ms and find a short pause. A plain SQLite client
     // sleeps up to 100 ms between tries and can miss pauses shorter than that for as
     // long as the job runs: once a second of holding the file, the pause outlasts its

@@ -1,6 +1,6 @@
-#include "../cli/command_test.h"
 #include "catlink/catlink_arguments.h"
 #include "catlink/price_cents.h"
+#include "catlink_fixture.h"
 #include "linked/linked_table.h"
 
 #include <filesystem>
@@ -40,45 +40,7 @@ TEST(Catlink, ArgumentsChooseBetweenARunAndTheFrame) {
     EXPECT_FALSE(parseCatlinkArguments({"A", "B", "/i"}));
 }
 
-// A data folder with a Honda price file (a filter, a superseded part and a hazardous
-// one), its manufacturer row, a supplier and catlink's INI file.
-class CatlinkRunTest : public testsupport::CommandTest {
-protected:
-    std::string honda = dir.file("DATA/HONDA.TPS");
-
-    void SetUp() override {
-        ASSERT_EQ(run("init-data --data DATA"), 0);
-        ASSERT_EQ(run("create " + honda), 0);
-        sql(honda, "INSERT INTO TAX_FILE (CODE, RATE) VALUES ('*', 10)");
-        sql(honda, "INSERT INTO MKU_FILE (CODE, RATE, SELL2RATE) VALUES ('*', 0, 10)");
-        sql(honda, "INSERT INTO MTX_FILE (LOWVALUE, HIGHVALUE, RATE, SELL2RATE, SELL3RATE) "
-                   "VALUES (0, 100000, 2000, 0, 0)");
-        sql(honda, "INSERT INTO CAT_FILE (CODE, DESC, LIST, COST, SUPER, SPARE, TAX_CODE, "
-                   "MARKUP_CODE) VALUES ('12345-ABC', 'FILTER', 12.3, 4.35, '', '', '*', '*'), "
-                   "('OLD-1', 'OLD PART', 19.99, 10, 'NEW-1', '', '*', '*'), "
-                   "('HZ-9', 'FUEL CAN', 30, 20, '', 'H000010000', '*', '*')");
-        sql(dir.file("DATA/OEM-FILE.TPS"),
-            "INSERT INTO OEM_FILE (ID, CODE, SUPPID, NAME, DB_NAME) VALUES (1, 'HOND', '7', "
-            "'HONDA PARTS', '" +
-                honda + "')");
-        write("catlink.ini",
-              "[DATA]\nDATAPATH=" + dir.file("DATA") + "\n[User Settings]\nTaxCert=CERT9\n");
-    }
-    void sql(const std::string& file, const std::string& statement) {
-        ASSERT_EQ(testsupport::runCommand("sqlite3 '" + file + "' \"" + statement + "\""), 0);
-    }
-    int catlink(const std::string& request, std::string* err = nullptr) {
-        write("REQ.TXT", request);
-        return testsupport::runCommand("cd '" + dir.path().string() +
-                                           "' && " CATLINK_PROGRAM
-                                           " REQ.TXT RESP.TXT 2>&1 >/dev/null",
-                                       err);
-    }
-    std::string response() {
-        std::ifstream in(dir.file("RESP.TXT"), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-};
+using testsupport::CatlinkRunTest;
 
 TEST_F(CatlinkRunTest, InquiriesAreAnsweredWithTheCataloguesPrices) {
     // Sell 1 is the cost plus the matrix band's 20 % with tax: 5.742, as the catalogue
@@ -89,14 +51,14 @@ TEST_F(CatlinkRunTest, InquiriesAreAnsweredWithTheCataloguesPrices) {
     ASSERT_EQ(catlink("$V 4\r\nDE HONDA\r\ndB x\r\ndI 0012345-ABC\r\nd* \r\n"), 0);
     EXPECT_EQ(response(), "$V 4\r\nSE HOND\r\nsI 0012345-ABC\r\nsD FILTER\r\nsP 0\r\n"
                           "sS 574\r\nsC 435\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("REQ.TXT")));
+    EXPECT_FALSE(requestKept());
     // A second run appends without another version line; a superseded part names its
     // successor; an unknown part has a blank description and no prices.
     ASSERT_EQ(catlink("DE HONDA\r\ndI OLD-1\r\nd*\r\ndI NOPE\r\nd*\r\n"), 0);
     const std::string text = response();
     EXPECT_EQ(text.substr(text.find("SE HOND\r\nsI OLD-1")),
               "SE HOND\r\nsI OLD-1\r\nsD OLD PART\r\nsP 0\r\nsS 1320\r\nsC 1000\r\n"
-              "sU NEW-1\r\nSE HOND\r\nsI NOPE\r\nsD\r\nsP 0\r\nsS 0\r\nsC 0\r\n");
+              "sU NEW-1\r\nSE HOND\r\nsI NOPE\r\nsD \r\nsP 0\r\nsS 0\r\nsC 0\r\n");
     EXPECT_EQ(text.find("$V 4", 1), std::string::npos);
 }
 
@@ -121,11 +83,7 @@ TEST_F(CatlinkRunTest, PickListsBecomeOrdersWithTheirOwnTotals) {
 }
 
 TEST_F(CatlinkRunTest, PartsInKorvoStockAreQuotedWithKorvosPricesAndStock) {
-    write("pricedex.ini", "[DATA]\nDATAPATH=" + dir.file("DATA") + "\n");
-    ASSERT_EQ(testsupport::runCommand("cd '" + dir.path().string() +
-                                      "' && " WRITE_LINKED_DEMO
-                                      " korvo KORVO 5 --link >/dev/null 2>&1"),
-              0);
+    linkToKorvo();
     const std::string code = "K-100";
     sql(honda, "INSERT INTO CAT_FILE (CODE, DESC, LIST, COST, TAX_CODE) VALUES ('" + code +
                    "', 'CATALOGUE TEXT', 1, 1, '*')");
@@ -158,18 +116,15 @@ TEST_F(CatlinkRunTest, PartsInKorvoStockAreQuotedWithKorvosPricesAndStock) {
 
 TEST_F(CatlinkRunTest, ProblemsGoToTheLogNotToAWindow) {
     std::string err;
-    EXPECT_EQ(testsupport::runCommand("cd '" + dir.path().string() +
-                                          "' && " CATLINK_PROGRAM " MISSING.TXT RESP.TXT 2>&1",
+    EXPECT_EQ(testsupport::runCommand("cd '" + work +
+                                          "' && " CATLINK_PROGRAM
+                                          " MISSING.TXT RESP.TXT /i ../catlink.ini 2>&1",
                                       &err),
               2);
     EXPECT_NE(err.find("MISSING.TXT"), std::string::npos);
-    std::string log;
-    testsupport::runCommand("cat '" + dir.file("catlink.log") + "'", &log);
-    EXPECT_NE(log.find("MISSING.TXT"), std::string::npos);
+    EXPECT_NE(log().find("MISSING.TXT"), std::string::npos);
     // The first file alone: nothing to do.
-    EXPECT_EQ(
-        testsupport::runCommand("cd '" + dir.path().string() + "' && " CATLINK_PROGRAM " ONLY.TXT"),
-        0);
+    EXPECT_EQ(testsupport::runCommand("cd '" + work + "' && " CATLINK_PROGRAM " ONLY.TXT"), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "catlink/manufacturer_tables.h"
+#include "catlink/pick_list_order.h"
 #include "documents/document_tables.h"
 #include "documents/document_types.h"
 #include "import/engine/import_log.h"
@@ -79,6 +80,7 @@ TEST(StorageDocument, DescribesTheSchemaTheProgramCreates) {
     documentTables.push_back(&documents::dtfLayout().spec());
     for (const store::TableSpec* spec : catlink::manufacturerTableSpecs())
         documentTables.push_back(spec);
+    documentTables.push_back(&catlink::pckLayout().spec());
     for (const store::TableSpec* spec : documentTables) {
         const std::string name = core::systemTableName(spec->name);
         context.open(name, *spec);

@@ -11,6 +11,7 @@
 #include "runtime/messages.h"
 #include "support/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,7 +89,16 @@ TEST(CatlinkSettings, AnEmptyDataPathBecomesTheWorkingFolderAndIsWrittenBack) {
         file.set("User Settings", "TaxCert", "CERT9");
         ASSERT_TRUE(file.save());
     }
-    const catlink::CatlinkSettings settings = catlink::readCatlinkSettings("", dir.path().string());
+    std::string problem;
+    catlink::readCatlinkSettings(ini, dir.path().string(), problem);
+    EXPECT_NE(problem.find("holds no CTL-FILE.TPS"), std::string::npos);
+    EXPECT_FALSE(runtime::IniFile(ini).has("DATA", "DATAPATH"));
+    // Once the working folder is a data folder, it is taken and written back.
+    std::ofstream(dir.file("CTL-FILE.TPS")) << "";
+    problem.clear();
+    const catlink::CatlinkSettings settings =
+        catlink::readCatlinkSettings(ini, dir.path().string(), problem);
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(settings.iniFile, ini);
     EXPECT_EQ(settings.dataPath, core::withTrailingSeparator(dir.path().string()));
     EXPECT_EQ(settings.taxCert, "CERT9");

@@ -12,6 +12,7 @@
 #include "linked/linked_file_set.h"
 #include "linked/linked_stock.h"
 #include "pricefile/table_names.h"
+#include "runtime/messages.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -94,7 +95,7 @@ public:
         m_psmName->setObjectName("psmName");
         m_name = coreui::textEntry("name", 40);
         m_name->setToolTip("EOM Company Name");
-        m_dbName = coreui::textEntry("dbName", 55);
+        m_dbName = coreui::textEntry("dbName", catlink::kPriceFilePathWidth);
         m_dbName->setToolTip("DataBase Name linked to this  OEM");
         auto* codeButton =
             coreui::dialogButton(own ? "..." : "Manufacturer Code >", "chooseManufacturer");
@@ -197,7 +198,16 @@ private:
                                                          : m_dbName->text();
         const QString chosen = QFileDialog::getOpenFileName(
             this, "Choose a File", start, "Price files (*.TPS *.tps);;All Files (*)");
-        if (!chosen.isEmpty()) m_dbName->setText(chosen);
+        if (chosen.isEmpty()) return;
+        if (chosen.size() > catlink::kPriceFilePathWidth) {
+            runtime::showMessage({"Price File Name",
+                                  "The path of " + chosen.toStdString() + " is longer than " +
+                                      std::to_string(catlink::kPriceFilePathWidth) +
+                                      " characters: move the price file to a shorter path.",
+                                  runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+            return;
+        }
+        m_dbName->setText(chosen);
     }
 
     bool m_choosing = false;
@@ -269,6 +279,7 @@ std::optional<PsmRecord> browseManufacturers(QWidget* parent, bool selecting, co
         }};
     setup.locator = true;
     setup.moreOrders = {{"Name Order", "K_NAME"}};
+    setup.orderColumns = {0, 1};
     coreui::RecordBrowse<PsmRecord> browse(context, table, std::move(setup), parent);
     if (selecting) browse.enableSelect();
     if (!at.isEmpty()) browse.locate(at);

@@ -43,11 +43,14 @@ template <class T> struct BrowseSetup {
     std::function<bool(const T&, core::FormRequest)> allowed = {};
     // Which records the list shows (all when not set).
     std::function<bool(const T&)> shown = {};
-    // A "Search" locator that positions the list on its first column.
+    // A "Search" locator that positions the list on the column of the tab's order.
     bool locator = false;
     // Tabs that show the same rows in other key orders: caption and key; the first
     // tab is `tab` in the order of `key`.
     std::vector<std::pair<QString, const char*>> moreOrders = {};
+    // The column each tab is ordered by, first tab first: where the locator searches
+    // (the first column for a tab not listed).
+    std::vector<int> orderColumns = {};
 };
 
 // A browse of one table in key order, with Insert, Change, Delete and Close;
@@ -123,12 +126,14 @@ public:
     }
     bool selected() const { return m_selected; }
 
-    // Highlights the first row whose first column is not below `text` (case-blind).
+    // Highlights the first row whose column of the tab's order is not below `text`
+    // (case-blind).
     void locate(const QString& text) {
+        const int column = m_tab < m_setup.orderColumns.size() ? m_setup.orderColumns[m_tab] : 0;
         for (int row = 0; row < m_list->rowCount(); ++row) {
-            if (m_list->item(row, 0)->text().compare(text, Qt::CaseInsensitive) >= 0) {
+            if (m_list->item(row, column)->text().compare(text, Qt::CaseInsensitive) >= 0) {
                 m_list->selectRow(row);
-                m_list->scrollToItem(m_list->item(row, 0));
+                m_list->scrollToItem(m_list->item(row, column));
                 return;
             }
         }
@@ -194,6 +199,7 @@ private:
         for (const auto& [caption, key] : m_setup.moreOrders)
             tabs->addTab(caption);
         QObject::connect(tabs, &QTabBar::currentChanged, this, [this](int index) {
+            m_tab = static_cast<std::size_t>(index);
             m_order = index == 0 ? m_setup.key
                                  : m_setup.moreOrders[static_cast<std::size_t>(index - 1)].second;
             reload(highlighted() ? m_table.position() : 0);
@@ -248,6 +254,7 @@ private:
     bool m_selected = false;
     std::map<int, std::function<void()>> m_keys;
     const char* m_order; // the key of the tab on view
+    std::size_t m_tab = 0;
 };
 
 // What one code-table browse of a price file shows and which form it opens.

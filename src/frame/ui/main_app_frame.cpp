@@ -2,6 +2,7 @@
 
 #include "forms/ui/app_icons.h"
 #include "forms/ui/catalogue_window.h"
+#include "forms/ui/edit_menu.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
 #include "pricefile/app_paths.h"
@@ -11,10 +12,8 @@
 #include "store/data_file.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -100,20 +99,7 @@ QAction* MainAppFrame::catalogueItem(QMenu* menu, const QString& name, const QSt
 
 void MainAppFrame::buildMenus() {
     buildFileMenu();
-    QMenu* edit = menuBar()->addMenu("&Edit");
-    // Single-line entries and the notes editors all have cut, copy and paste slots.
-    auto onFocused = [](const char* slot) {
-        return [slot] {
-            if (QWidget* field = QApplication::focusWidget())
-                QMetaObject::invokeMethod(field, slot);
-        };
-    };
-    addItem(edit, "cut", "Cu&t", QKeySequence::Cut, "Remove item to Windows Clipboard",
-            onFocused("cut"));
-    addItem(edit, "copy", "&Copy", QKeySequence::Copy, "Copy item to Windows Clipboard",
-            onFocused("copy"));
-    addItem(edit, "paste", "&Paste", QKeySequence::Paste, "Paste contents of Windows Clipboard",
-            onFocused("paste"));
+    addEditMenu(menuBar());
     buildSetupMenu();
     buildWindowAndHelpMenus();
 }

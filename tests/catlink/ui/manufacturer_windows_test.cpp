@@ -1,6 +1,7 @@
 // moc cannot read the C++20 library headers these pull in; it does not need them.
 #ifndef Q_MOC_RUN
 #include "catlink/manufacturer_tables.h"
+#include "catlink/ui/catlink_frame.h"
 #include "catlink/ui/manufacturer_windows.h"
 #include "documents/document_rules.h"
 #include "documents/document_tables.h"
@@ -14,9 +15,14 @@
 #include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -126,6 +132,9 @@ private slots:
                 form->findChild<QLineEdit*>("name")->setText("ANOTHER HONDA");
                 accept(form);
                 QVERIFY(!presenter.shown().empty());
+                QCOMPARE(presenter.shown().back().text,
+                         std::string("Adding this record creates a duplicate entry for the "
+                                     "key:Code Key"));
                 QVERIFY(form->isVisible()); // refused: the form stays open
                 form->findChild<QLineEdit*>("code")->setText("SUZ");
                 accept(form);
@@ -135,6 +144,76 @@ private slots:
             buttonOf(browse, "close")->click();
         });
         coreui::ProcedureRegistry::instance().run("BrowsePSM_File", &frame);
+    }
+
+    void aLinkNamesItsCodeKeyWhenTheCodeIsTakenAndKeepsAWholeLongPath() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        const QString longPath = "/srv/shop/" + QString(200, 'p') + "/HONDA.TPS";
+        onNextModal([&presenter, longPath](QDialog* browse) {
+            onNextModal([&presenter, longPath](QDialog* form) {
+                form->findChild<QLineEdit*>("code")->setText("HOND");
+                auto* dbName = form->findChild<QLineEdit*>("dbName");
+                dbName->setText(longPath);
+                QCOMPARE(dbName->text(), longPath);
+                accept(form);
+                QVERIFY(!presenter.shown().empty());
+                QCOMPARE(presenter.shown().back().text,
+                         std::string("Adding this record creates a duplicate entry for the "
+                                     "key:Code Key"));
+                form->findChild<QLineEdit*>("code")->setText("HONLG");
+                accept(form);
+            });
+            buttonOf(browse, "insert")->click();
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseOEMNames", &frame);
+        const auto rows = oemRows();
+        QCOMPARE(rows.back().CODE, std::string("HONLG"));
+        QCOMPARE(rows.back().DB_NAME, longPath.toStdString());
+    }
+
+    void theLocatorSearchesTheColumnOfTheTabsOrder() {
+        QWidget frame;
+        onNextModal([](QDialog* browse) {
+            auto* list = browse->findChild<QTableWidget*>("list");
+            auto* search = browse->findChild<QLineEdit*>("search");
+            search->setText("KAW");
+            emit search->textEdited("KAW");
+            QCOMPARE(list->item(list->currentRow(), 0)->text(), QString("KAW"));
+            browse->findChild<QTabBar*>("orders")->setCurrentIndex(1);
+            search->setText("HON");
+            emit search->textEdited("HON");
+            QCOMPARE(list->item(list->currentRow(), 1)->text(), QString("HONDA"));
+            search->setText("KAWA");
+            emit search->textEdited("KAWA");
+            QCOMPARE(list->item(list->currentRow(), 1)->text(), QString("KAWASAKI"));
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowsePSM_File", &frame);
+    }
+
+    void catlinksEditMenuCutsCopiesAndPastesInTheFocusedField() {
+        catlinkui::CatlinkFrame frame;
+        auto* field = new QLineEdit("PART-1");
+        frame.findChild<QMdiArea*>()->addSubWindow(field)->show();
+        frame.show();
+        frame.activateWindow();
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        const auto trigger = [&frame](const char* name) {
+            auto* action = frame.findChild<QAction*>(name);
+            QVERIFY(action);
+            action->trigger();
+        };
+        field->selectAll();
+        trigger("copy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("PART-1"));
+        trigger("cut");
+        QCOMPARE(field->text(), QString());
+        trigger("paste");
+        trigger("paste");
+        QCOMPARE(field->text(), QString("PART-1PART-1"));
     }
 };
 
