@@ -13,6 +13,7 @@
 #include "frame/ui/data_folder_dialog.h"
 #include "frame/ui/frame_procedures.h"
 #include "frame/ui/main_app_frame.h"
+#include "frame/ui/orderly_end.h"
 #include "frame/ui/price_file_procedures.h"
 #include "frame/ui/qt_message_presenter.h"
 #include "frame/ui/single_instance.h"
@@ -27,30 +28,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSocketNotifier>
-#include <csignal>
+#include <QTimer>
 #include <iostream>
 #include <string_view>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-int g_termination[2] = {-1, -1};
-
-// SIGTERM closes the frame through the event loop, so windows store their state.
-void closeOnTermination(QWidget* frame) {
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, g_termination) != 0) return;
-    auto* notifier = new QSocketNotifier(g_termination[1], QSocketNotifier::Read, frame);
-    QObject::connect(notifier, &QSocketNotifier::activated, frame, [frame] {
-        char byte;
-        if (read(g_termination[1], &byte, 1) > 0) frame->close();
-    });
-    std::signal(SIGTERM, [](int) {
-        const char byte = 1;
-        [[maybe_unused]] const auto written = write(g_termination[0], &byte, 1);
-    });
-}
 
 int run(QApplication& app) {
     const auto startFolder = coreui::chooseStartFolder(QDir::currentPath().toStdString());
@@ -93,9 +75,11 @@ int run(QApplication& app) {
         frame.raise();
         frame.activateWindow();
     });
-    closeOnTermination(&frame);
+    new coreui::OrderlyEnd(&frame);
     frame.show();
-    frame.openLastPriceFile();
+    // From inside the event loop, so that a question it asks runs in a modal loop
+    // above the main one, as every other window's does.
+    QTimer::singleShot(0, &frame, &coreui::MainAppFrame::openLastPriceFile);
     return app.exec();
 }
 

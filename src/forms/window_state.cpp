@@ -7,6 +7,8 @@
 namespace core {
 namespace {
 
+const std::string kFolders = "Folders";
+
 int readInt(const runtime::IniFile& ini, const std::string& section, const std::string& key) {
     try {
         return std::stoi(ini.get(section, key, "0"));
@@ -64,6 +66,24 @@ bool storeListFormat(const std::string& iniPath, const std::string& procedure,
                      const std::string& listName, const std::string& current) {
     runtime::IniFile ini(iniPath);
     ini.set(procedure, listName, current);
+    return save(ini);
+}
+
+std::string rememberedFolder(const std::string& iniPath, const std::string& kind) {
+    const std::string folder = runtime::IniFile(iniPath).get(kFolders, kind);
+    std::error_code error;
+    return !folder.empty() && std::filesystem::is_directory(folder, error) ? folder : std::string();
+}
+
+bool rememberFolder(const std::string& iniPath, const std::string& kind,
+                    const std::string& chosen) {
+    std::error_code error;
+    const std::filesystem::path path(chosen);
+    const std::string folder =
+        std::filesystem::is_directory(path, error) ? path.string() : path.parent_path().string();
+    if (folder.empty()) return false;
+    runtime::IniFile ini(iniPath);
+    ini.set(kFolders, kind, folder);
     return save(ini);
 }
 

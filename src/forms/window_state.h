@@ -34,4 +34,10 @@ std::string chooseListFormat(const std::string& iniPath, const std::string& proc
 bool storeListFormat(const std::string& iniPath, const std::string& procedure,
                      const std::string& listName, const std::string& current);
 
+// The folder a file dialog last chose a file of `kind` in ("[Folders]" of the
+// window-state INI file), empty when none was chosen yet or it no longer exists.
+std::string rememberedFolder(const std::string& iniPath, const std::string& kind);
+// Remembers the folder of `chosen` (a file, or a folder itself) for `kind`.
+bool rememberFolder(const std::string& iniPath, const std::string& kind, const std::string& chosen);
+
 } // namespace core

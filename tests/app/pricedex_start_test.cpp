@@ -1,6 +1,8 @@
 #include "documents/document_types.h"
+#include "import/engine/import_log.h"
 #include "linked/link_table.h"
 #include "pricefile/open_table.h"
+#include "pricefile/price_file.h"
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
 #include "support/temp_dir.h"
@@ -77,6 +79,47 @@ TEST(PricedexProgram, StartsInAnEmptyDirectoryRunsAloneAndClosesCleanlyOnSigterm
     const runtime::IniFile state(dir.file("config/pricedex/pricedex.ini"));
     EXPECT_TRUE(state.has("MainAppFrame", "XPosit"));
     EXPECT_EQ(state.get("MainAppFrame", "Maximize"), "No");
+}
+
+// A price file with one part and an import into it that never finished, so that
+// opening it asks whether to undo the import.
+void writePriceFileWithAnUnfinishedImport(const std::string& path) {
+    core::TableContext context;
+    core::PriceFile file(context, path);
+    file.CAT.record = core::CatRecord{};
+    file.CAT.record.CODE = "A1";
+    file.CAT.record.DESC = "PART A1";
+    ASSERT_TRUE(file.CAT.add().ok());
+    import::ImportLog log(context, file.CAT);
+    ASSERT_TRUE(log.open("parts.csv").ok()); // never closed: as if the import was killed
+}
+
+TEST(PricedexProgram, SigtermWhileAQuestionIsOpenEndsCleanly) {
+    testsupport::TempDir dir;
+    const std::string work = dir.file("work");
+    std::filesystem::create_directories(work);
+    const std::string priceFile = work + "/SHOP.TPS";
+    writePriceFileWithAnUnfinishedImport(priceFile);
+    {
+        runtime::IniFile ini(work + "/pricedex.ini");
+        ini.set("DATA", "DATAPATH", work + "/");
+        ini.set("Data", "LastDataBase", priceFile);
+        ASSERT_TRUE(ini.save());
+    }
+    const pid_t program = startProgram(work, dir.file("config"));
+    ASSERT_TRUE(waitForFile(work + "/DTF-FILE.TPS", std::chrono::seconds(30)));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_EQ(waitForExit(program, std::chrono::seconds(0)), -1) << "the program ended by itself";
+
+    kill(program, SIGTERM);
+    EXPECT_EQ(waitForExit(program, std::chrono::seconds(20)), 0);
+    const runtime::IniFile state(dir.file("config/pricedex/pricedex.ini"));
+    EXPECT_TRUE(state.has("MainAppFrame", "XPosit"));
+    EXPECT_TRUE(state.has("MainDisplayScreen", "XPosit")) << "the catalogue stored its place";
+    core::TableContext context;
+    core::PriceFile file(context, priceFile);
+    file.CAT.record.CODE = "A1";
+    EXPECT_TRUE(file.CAT.get(file.CAT.key("K_CODE")).ok()) << "the part is still there";
 }
 
 } // namespace

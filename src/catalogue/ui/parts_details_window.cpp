@@ -111,8 +111,11 @@ void PartsDetailsWindow::buildLayout() {
     auto* buttons = new QHBoxLayout;
     auto* zoom = new QPushButton("&Zoom");
     zoom->setObjectName("zoom");
-    connect(zoom, &QPushButton::clicked, this,
-            [this] { m_costGroup->setVisible(!m_costGroup->isVisible()); });
+    connect(zoom, &QPushButton::clicked, this, [this] {
+        m_costGroup->setVisible(!m_costGroup->isVisible());
+        // The costs take room: the window grows (inside the frame) to show them whole.
+        WindowGeometry::fitWindowOf(this);
+    });
     m_order = new QPushButton("O&rder Part");
     connect(m_order, &QPushButton::clicked, this, [this] {
         if (const QString code = codeToOrder(*m_browser); !code.isEmpty())

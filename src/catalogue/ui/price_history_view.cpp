@@ -1,12 +1,15 @@
 #include "catalogue/ui/price_history_view.h"
 
+#include "forms/ui/window_geometry.h"
 #include "pricefile/price_history.h"
 #include "runtime/picture.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -14,9 +17,12 @@
 namespace coreui {
 namespace {
 
+QDateTime timeOf(const std::string& changed) {
+    return QDateTime::fromString(QString::fromStdString(changed), "yyyy-MM-dd hh:mm:ss");
+}
+
 qint64 secondsOf(const std::string& changed) {
-    return QDateTime::fromString(QString::fromStdString(changed), "yyyy-MM-dd hh:mm:ss")
-        .toSecsSinceEpoch();
+    return timeOf(changed).toSecsSinceEpoch();
 }
 
 QString money(double value) {
@@ -24,12 +30,16 @@ QString money(double value) {
 }
 
 constexpr int kMargin = 56;
+// Below the drawing: the date axis, then the key to the lines.
+constexpr int kAxisHeight = 18;
+constexpr int kKeyHeight = 18;
+constexpr int kDateTicks = 4;
 
 } // namespace
 
 PriceChart::PriceChart(QWidget* parent) : QWidget(parent) {
     setObjectName("priceChart");
-    setMinimumHeight(160);
+    setMinimumHeight(200);
 }
 
 void PriceChart::setChanges(const std::vector<core::PrhRecord>& changes) {
@@ -45,6 +55,31 @@ void PriceChart::setChanges(const std::vector<core::PrhRecord>& changes) {
     update();
 }
 
+PriceChart::Span PriceChart::span() const {
+    Span span{std::numeric_limits<qint64>::max(), 0, 0, 0};
+    for (const auto* line : {&m_list, &m_cost})
+        for (const Point& point : *line) {
+            span.first = std::min(span.first, point.when);
+            span.last = std::max(span.last, point.when);
+            span.high = std::max(span.high, point.value);
+            span.low = std::min(span.low, point.value);
+        }
+    span.last = std::max(span.last, QDateTime::currentSecsSinceEpoch());
+    return span;
+}
+
+std::vector<std::pair<qint64, QString>> PriceChart::dateTicks() const {
+    if (m_list.empty() && m_cost.empty()) return {};
+    const Span range = span();
+    std::vector<std::pair<qint64, QString>> ticks;
+    for (int tick = 0; tick <= kDateTicks; ++tick) {
+        const qint64 when = range.first + (range.last - range.first) * tick / kDateTicks;
+        const QString date = QDateTime::fromSecsSinceEpoch(when).toString("dd/MM/yyyy");
+        if (ticks.empty() || ticks.back().second != date) ticks.emplace_back(when, date);
+    }
+    return ticks;
+}
+
 void PriceChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
@@ -53,25 +88,19 @@ void PriceChart::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignCenter, "No list or cost changes kept for this part");
         return;
     }
-    qint64 first = std::numeric_limits<qint64>::max(), last = 0;
-    double low = 0, high = 0;
-    for (const auto* line : {&m_list, &m_cost})
-        for (const Point& point : *line) {
-            first = std::min(first, point.when), last = std::max(last, point.when);
-            high = std::max(high, point.value), low = std::min(low, point.value);
-        }
-    last = std::max(last, QDateTime::currentSecsSinceEpoch());
-    const QRectF area = rect().adjusted(kMargin, 10, -10, -20);
+    const Span range = span();
+    const QRectF area = rect().adjusted(kMargin, 10, -10, -(kAxisHeight + kKeyHeight));
     const auto x = [&](qint64 when) {
-        return area.left() + area.width() * static_cast<double>(when - first) /
-                                 static_cast<double>(std::max<qint64>(1, last - first));
+        return area.left() + area.width() * static_cast<double>(when - range.first) /
+                                 static_cast<double>(std::max<qint64>(1, range.last - range.first));
     };
     const auto y = [&](double value) {
-        return area.bottom() - area.height() * (value - low) / std::max(0.01, high - low);
+        return area.bottom() -
+               area.height() * (value - range.low) / std::max(0.01, range.high - range.low);
     };
     painter.drawRect(area);
-    painter.drawText(QPointF(2, area.top() + 10), money(high));
-    painter.drawText(QPointF(2, area.bottom()), money(low));
+    painter.drawText(QPointF(2, area.top() + 10), money(range.high));
+    painter.drawText(QPointF(2, area.bottom()), money(range.low));
     const std::pair<const std::vector<Point>*, QColor> lines[] = {{&m_list, Qt::darkBlue},
                                                                   {&m_cost, Qt::darkRed}};
     for (const auto& [line, colour] : lines) {
@@ -85,10 +114,24 @@ void PriceChart::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(colour, 2));
         painter.drawPath(path);
     }
+    painter.setPen(palette().text().color());
+    drawDateAxis(painter, area, x);
     painter.setPen(Qt::darkBlue);
     painter.drawText(QPointF(area.left() + 6, rect().bottom() - 4), "List");
     painter.setPen(Qt::darkRed);
     painter.drawText(QPointF(area.left() + 50, rect().bottom() - 4), "Cost");
+}
+
+void PriceChart::drawDateAxis(QPainter& painter, const QRectF& area,
+                              const std::function<double(qint64)>& x) const {
+    const QFontMetricsF metrics(font());
+    for (const auto& [when, date] : dateTicks()) {
+        const double at = x(when);
+        painter.drawLine(QPointF(at, area.bottom()), QPointF(at, area.bottom() + 4));
+        const double width = metrics.horizontalAdvance(date);
+        const double left = std::clamp(at - width / 2, 0.0, rect().width() - width);
+        painter.drawText(QPointF(left, area.bottom() + 4 + metrics.ascent()), date);
+    }
 }
 
 PriceHistoryView::PriceHistoryView(QWidget* parent) : QWidget(parent) {
@@ -110,7 +153,7 @@ void PriceHistoryView::setChanges(const std::vector<core::PrhRecord>& changes) {
     m_list->setRowCount(static_cast<int>(changes.size()));
     int row = 0;
     for (auto change = changes.rbegin(); change != changes.rend(); ++change, ++row) {
-        const QString cells[] = {QString::fromStdString(change->CHANGED),
+        const QString cells[] = {timeOf(change->CHANGED).toString("dd/MM/yyyy hh:mm:ss"),
                                  QString::fromStdString(change->FIELD),
                                  money(change->OLD),
                                  money(change->NEW),
@@ -124,7 +167,16 @@ void PriceHistoryView::setChanges(const std::vector<core::PrhRecord>& changes) {
         }
     }
     m_list->resizeColumnsToContents();
+    // Every column in sight: the list asks for its whole width, and the window grows
+    // to it as far as the frame allows.
+    int columns = 0;
+    for (int column = 0; column < m_list->columnCount(); ++column)
+        columns += std::max(m_list->horizontalHeader()->sectionSizeHint(column),
+                            m_list->sizeHintForColumn(column));
+    m_list->setMinimumWidth(columns + 2 * m_list->frameWidth() +
+                            m_list->verticalScrollBar()->sizeHint().width());
     m_chart->setChanges(changes);
+    if (isVisible()) WindowGeometry::fitWindowOf(this);
 }
 
 } // namespace coreui

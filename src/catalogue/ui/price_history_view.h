@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <utility>
 #include <vector>
 
+class QPainter;
 class QTableWidget;
 
 namespace core {
@@ -18,6 +21,9 @@ class PriceChart : public QWidget {
 public:
     explicit PriceChart(QWidget* parent = nullptr);
     void setChanges(const std::vector<core::PrhRecord>& changes);
+    // The dates marked on the time axis (dd/mm/yyyy), first change to today, each with
+    // its time; none without changes.
+    std::vector<std::pair<qint64, QString>> dateTicks() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +33,14 @@ private:
         qint64 when;
         double value;
     };
+    // The times and values the chart spans.
+    struct Span {
+        qint64 first, last;
+        double low, high;
+    };
+    Span span() const;
+    void drawDateAxis(QPainter& painter, const QRectF& area,
+                      const std::function<double(qint64)>& x) const;
     std::vector<Point> m_list, m_cost;
 };
 

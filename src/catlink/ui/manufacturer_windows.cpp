@@ -4,6 +4,7 @@
 #include "documents/contact_lookups.h"
 #include "documents/document_numbers.h"
 #include "documents/document_tables.h"
+#include "forms/ui/file_dialogs.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/procedure_registry.h"
@@ -194,10 +195,11 @@ private:
     }
 
     void pickPriceFile() {
-        const QString start = m_dbName->text().isEmpty() ? QString::fromStdString(core::dataPath())
-                                                         : m_dbName->text();
-        const QString chosen = QFileDialog::getOpenFileName(
-            this, "Choose a File", start, "Price files (*.TPS *.tps);;All Files (*)");
+        const QString chosen =
+            coreui::chooseFileToOpen(this,
+                                     {"PriceFile", "Choose a File", m_dbName->text(),
+                                      QString::fromStdString(core::dataPath())},
+                                     "Price files (*.TPS *.tps);;All Files (*)");
         if (chosen.isEmpty()) return;
         if (chosen.size() > catlink::kPriceFilePathWidth) {
             runtime::showMessage({"Price File Name",

@@ -4,17 +4,35 @@
 #include "runtime/picture.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace coreui {
+namespace {
+
+// Longer entries scroll inside a line this wide.
+constexpr int kWidestShownEntry = 100;
+// The entry's frame and text margins on both sides.
+constexpr int kEntryMargins = 12;
+
+} // namespace
+
+int entryWidth(const QWidget* entry, int characters) {
+    const int shown = std::min(characters, kWidestShownEntry);
+    return QFontMetrics(entry->font()).horizontalAdvance(QLatin1Char('0')) * shown + kEntryMargins;
+}
 
 QLineEdit* textEntry(const QString& name, int width) {
     auto* entry = new QLineEdit;
     entry->setObjectName(name);
-    if (width > 0) entry->setMaxLength(width);
+    if (width > 0) {
+        entry->setMaxLength(width);
+        entry->setMinimumWidth(entryWidth(entry, width));
+    }
     return entry;
 }
 

@@ -9,8 +9,14 @@ class QTableWidget;
 
 namespace coreui {
 
+class QWidget;
+
+// The width in pixels that shows `characters` whole in the font of `entry`; a very
+// long field gets the width of a line.
+int entryWidth(const QWidget* entry, int characters);
+
 // A one-line entry named `name` for the tests, holding at most `width` characters
-// when given.
+// when given, and then wide enough to show them.
 QLineEdit* textEntry(const QString& name, int width = 0);
 
 // A number typed into an entry with `picture`; tells the user, focuses the entry

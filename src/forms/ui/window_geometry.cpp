@@ -3,9 +3,74 @@
 #include "forms/window_state.h"
 #include "pricefile/app_paths.h"
 
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace coreui {
+namespace {
+
+// The part of its screen the frame takes on the first start.
+constexpr double kFirstStartShare = 0.9;
+
+QRect screenArea(const QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// What the window's fields need: its layout's preferred size.
+QSize neededSize(const QWidget* window) {
+    return window->sizeHint().expandedTo(window->minimumSizeHint());
+}
+
+} // namespace
+
+QRect WindowGeometry::areaOf(const QWidget* window) {
+    if (const auto* child = qobject_cast<const QMdiSubWindow*>(window); child && child->mdiArea())
+        return child->mdiArea()->viewport()->rect();
+    const QRect screen = screenArea(window);
+    const QWidget* parent = window->parentWidget();
+    if (!window->isWindow() || !parent) return screen;
+    const QRect frame = parent->window()->frameGeometry().intersected(screen);
+    // A dialog larger than the frame still shows whole, on the screen.
+    const QSize needed = neededSize(window).expandedTo(window->size());
+    return frame.width() >= needed.width() && frame.height() >= needed.height() ? frame : screen;
+}
+
+QRect WindowGeometry::keptInside(QRect placed, const QRect& area) {
+    placed.setSize(placed.size().boundedTo(area.size()));
+    const int x = std::clamp(placed.x(), area.left(), area.left() + area.width() - placed.width());
+    const int y = std::clamp(placed.y(), area.top(), area.top() + area.height() - placed.height());
+    placed.moveTo(x, y);
+    return placed;
+}
+
+void WindowGeometry::fitInside(QWidget* window, bool resizable) {
+    if (window->isMaximized() || window->isMinimized()) return;
+    const QRect area = areaOf(window);
+    QRect placed(window->pos(), window->size());
+    if (resizable) placed.setSize(placed.size().expandedTo(neededSize(window)));
+    // A window Qt will place itself (a dialog over its parent) keeps only its size.
+    const bool placedByQt = window->isWindow() && !window->testAttribute(Qt::WA_Moved);
+    const QRect kept = keptInside(placed, area);
+    if (resizable && kept.size() != window->size()) window->resize(kept.size());
+    if (!placedByQt && kept.topLeft() != window->pos()) window->move(kept.topLeft());
+}
+
+void WindowGeometry::fitWindowOf(QWidget* content) {
+    QWidget* parent = content->parentWidget();
+    fitInside(qobject_cast<QMdiSubWindow*>(parent) ? parent : content->window());
+}
+
+void WindowGeometry::centreOn(QWidget* window, const QWidget* over) {
+    if (!over) return;
+    QRect placed(QPoint(), window->frameGeometry().size());
+    placed.moveCenter(over->window()->frameGeometry().center());
+    window->move(keptInside(placed, screenArea(over)).topLeft());
+}
 
 void WindowGeometry::restore(QWidget* window, const QString& procedure, bool resizable) {
     const std::string ini = core::appPaths().windowStateIni;
@@ -15,7 +80,19 @@ void WindowGeometry::restore(QWidget* window, const QString& procedure, bool res
         window->move(placement.geometry->x, placement.geometry->y);
         if (resizable) window->resize(placement.geometry->width, placement.geometry->height);
     }
+    fitInside(window, resizable);
     if (placement.maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void WindowGeometry::restoreFrame(QWidget* frame, const QString& procedure) {
+    const std::string ini = core::appPaths().windowStateIni;
+    if (!core::readPlacement(ini, procedure.toStdString(), true).geometry) {
+        const QRect screen = screenArea(frame);
+        QRect first(QPoint(), (QSizeF(screen.size()) * kFirstStartShare).toSize());
+        first.moveCenter(screen.center());
+        frame->setGeometry(first);
+    }
+    restore(frame, procedure);
 }
 
 void WindowGeometry::store(QWidget* window, const QString& procedure) {

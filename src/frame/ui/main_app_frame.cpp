@@ -12,6 +12,7 @@
 #include "store/data_file.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -19,9 +20,11 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 namespace coreui {
 namespace {
@@ -34,27 +37,42 @@ MainAppFrame::MainAppFrame(bool printPreview)
     setWindowTitle("PRICE CATALOGUE for Windows");
     setWindowIcon(appIcon(AppIcon::Book));
     setCentralWidget(m_mdi);
-    resize(1024, 720);
+    // A window the frame has become too small for can be scrolled into view.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     applyWallpaper();
     buildMenus();
     buildToolbar();
     statusBar();
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainAppFrame::onSubWindowActivated);
+    connect(qApp, &QApplication::focusChanged, this, &MainAppFrame::onFocusChanged);
     updateCommandStates();
 }
 
 MainAppFrame::~MainAppFrame() {
     // Children closing while the frame is torn down must not reach its slots.
     disconnect(m_mdi, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
     if (m_catalogue) disconnect(m_catalogue, nullptr, this, nullptr);
 }
 
 void MainAppFrame::showEvent(QShowEvent* event) {
     if (!m_restored) {
         m_restored = true;
-        WindowGeometry::restore(this, kProcedure);
+        WindowGeometry::restoreFrame(this, kProcedure);
+        for (QScreen* screen : QGuiApplication::screens())
+            connect(screen, &QScreen::availableGeometryChanged, this,
+                    &MainAppFrame::keepWindowsInside);
+        if (QWindow* handle = windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &MainAppFrame::keepWindowsInside);
     }
     QMainWindow::showEvent(event);
+}
+
+void MainAppFrame::keepWindowsInside() {
+    WindowGeometry::fitInside(this);
+    for (QMdiSubWindow* child : m_mdi->subWindowList())
+        WindowGeometry::fitInside(child);
 }
 
 void MainAppFrame::closeEvent(QCloseEvent* event) {
@@ -233,11 +251,24 @@ void MainAppFrame::registerCatalogue(QWidget* catalogueWidget) {
     if (m_catalogue == catalogueWidget) return;
     m_catalogue = catalogueWidget;
     if (catalogueWidget)
-        connect(catalogueWidget, &QObject::destroyed, this, [this] {
-            m_catalogue = nullptr;
-            updateCommandStates();
-        });
+        connect(catalogueWidget, &QObject::destroyed, this, &MainAppFrame::onCatalogueDestroyed,
+                Qt::UniqueConnection);
     updateCommandStates();
+}
+
+void MainAppFrame::onCatalogueDestroyed(QObject* catalogueWidget) {
+    if (m_catalogue == catalogueWidget) m_catalogue = nullptr;
+    updateCommandStates();
+}
+
+void MainAppFrame::onFocusChanged(QWidget*, QWidget* now) {
+    for (QWidget* widget = now; widget; widget = widget->parentWidget()) {
+        if (auto* child = qobject_cast<QMdiSubWindow*>(widget)) {
+            if (child->mdiArea() == m_mdi) onSubWindowActivated(child);
+            return;
+        }
+        if (widget->isWindow()) return; // a dialog of its own, not a catalogue
+    }
 }
 
 void MainAppFrame::onSubWindowActivated(QMdiSubWindow* window) {

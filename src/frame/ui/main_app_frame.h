@@ -61,6 +61,12 @@ private:
     void sendToCatalogue(void (CatalogueWindow::*request)());
     void updateCommandStates();
     void onSubWindowActivated(QMdiSubWindow* window);
+    // Forgets only the window that closed: another catalogue may have registered since.
+    void onCatalogueDestroyed(QObject* catalogueWidget);
+    // A catalogue window that gains focus (a click into its list) registers again.
+    void onFocusChanged(QWidget* old, QWidget* now);
+    // After the screen changed: the frame inside its screen, its windows inside it.
+    void keepWindowsInside();
     void applyWallpaper();
     void printSetup();
 

@@ -1,7 +1,11 @@
 #include "frame/ui/qt_message_presenter.h"
 
+#include "forms/ui/window_geometry.h"
+
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,6 +38,16 @@ constexpr std::pair<runtime::Button, QMessageBox::StandardButton> kButtons[] = {
     std::_Exit(1);
 }
 
+// The window a message is about: the open modal window, else the active one, else
+// the frame.
+QWidget* messageParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && qobject_cast<QMainWindow*>(window)) return window;
+    return nullptr;
+}
+
 } // namespace
 
 void endWindowProgramAfterMessages() {
@@ -42,13 +56,14 @@ void endWindowProgramAfterMessages() {
 
 runtime::Button QtMessagePresenter::present(const runtime::Message& message) {
     QMessageBox box(iconOf(message.icon), QString::fromStdString(message.title),
-                    QString::fromStdString(message.text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    QString::fromStdString(message.text), QMessageBox::NoButton, messageParent());
     for (const auto& [ours, theirs] : kButtons) {
         if (!(message.buttons & ours)) continue;
         box.addButton(theirs);
         if (ours == message.defaultButton) box.setDefaultButton(theirs);
     }
+    // Once shown at its final size, the box stands over the middle of its window.
+    QTimer::singleShot(0, &box, [&box] { WindowGeometry::centreOn(&box, box.parentWidget()); });
     const int chosen = box.exec();
     for (const auto& [ours, theirs] : kButtons)
         if (chosen == theirs) return ours;

@@ -1,6 +1,7 @@
 #include "import/ui/catalogue_import_window.h"
 
 #include "forms/ui/catalogue_window.h"
+#include "forms/ui/file_dialogs.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/job_progress.h"
 #include "forms/ui/procedure_registry.h"
@@ -113,8 +114,8 @@ CatalogueImportWindow::~CatalogueImportWindow() {
 }
 
 void CatalogueImportWindow::chooseCatalogue() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, "Choose a File", m_file->text().isEmpty() ? startFolder(m_kind) : m_file->text(),
+    const QString file = coreui::chooseFileToOpen(
+        this, {"SupplierCatalogue", "Choose a File", m_file->text(), startFolder(m_kind)},
         "Data Files (*.TPS *.tps);;All Files (*)");
     if (!file.isEmpty()) m_file->setText(file);
 }

@@ -1,12 +1,13 @@
 #include "import/ui/delivery_selection.h"
 
+#include "forms/ui/file_dialogs.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
 #include "import/deliveries/delivery_source.h"
+#include "import/deliveries/removable_media.h"
 #include "import/engine/import_run.h"
 #include "import/suppliers/prime_source.h"
-#include "import/deliveries/removable_media.h"
 #include "import/ui/dialog_rows.h"
 #include "import/ui/import_target.h"
 #include "import/ui/source_problem.h"
@@ -137,8 +138,8 @@ DeliverySelection::~DeliverySelection() {
 
 void DeliverySelection::chooseSource() {
     if (m_mode == import::DeliveryMode::Prime) {
-        const QString file = QFileDialog::getOpenFileName(
-            this, "Choose a File", m_from->text(),
+        const QString file = coreui::chooseFileToOpen(
+            this, {"PrimeDatabase", "Choose a File", m_from->text(), {}},
             "Access Databases (*.mdb *.accdb *.MDB *.ACCDB);;SQLite Databases (*.db *.sqlite "
             "*.sqlite3);;All Files (*)");
         if (!file.isEmpty()) m_from->setText(file);
@@ -147,10 +148,9 @@ void DeliverySelection::chooseSource() {
     // A diskette may have been changed: its entry is not a place to start from.
     if (import::mediaKind(m_from->text().toStdString()) == import::MediaKind::Diskette)
         m_from->clear();
-    const QString start = m_from->text().isEmpty()
-                              ? QString::fromStdString(core::appPaths().workingDir)
-                              : m_from->text();
-    const QString folder = QFileDialog::getExistingDirectory(this, "Select a Directory", start);
+    const QString folder =
+        coreui::chooseFolder(this, {"DeliveryFolder", "Select a Directory", m_from->text(),
+                                    QString::fromStdString(core::appPaths().workingDir)});
     if (!folder.isEmpty()) m_from->setText(folder);
 }
 
@@ -261,11 +261,10 @@ bool DeliverySelection::importData(const import::Delivery& delivery, const QStri
 
 bool DeliverySelection::importDatabase(const import::Delivery& delivery, const QString& target) {
     const std::string from = m_from->text().trimmed().toStdString();
-    const std::string database =
-        delivery.copied()
-            ? (std::filesystem::path(delivery.workFolder()) / std::filesystem::path(from).filename())
-                  .string()
-            : from;
+    const std::string database = delivery.copied() ? (std::filesystem::path(delivery.workFolder()) /
+                                                      std::filesystem::path(from).filename())
+                                                         .string()
+                                                   : from;
     import::PrimeSource source(database, m_removeSpaces->isChecked());
     import::DeliveryOutcome outcome;
     runInBackground([&] {

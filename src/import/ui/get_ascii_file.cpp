@@ -1,5 +1,6 @@
 #include "import/ui/get_ascii_file.h"
 
+#include "forms/ui/file_dialogs.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/window_geometry.h"
 #include "import/engine/source_sample.h"
@@ -86,11 +87,11 @@ GetAsciiFile::~GetAsciiFile() {
 }
 
 void GetAsciiFile::chooseSource() {
-    const QString start = m_source->text().isEmpty()
-                              ? QString::fromStdString(core::appPaths().workingDir)
-                              : QFileInfo(m_source->text()).absolutePath();
     const QString file =
-        QFileDialog::getOpenFileName(this, "Choose a File", start, "All Files (*)");
+        coreui::chooseFileToOpen(this,
+                                 {"TextImport", "Choose a File", m_source->text(),
+                                  QString::fromStdString(core::appPaths().workingDir)},
+                                 "All Files (*)");
     if (!file.isEmpty()) {
         m_source->setText(file);
         proposeEndOfRecord();

@@ -1,10 +1,11 @@
 #include "import/ui/spreadsheet_pages.h"
 
+#include "forms/ui/file_dialogs.h"
 #include "import/delimited/csv_detect.h"
 #include "import/delimited/csv_source.h"
-#include "import/workbooks/excel_source.h"
 #include "import/ui/file_viewer.h"
 #include "import/ui/source_problem.h"
+#include "import/workbooks/excel_source.h"
 #include "import/workbooks/workbook.h"
 #include "runtime/messages.h"
 
@@ -39,8 +40,8 @@ QLineEdit* fileRow(QFormLayout* form, const QString& label, const QString& filte
     browse->setToolTip(tip);
     browse->setAutoDefault(false);
     QObject::connect(browse, &QPushButton::clicked, page, [name, filters, page] {
-        const QString chosen =
-            QFileDialog::getOpenFileName(page, "Choose a File", name->text(), filters);
+        const QString chosen = coreui::chooseFileToOpen(
+            page, {"Spreadsheet", "Choose a File", name->text(), {}}, filters);
         if (!chosen.isEmpty()) name->setText(chosen);
     });
     auto* row = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "linked/ui/link_settings_form.h"
 
+#include "forms/ui/file_dialogs.h"
 #include "forms/ui/form_dialog.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/procedure_registry.h"
@@ -145,8 +146,8 @@ private:
         browse->setObjectName("chooseDataPath");
         browse->setAutoDefault(false);
         connect(browse, &QPushButton::clicked, this, [this] {
-            const QString chosen = QFileDialog::getExistingDirectory(this, "Path to Linked Program",
-                                                                     m_dataPath->text());
+            const QString chosen = coreui::chooseFolder(
+                this, {"LinkedProgram", "Path to Linked Program", m_dataPath->text(), {}});
             if (!chosen.isEmpty()) m_dataPath->setText(chosen);
         });
         layout->addWidget(m_dataPath, 1);

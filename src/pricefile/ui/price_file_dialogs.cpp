@@ -1,5 +1,6 @@
 #include "pricefile/ui/price_file_dialogs.h"
 
+#include "forms/ui/file_dialogs.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
 #include "pricefile/app_paths.h"
@@ -71,10 +72,8 @@ QString askNewPriceFile(QWidget* parent) {
 }
 
 QString askPriceFileToOpen(QWidget* parent) {
-    static QString lastFolder = QString::fromStdString(core::appPaths().workingDir) + "DATA";
-    const QString path = choosePriceFile(parent, "Select a Price File", lastFolder);
-    if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
-    return path;
+    return choosePriceFile(parent, "Select a Price File",
+                           QString::fromStdString(core::appPaths().workingDir) + "DATA");
 }
 
 QString choosePriceFile(QWidget* parent, const QString& caption, const QString& folder) {
@@ -83,9 +82,8 @@ QString choosePriceFile(QWidget* parent, const QString& caption, const QString& 
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setProxyModel(new PriceFilesOnly(&dialog));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString path = dialog.selectedFiles().first();
-    return refuseUnusablePriceFile(path) ? QString() : path;
+    const QString path = runFileDialog(dialog, {"PriceFile", caption, {}, folder});
+    return path.isEmpty() || refuseUnusablePriceFile(path) ? QString() : path;
 }
 
 bool refuseUnusablePriceFile(const QString& path) {

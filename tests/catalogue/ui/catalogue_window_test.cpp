@@ -8,6 +8,7 @@
 #include "catalogue/ui/catalogue_page_model.h"
 #include "catalogue/ui/main_display_screen.h"
 #include "catalogue/ui/parts_details_window.h"
+#include "catalogue/ui/price_history_view.h"
 #include "earlier_files.h"
 #include "forms/ui/procedure_registry.h"
 #include "frame/ui/catalogue_procedures.h"
@@ -20,10 +21,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -87,6 +93,133 @@ private slots:
         QCOMPARE(window->list()->currentIndex().row(), window->browser().highlighted());
         QTest::keyClick(window->list(), Qt::Key_Backspace);
         QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("A1"));
+    }
+
+    // The price-file commands are the ones that need a registered catalogue.
+    static bool catalogueCommandsEnabled(coreui::MainAppFrame& frame) {
+        for (const char* name : {"close", "print", "exportTagged", "priceFileOptions", "sellRates",
+                                 "priceMarkLevels", "discountRates", "taxRates"})
+            if (!frame.action(name)->isEnabled()) return false;
+        return true;
+    }
+
+    static void clickIntoList(coreui::MainDisplayScreen* window) {
+        QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
+    }
+
+    void closingPartsDetailsLeavesTheCatalogueRegisteredForAClick() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        QVERIFY(coreui::openCatalogue(&frame, m_path, true));
+        QPointer<QWidget> details = dynamic_cast<QWidget*>(frame.catalogue());
+        QVERIFY(details && details != window);
+        frame.action("close")->trigger();
+        QTRY_VERIFY(details.isNull());
+        clickIntoList(window);
+        QTRY_COMPARE(frame.catalogue(), static_cast<coreui::CatalogueWindow*>(window));
+        QVERIFY(catalogueCommandsEnabled(frame));
+        frame.registerCatalogue(nullptr); // forgotten: focus alone brings it back
+        window->list()->clearFocus();
+        QVERIFY(!frame.action("print")->isEnabled());
+        clickIntoList(window);
+        QTRY_VERIFY(catalogueCommandsEnabled(frame));
+    }
+
+    void closingEitherOfTwoCataloguesKeepsTheOther() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* first = openCatalogue(frame);
+        auto* second = openCatalogue(frame);
+        QVERIFY(first && second && first != second);
+        QPointer<QWidget> closing = first;
+        first->parentWidget()->close(); // the one not registered now
+        QTRY_VERIFY(closing.isNull());
+        QCOMPARE(frame.catalogue(), static_cast<coreui::CatalogueWindow*>(second));
+        QVERIFY(catalogueCommandsEnabled(frame));
+        auto* third = openCatalogue(frame);
+        QVERIFY(third);
+        clickIntoList(second);
+        QTRY_COMPARE(frame.catalogue(), static_cast<coreui::CatalogueWindow*>(second));
+        closing = third;
+        third->parentWidget()->close();
+        QTRY_VERIFY(closing.isNull());
+        QCOMPARE(frame.catalogue(), static_cast<coreui::CatalogueWindow*>(second));
+        QVERIFY(catalogueCommandsEnabled(frame));
+        frame.mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(frame.catalogue() == nullptr);
+        QVERIFY(!frame.action("taxRates")->isEnabled());
+    }
+
+    static QMdiSubWindow* subWindowOf(QWidget* window) {
+        return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    }
+
+    void partsDetailsOpensInsideASmallFrame() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        frame.resize(640, 460);
+        QVERIFY(coreui::openCatalogue(&frame, m_path, true));
+        auto* details = dynamic_cast<QWidget*>(frame.catalogue());
+        QVERIFY(details);
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        QVERIFY2(area.contains(subWindowOf(details)->geometry()),
+                 qPrintable(QString("%1x%2 at %3,%4 in %5x%6")
+                                .arg(subWindowOf(details)->width())
+                                .arg(subWindowOf(details)->height())
+                                .arg(subWindowOf(details)->x())
+                                .arg(subWindowOf(details)->y())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
+
+    void zoomShowsEveryCostLineWhole() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        frame.resize(1400, 960); // room for the costs
+        QVERIFY(coreui::openCatalogue(&frame, m_path, true));
+        auto* details = dynamic_cast<coreui::PartsDetailsWindow*>(frame.catalogue());
+        QVERIFY(details && details->showCode("BAND"));
+        QTest::mouseClick(details->findChild<QPushButton*>("zoom"), Qt::LeftButton);
+        auto* costs = details->findChild<QLabel*>("costs");
+        QVERIFY(costs->isVisible());
+        QVERIFY(costs->text().contains("MARK UP"));
+        QTRY_COMPARE(costs->visibleRegion(), QRegion(costs->rect()));
+        QVERIFY(costs->height() >= costs->sizeHint().height());
+        QVERIFY(frame.mdiArea()->viewport()->rect().contains(subWindowOf(details)->geometry()));
+    }
+
+    void priceHistoryShowsWholeColumnsAndADateAxis() {
+        {
+            core::TableContext context;
+            core::PriceFile file(context, m_path.toStdString());
+            core::PriceHistory history(context, file.CAT);
+            QVERIFY(history.keep("Supplier price list of spring").ok());
+            file.CAT.record.CODE = "AC5";
+            QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
+            file.CAT.record.LIST = 1234567.5;
+            QVERIFY(file.CAT.put().ok());
+        }
+        coreui::PartsDetailsWindow details(m_path);
+        details.show();
+        QVERIFY(details.showCode("AC5"));
+        auto* tabs = details.findChild<QTabWidget*>();
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        auto* changes = details.findChild<QTableWidget*>("changes");
+        QVERIFY(changes && changes->isVisible() && changes->rowCount() == 1);
+        for (int column = 0; column < changes->columnCount(); ++column) {
+            const int needed = std::max(changes->horizontalHeader()->sectionSizeHint(column),
+                                        changes->sizeHintForColumn(column));
+            QVERIFY2(changes->columnWidth(column) >= needed,
+                     qPrintable(changes->horizontalHeaderItem(column)->text()));
+        }
+        QVERIFY2(changes->viewport()->width() >= changes->horizontalHeader()->length(),
+                 "every column in sight");
+        const auto ticks = details.findChild<coreui::PriceChart*>()->dateTicks();
+        QVERIFY(ticks.size() >= 1);
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        QCOMPARE(ticks.back().second, today);
     }
 
     void exportWithNothingTaggedLeavesNoTagBehind() {

@@ -201,6 +201,38 @@ private slots:
         QCOMPARE(lines.back().UNIT, m_costB);
     }
 
+    // A text line of 100 characters, typed in full, shows whole in its entry.
+    void theTextLineFormShowsItsHundredCharactersWhole() {
+        const QString line = QString("Fitted new front brake pads and machined both discs, "
+                                     "road tested; see the note on the rear tyres")
+                                 .leftJustified(100, '.');
+        runtime::ScriptedPresenter presenter;
+        int cursorLeft = 0, cursorRight = 0, entryWidth = 0, neededWidth = 0;
+        onNewOrder([&](QDialog* form) {
+            onNextModal([&](QDialog* textLine) {
+                auto* details = textLine->findChild<QLineEdit*>("details");
+                type(details, line);
+                QCOMPARE(details->text(), line);
+                // The cursor after the last character stands inside the entry, past the
+                // width of the whole line: nothing scrolled out of sight.
+                details->end(false);
+                cursorLeft = details->cursorRect().left();
+                cursorRight = details->cursorRect().right();
+                entryWidth = details->width();
+                neededWidth = details->fontMetrics().horizontalAdvance(line);
+                textLine->reject();
+            });
+            click(form, "text");
+            form->reject();
+        });
+        QVERIFY2(cursorLeft >= neededWidth && cursorRight <= entryWidth,
+                 qPrintable(QString("cursor %1-%2, line %3, entry %4")
+                                .arg(cursorLeft)
+                                .arg(cursorRight)
+                                .arg(neededWidth)
+                                .arg(entryWidth)));
+    }
+
     // A unit typed for the new code does count.
     void aUnitTypedAfterTheCodeChangeIsKept() {
         runtime::ScriptedPresenter presenter;

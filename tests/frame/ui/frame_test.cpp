@@ -1,28 +1,37 @@
 #include "forms/ui/catalogue_window.h"
+#include "forms/ui/file_dialogs.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/window_state.h"
 #include "frame/startup.h"
 #include "frame/ui/frame_procedures.h"
 #include "frame/ui/help_window.h"
 #include "frame/ui/main_app_frame.h"
+#include "frame/ui/qt_message_presenter.h"
 #include "frame/ui/tooltip_switch.h"
 #include "frame/ui/user_options_dialog.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/option_flags.h"
 #include "pricefile/table_names.h"
 #include "pricefile/ui/price_file_dialogs.h"
+#include "runtime/ini_file.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -156,6 +165,107 @@ private slots:
         QVERIFY(stored.geometry.has_value());
         QCOMPARE(stored.geometry->width, 520);
         QCOMPARE(stored.geometry->x, 150);
+    }
+
+    void theFrameTakesMostOfItsScreenOnTheFirstStartThenItsStoredPlace() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        runtime::IniFile state(core::appPaths().windowStateIni);
+        for (const char* key : {"XPosit", "YPosit", "Width", "Height", "Maximize"})
+            state.remove("MainAppFrame", key);
+        QVERIFY(state.save());
+        {
+            coreui::MainAppFrame frame;
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            QVERIFY2(screen.contains(frame.frameGeometry()), "inside the screen");
+            QVERIFY(frame.width() >= screen.width() * 8 / 10);
+            QVERIFY(frame.height() >= screen.height() * 8 / 10);
+            frame.setGeometry(40, 30, 500, 400);
+            frame.close();
+        }
+        coreui::MainAppFrame again;
+        again.show();
+        QCOMPARE(again.geometry(), QRect(40, 30, 500, 400));
+    }
+
+    void aPlaceStoredOnALargerScreenOpensInsideThisOne() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        core::writePlacement(core::appPaths().windowStateIni, "HelpWindow",
+                             {screen.width() - 100, screen.height() - 50, screen.width() + 600,
+                              screen.height() + 400, false});
+        coreui::HelpWindow help("contents");
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QVERIFY2(screen.contains(help.frameGeometry()), "inside the screen");
+    }
+
+    void aWindowStoredTooSmallOpensAtTheSizeItsFieldsNeed() {
+        core::writePlacement(core::appPaths().windowStateIni, "HelpWindow",
+                             {60, 50, 40, 30, false});
+        coreui::HelpWindow help("contents");
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QVERIFY(help.width() >= help.sizeHint().width());
+        QVERIFY(help.height() >= help.sizeHint().height());
+    }
+
+    void aMessageStandsOverTheMiddleOfItsWindow() {
+        QDialog window;
+        window.setGeometry(30, 40, 600, 420);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        QPoint boxCentre, windowCentre = window.frameGeometry().center();
+        QTimer::singleShot(100, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            boxCentre = box->frameGeometry().center();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        coreui::QtMessagePresenter presenter;
+        presenter.present({"Price File", "The price file has been saved.", runtime::Ok, runtime::Ok,
+                           runtime::Icon::Information});
+        QVERIFY2((boxCentre - windowCentre).manhattanLength() <= 2,
+                 qPrintable(QString("box at %1,%2, window at %3,%4")
+                                .arg(boxCentre.x())
+                                .arg(boxCentre.y())
+                                .arg(windowCentre.x())
+                                .arg(windowCentre.y())));
+    }
+
+    void aFileDialogOpensWhereTheLastFileOfItsKindWasChosen() {
+        const QString folder = QString::fromStdString(m_dir.file("supplier files"));
+        QDir().mkpath(folder);
+        QVERIFY(QFile(folder + "/PRICES.CSV").open(QIODevice::WriteOnly));
+        const coreui::FileChoice choice{
+            "Spreadsheet", "Choose a File", {}, QString::fromStdString(m_dir.path().string())};
+        QString openedIn;
+        auto chooseIn = [&](const QString& file) {
+            testsupport::onNextModal([&openedIn, file](QDialog* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                QVERIFY(files);
+                openedIn = files->directory().absolutePath();
+                if (file.isEmpty()) return files->reject();
+                files->selectFile(file);
+                files->accept();
+            });
+        };
+        chooseIn(folder + "/PRICES.CSV");
+        QCOMPARE(coreui::chooseFileToOpen(nullptr, choice, "All Files (*)"),
+                 folder + "/PRICES.CSV");
+        QCOMPARE(openedIn, QString::fromStdString(m_dir.path().string()));
+        chooseIn({}); // the next time: the folder of that file; Cancel keeps it
+        QCOMPARE(coreui::chooseFileToOpen(nullptr, choice, "All Files (*)"), QString());
+        QCOMPARE(openedIn, folder);
+        chooseIn({}); // another kind of file has its own folder
+        coreui::chooseFileToOpen(
+            nullptr, {"TextImport", "Choose a File", {}, QString::fromStdString(m_dir.file(""))},
+            "All Files (*)");
+        QVERIFY(openedIn != folder);
+        QCOMPARE(
+            QString::fromStdString(
+                runtime::IniFile(core::appPaths().windowStateIni).get("Folders", "Spreadsheet")),
+            folder);
     }
 
     void newPriceFileNameGoesIntoTheDataFolder() {
