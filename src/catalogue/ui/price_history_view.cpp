@@ -166,15 +166,14 @@ void PriceHistoryView::setChanges(const std::vector<core::PrhRecord>& changes) {
             m_list->setItem(row, column, item);
         }
     }
-    m_list->resizeColumnsToContents();
     // Every column in sight: the list asks for its whole width, and the window grows
     // to it as far as the frame allows.
-    int columns = 0;
-    for (int column = 0; column < m_list->columnCount(); ++column)
-        columns += std::max(m_list->horizontalHeader()->sectionSizeHint(column),
-                            m_list->sizeHintForColumn(column));
-    m_list->setMinimumWidth(columns + 2 * m_list->frameWidth() +
+    QHeaderView* header = m_list->horizontalHeader();
+    header->setStretchLastSection(false);
+    m_list->resizeColumnsToContents();
+    m_list->setMinimumWidth(header->length() + 2 * m_list->frameWidth() +
                             m_list->verticalScrollBar()->sizeHint().width());
+    header->setStretchLastSection(true);
     m_chart->setChanges(changes);
     if (isVisible()) WindowGeometry::fitWindowOf(this);
 }

@@ -6,10 +6,9 @@ class QLineEdit;
 class QCheckBox;
 class QPushButton;
 class QTableWidget;
+class QWidget;
 
 namespace coreui {
-
-class QWidget;
 
 // The width in pixels that shows `characters` whole in the font of `entry`; a very
 // long field gets the width of a line.

@@ -3,6 +3,7 @@
 #include "forms/window_state.h"
 #include "pricefile/app_paths.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,10 +22,43 @@ QRect screenArea(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// What the window's fields need: its layout's preferred size.
+// What the window's fields need to show whole: its layout's minimum size.
 QSize neededSize(const QWidget* window) {
-    return window->sizeHint().expandedTo(window->minimumSizeHint());
+    return window->minimumSizeHint().expandedTo(window->minimumSize());
 }
+
+// The window manager's frame around a top-level window, once it is known: from the
+// window itself when shown, else from the window it opens over.
+QMargins decorationOf(const QWidget* window) {
+    if (!window->isWindow()) return {};
+    const QWidget* shown = window->isVisible()      ? window
+                           : window->parentWidget() ? window->parentWidget()->window()
+                                                    : nullptr;
+    if (!shown || !shown->isVisible()) return {};
+    const QRect outer = shown->frameGeometry(), inner = shown->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// Fits a top-level window once more when it is first shown and its frame is known.
+class FitWhenShown : public QObject {
+public:
+    FitWhenShown(QWidget* window, bool resizable) : QObject(window), m_resizable(resizable) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->removeEventFilter(this);
+            WindowGeometry::fitInside(window, m_resizable);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    bool m_resizable;
+};
 
 } // namespace
 
@@ -51,12 +85,15 @@ QRect WindowGeometry::keptInside(QRect placed, const QRect& area) {
 void WindowGeometry::fitInside(QWidget* window, bool resizable) {
     if (window->isMaximized() || window->isMinimized()) return;
     const QRect area = areaOf(window);
-    QRect placed(window->pos(), window->size());
-    if (resizable) placed.setSize(placed.size().expandedTo(neededSize(window)));
+    const QMargins decoration = decorationOf(window);
+    const QSize frame(decoration.left() + decoration.right(),
+                      decoration.top() + decoration.bottom());
+    QRect placed(window->pos(), window->size() + frame);
+    if (resizable) placed.setSize(placed.size().expandedTo(neededSize(window) + frame));
     // A window Qt will place itself (a dialog over its parent) keeps only its size.
     const bool placedByQt = window->isWindow() && !window->testAttribute(Qt::WA_Moved);
     const QRect kept = keptInside(placed, area);
-    if (resizable && kept.size() != window->size()) window->resize(kept.size());
+    if (resizable && kept.size() - frame != window->size()) window->resize(kept.size() - frame);
     if (!placedByQt && kept.topLeft() != window->pos()) window->move(kept.topLeft());
 }
 
@@ -81,6 +118,7 @@ void WindowGeometry::restore(QWidget* window, const QString& procedure, bool res
         if (resizable) window->resize(placement.geometry->width, placement.geometry->height);
     }
     fitInside(window, resizable);
+    if (window->isWindow() && !window->isVisible()) new FitWhenShown(window, resizable);
     if (placement.maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 

@@ -53,7 +53,8 @@ MainAppFrame::~MainAppFrame() {
     // Children closing while the frame is torn down must not reach its slots.
     disconnect(m_mdi, nullptr, this, nullptr);
     disconnect(qApp, nullptr, this, nullptr);
-    if (m_catalogue) disconnect(m_catalogue, nullptr, this, nullptr);
+    for (QMdiSubWindow* child : m_mdi->subWindowList())
+        if (child->widget()) disconnect(child->widget(), nullptr, this, nullptr);
 }
 
 void MainAppFrame::showEvent(QShowEvent* event) {

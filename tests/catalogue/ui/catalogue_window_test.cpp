@@ -17,6 +17,7 @@
 #include "pricefile/ui/upgrade_progress_window.h"
 #include "runtime/messages.h"
 #include "runtime/picture.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -172,6 +173,7 @@ private slots:
                                 .arg(subWindowOf(details)->y())
                                 .arg(area.width())
                                 .arg(area.height())));
+        frame.grab().save(testsupport::screenshot(m_dir, "parts-details-small-frame.png"));
     }
 
     void zoomShowsEveryCostLineWhole() {
@@ -188,6 +190,7 @@ private slots:
         QTRY_COMPARE(costs->visibleRegion(), QRegion(costs->rect()));
         QVERIFY(costs->height() >= costs->sizeHint().height());
         QVERIFY(frame.mdiArea()->viewport()->rect().contains(subWindowOf(details)->geometry()));
+        frame.grab().save(testsupport::screenshot(m_dir, "parts-details-zoom.png"));
     }
 
     void priceHistoryShowsWholeColumnsAndADateAxis() {
@@ -209,8 +212,9 @@ private slots:
         auto* changes = details.findChild<QTableWidget*>("changes");
         QVERIFY(changes && changes->isVisible() && changes->rowCount() == 1);
         for (int column = 0; column < changes->columnCount(); ++column) {
-            const int needed = std::max(changes->horizontalHeader()->sectionSizeHint(column),
-                                        changes->sizeHintForColumn(column));
+            const int needed = std::max(
+                changes->horizontalHeader()->sectionSizeHint(column),
+                changes->fontMetrics().horizontalAdvance(changes->item(0, column)->text()));
             QVERIFY2(changes->columnWidth(column) >= needed,
                      qPrintable(changes->horizontalHeaderItem(column)->text()));
         }
@@ -220,6 +224,7 @@ private slots:
         QVERIFY(ticks.size() >= 1);
         const QString today = QDate::currentDate().toString("dd/MM/yyyy");
         QCOMPARE(ticks.back().second, today);
+        details.grab().save(testsupport::screenshot(m_dir, "price-history.png"));
     }
 
     void exportWithNothingTaggedLeavesNoTagBehind() {

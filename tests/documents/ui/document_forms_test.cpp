@@ -220,6 +220,7 @@ private slots:
                 cursorRight = details->cursorRect().right();
                 entryWidth = details->width();
                 neededWidth = details->fontMetrics().horizontalAdvance(line);
+                textLine->grab().save(testsupport::screenshot(m_dir, "text-line.png"));
                 textLine->reject();
             });
             click(form, "text");

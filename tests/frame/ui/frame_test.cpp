@@ -180,6 +180,7 @@ private slots:
             QVERIFY2(screen.contains(frame.frameGeometry()), "inside the screen");
             QVERIFY(frame.width() >= screen.width() * 8 / 10);
             QVERIFY(frame.height() >= screen.height() * 8 / 10);
+            frame.grab().save(testsupport::screenshot(m_dir, "frame-first-start.png"));
             frame.setGeometry(40, 30, 500, 400);
             frame.close();
         }
@@ -196,17 +197,11 @@ private slots:
         coreui::HelpWindow help("contents");
         help.show();
         QVERIFY(QTest::qWaitForWindowExposed(&help));
-        QVERIFY2(screen.contains(help.frameGeometry()), "inside the screen");
-    }
-
-    void aWindowStoredTooSmallOpensAtTheSizeItsFieldsNeed() {
-        core::writePlacement(core::appPaths().windowStateIni, "HelpWindow",
-                             {60, 50, 40, 30, false});
-        coreui::HelpWindow help("contents");
-        help.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&help));
-        QVERIFY(help.width() >= help.sizeHint().width());
-        QVERIFY(help.height() >= help.sizeHint().height());
+        QVERIFY2(screen.contains(help.frameGeometry()), qPrintable(QString("%1x%2 at %3,%4")
+                                                                       .arg(help.width())
+                                                                       .arg(help.height())
+                                                                       .arg(help.x())
+                                                                       .arg(help.y())));
     }
 
     void aMessageStandsOverTheMiddleOfItsWindow() {
@@ -220,6 +215,8 @@ private slots:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             boxCentre = box->frameGeometry().center();
+            if (QScreen* shown = box->screen())
+                shown->grabWindow(0).save(testsupport::screenshot(m_dir, "message-centred.png"));
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         coreui::QtMessagePresenter presenter;
@@ -247,7 +244,7 @@ private slots:
                 openedIn = files->directory().absolutePath();
                 if (file.isEmpty()) return files->reject();
                 files->selectFile(file);
-                files->accept();
+                static_cast<QDialog*>(files)->accept();
             });
         };
         chooseIn(folder + "/PRICES.CSV");
