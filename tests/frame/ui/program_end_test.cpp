@@ -44,9 +44,7 @@ TEST(ProgramEnd, AMessageThatEndsTheProgramEndsItFromInsideTheEventLoop) {
                 "application.\npricedex: Invalid File!\n$");
 }
 
-// SIGTERM arrives while Setup > Preferences is open: the form is closed, then the
-// frame, which stores its place; exit code 0 only when the form had closed first.
-void endOnSigtermFromInsideAForm(const std::string& folder) {
+bool sigtermWhileAFormIsOpenEndsCleanly(const std::string& folder) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "program_end_test";
@@ -66,7 +64,13 @@ void endOnSigtermFromInsideAForm(const std::string& folder) {
     const int code = app.exec();
     const bool stored =
         runtime::IniFile(core::appPaths().windowStateIni).has("MainAppFrame", "XPosit");
-    std::exit(code == 0 && formClosed && stored && !frame.isVisible() ? 0 : 3);
+    return code == 0 && formClosed && stored && !frame.isVisible();
+}
+
+// SIGTERM arrives while Setup > Preferences is open: the form is closed, then the
+// frame, which stores its place; exit code 0 only when all of that happened.
+void endOnSigtermFromInsideAForm(const std::string& folder) {
+    std::exit(sigtermWhileAFormIsOpenEndsCleanly(folder) ? 0 : 3);
 }
 
 TEST(ProgramEnd, SigtermWhileAFormIsOpenClosesTheFormThenTheFrame) {
