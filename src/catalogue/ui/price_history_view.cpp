@@ -29,7 +29,8 @@ QString money(double value) {
     return QString::fromStdString(runtime::formatPicture(value, "@n-12.2")).trimmed();
 }
 
-constexpr int kMargin = 56;
+// Room beside the value axis besides its labels.
+constexpr int kLabelGap = 8;
 // Below the drawing: the date axis, then the key to the lines.
 constexpr int kAxisHeight = 18;
 constexpr int kKeyHeight = 18;
@@ -89,7 +90,11 @@ void PriceChart::paintEvent(QPaintEvent*) {
         return;
     }
     const Span range = span();
-    const QRectF area = rect().adjusted(kMargin, 10, -10, -(kAxisHeight + kKeyHeight));
+    const QFontMetricsF metrics(font());
+    const double labels = std::max(metrics.horizontalAdvance(money(range.high)),
+                                   metrics.horizontalAdvance(money(range.low)));
+    const QRectF area =
+        QRectF(rect()).adjusted(labels + kLabelGap, 10, -10, -(kAxisHeight + kKeyHeight));
     const auto x = [&](qint64 when) {
         return area.left() + area.width() * static_cast<double>(when - range.first) /
                                  static_cast<double>(std::max<qint64>(1, range.last - range.first));

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -98,8 +99,14 @@ void WindowGeometry::fitInside(QWidget* window, bool resizable) {
 }
 
 void WindowGeometry::fitWindowOf(QWidget* content) {
-    QWidget* parent = content->parentWidget();
-    fitInside(qobject_cast<QMdiSubWindow*>(parent) ? parent : content->window());
+    // The layouts between `content` and its window learn of its new size at once.
+    QWidget* window = content;
+    while (!window->isWindow() && !qobject_cast<QMdiSubWindow*>(window)) {
+        if (QLayout* layout = window->layout()) layout->invalidate();
+        window = window->parentWidget();
+    }
+    if (QLayout* layout = window->layout()) layout->invalidate();
+    fitInside(window);
 }
 
 void WindowGeometry::centreOn(QWidget* window, const QWidget* over) {

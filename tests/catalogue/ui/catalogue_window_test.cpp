@@ -218,8 +218,11 @@ private slots:
             QVERIFY2(changes->columnWidth(column) >= needed,
                      qPrintable(changes->horizontalHeaderItem(column)->text()));
         }
-        QVERIFY2(changes->viewport()->width() >= changes->horizontalHeader()->length(),
-                 "every column in sight");
+        const QHeaderView* header = changes->horizontalHeader();
+        for (int column = 0; column < changes->columnCount(); ++column)
+            QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                         changes->viewport()->width(),
+                     qPrintable("in sight: " + changes->horizontalHeaderItem(column)->text()));
         const auto ticks = details.findChild<coreui::PriceChart*>()->dateTicks();
         QVERIFY(ticks.size() >= 1);
         const QString today = QDate::currentDate().toString("dd/MM/yyyy");
