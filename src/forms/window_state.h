@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -33,5 +34,10 @@ std::string chooseListFormat(const std::string& iniPath, const std::string& proc
                              const std::string& listName, const std::string& builtIn);
 bool storeListFormat(const std::string& iniPath, const std::string& procedure,
                      const std::string& listName, const std::string& current);
+
+// The column widths of a list as its format string ("120,240,80"), and back: nullopt
+// when the text does not hold `columns` widths of at least one pixel.
+std::string columnWidthsFormat(const std::vector<int>& widths);
+std::optional<std::vector<int>> columnWidthsFrom(const std::string& format, std::size_t columns);
 
 } // namespace core
