@@ -192,11 +192,10 @@ TEST_F(CatalogueBrowserTest, ListsShowTheCalculatedSellOfTheTaxDisplay) {
     }
     CatalogueBrowser browser(path, 10);
     browser.showKeyValue("P002");
-    const CatalogueRow& row = *browser.current();
-    ASSERT_EQ(row.part.SELL, 0.0); // nothing supplied: the sell is worked out
-    EXPECT_DOUBLE_EQ(browser.shownSell(row, 0), 13.2);
+    ASSERT_EQ(browser.current()->part.SELL, 0.0); // nothing supplied: the sell is worked out
+    EXPECT_DOUBLE_EQ(browser.shownSell(*browser.current(), 0), 13.2);
     ASSERT_TRUE(browser.toggleTaxDisplay().ok());
-    EXPECT_DOUBLE_EQ(browser.shownSell(row, 0), 12.0);
+    EXPECT_DOUBLE_EQ(browser.shownSell(*browser.current(), 0), 12.0);
 }
 
 TEST(CatalogueBrowserEmpty, EmptyPriceFileHasNoRows) {

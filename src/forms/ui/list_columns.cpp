@@ -30,8 +30,8 @@ Qt::Alignment alignment(const ListColumn& column) {
 // capital; numbers are digits, which all have one width.
 int characterWidth(const QFontMetrics& metrics, bool number) {
     if (number) return metrics.horizontalAdvance(QLatin1Char('9'));
-    const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return (metrics.horizontalAdvance(capitals) + capitals.size() - 1) / capitals.size();
+    const int capitals = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    return (capitals + 25) / 26;
 }
 
 std::vector<int> widthsOf(const QTableWidget* list) {

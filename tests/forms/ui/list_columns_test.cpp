@@ -107,15 +107,15 @@ private slots:
     void numbersStandOnTheRightUnderTheirHeading() {
         core::OpenedTable<documents::NamRecord> names(m_context, core::systemTableName("NAM_FILE"),
                                                       documents::namLayout());
-        coreui::BrowseSetup<documents::NamRecord> setup{
-            "TestNumbers",
-            "Numbers",
-            "",
-            "K_ID",
-            {{"Id", [](const documents::NamRecord& r) { return QString::number(r.ID); }, "@n_6"},
-             {"Name", [](const documents::NamRecord& r) { return QString::fromStdString(r.NAME); },
-              "@s35"}},
-            [](core::FormRequest, QWidget*) { return false; }};
+        const auto id = [](const documents::NamRecord& r) { return QString::number(r.ID); };
+        std::vector<coreui::BrowseColumn<documents::NamRecord>> columns;
+        columns.push_back({"Id", id, "@n_6"});
+        columns.push_back(coreui::textColumn("Name", &documents::NamRecord::NAME, "@s35"));
+        coreui::BrowseSetup<documents::NamRecord> setup;
+        setup.procedure = "TestNumbers";
+        setup.key = "K_ID";
+        setup.columns = std::move(columns);
+        setup.form = [](core::FormRequest, QWidget*) { return false; };
         coreui::RecordBrowse<documents::NamRecord> browse(m_context, names, std::move(setup),
                                                           nullptr);
         auto* list = browse.findChild<QTableWidget*>("list");
