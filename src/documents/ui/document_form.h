@@ -109,6 +109,11 @@ protected:
     DocumentFormLines& lines() { return m_lines; }
     Header& header() { return form().record(); }
     void refreshLines() { m_lines.reload(header().DOCNO); }
+    // Opens wide enough for every column of the lines, then where the user left it.
+    void restorePlaceShowingLines() {
+        this->resize(coreui::fittingWidth(this, m_lines.list()), this->minimumHeight());
+        this->restorePlace();
+    }
 
     // Why the lines may not change now; empty when they may. A finalised document is
     // only looked at.

@@ -73,7 +73,7 @@ public:
         layout->addLayout(lines().totalsRow());
         layout->addWidget(okCancelButtons());
         setMinimumSize(720, 560);
-        restorePlace();
+        restorePlaceShowingLines();
         showRecord();
         refreshLines();
     }

@@ -97,7 +97,7 @@ public:
         m_buttons = okCancelButtons();
         layout->addWidget(m_buttons);
         setMinimumSize(760, 600);
-        restorePlace();
+        restorePlaceShowingLines();
         showRecord();
         refreshLines();
     }
