@@ -96,11 +96,9 @@ int listWidth(const QTableWidget* list) {
 
 int fittingWidth(const QWidget* window, const QTableWidget* list) {
     const QMargins margins = window->layout() ? window->layout()->contentsMargins() : QMargins();
-    const QWidget* owner = window->parentWidget();
-    const int room =
-        owner ? owner->window()->width() : window->screen()->availableGeometry().width();
     return std::max(window->sizeHint().width(),
-                    std::min(listWidth(list) + margins.left() + margins.right(), room));
+                    std::min(listWidth(list) + margins.left() + margins.right(),
+                             window->screen()->availableGeometry().width()));
 }
 
 } // namespace coreui

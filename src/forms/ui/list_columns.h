@@ -37,7 +37,7 @@ QTableWidgetItem* listCell(const QString& text, const ListColumn& column);
 // The width `list` needs to show every column, scroll bar and frame included.
 int listWidth(const QTableWidget* list);
 // A width for `window` that shows every column of its `list` and the rest of its
-// contents, within its owner's window (or the screen when it has none).
+// contents, within the screen.
 int fittingWidth(const QWidget* window, const QTableWidget* list);
 
 } // namespace coreui

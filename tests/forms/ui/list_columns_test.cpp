@@ -17,6 +17,7 @@
 #include "support/temp_dir.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -80,7 +81,9 @@ private slots:
                      qPrintable(QString("%1 <= %2").arg(list->columnWidth(0)).arg(nameWidth)));
             // A 15-character phone column is wider than a 4-character post code.
             QVERIFY(list->columnWidth(5) > list->columnWidth(3));
-            QVERIFY(browse->width() >= coreui::listWidth(list));
+            // The window shows every column, as far as the screen allows.
+            QVERIFY(browse->width() >= std::min(coreui::listWidth(list),
+                                                browse->screen()->availableGeometry().width()));
             browse->grab().save(testsupport::screenshot(m_dir, "names-browse.png"));
         });
     }
