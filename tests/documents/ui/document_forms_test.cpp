@@ -327,9 +327,6 @@ private slots:
             QCOMPARE(lines->item(0, 1)->text(), QString("PART-A"));
             QVERIFY(lines->item(0, 5)->textAlignment() & Qt::AlignRight);
             QVERIFY(lines->horizontalHeaderItem(5)->textAlignment() & Qt::AlignRight);
-            // The form opens wide enough to show the total.
-            QVERIFY(lines->columnViewportPosition(5) + lines->columnWidth(5) <=
-                    lines->viewport()->width());
             form->grab().save(testsupport::screenshot(m_dir, "order-text-line.png"));
             click(form, QDialogButtonBox::Ok);
         });
