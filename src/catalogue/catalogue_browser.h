@@ -118,6 +118,8 @@ public:
     // Display toggles written to the settings record (positions 13 and 14).
     bool taxExclusive() const;
     bool otherDiscount() const;
+    // Sell `n` (0 for sell 1) of a row as the lists show it: tax exclusive or inclusive.
+    double shownSell(const CatalogueRow& row, std::size_t n) const;
     store::Status toggleTaxDisplay();
     store::Status toggleOtherDiscount();
 

@@ -156,6 +156,10 @@ bool CatalogueBrowser::taxExclusive() const {
     return flagAt(m_file.SET.record.DBSETTINGS, 13) == 1;
 }
 
+double CatalogueBrowser::shownSell(const CatalogueRow& row, std::size_t n) const {
+    return taxExclusive() ? row.prices.SELL_EX[n] : row.prices.SELL_INC[n];
+}
+
 bool CatalogueBrowser::otherDiscount() const {
     return flagAt(m_file.SET.record.DBSETTINGS, 14) == 1;
 }

@@ -2,6 +2,7 @@
 
 #include "runtime/ini_file.h"
 
+#include <charconv>
 #include <filesystem>
 
 namespace core {
@@ -85,6 +86,28 @@ bool rememberFolder(const std::string& iniPath, const std::string& kind,
     runtime::IniFile ini(iniPath);
     ini.set(kFolders, kind, folder);
     return save(ini);
+}
+
+std::string columnWidthsFormat(const std::vector<int>& widths) {
+    std::string format;
+    for (const int width : widths)
+        format += (format.empty() ? "" : ",") + std::to_string(width);
+    return format;
+}
+
+std::optional<std::vector<int>> columnWidthsFrom(const std::string& format, std::size_t columns) {
+    std::vector<int> widths;
+    const char* at = format.data();
+    const char* end = at + format.size();
+    while (at < end) {
+        int width = 0;
+        const auto [next, error] = std::from_chars(at, end, width);
+        if (error != std::errc() || width < 1 || (next != end && *next != ',')) return std::nullopt;
+        widths.push_back(width);
+        at = next == end ? end : next + 1;
+    }
+    if (widths.size() != columns) return std::nullopt;
+    return widths;
 }
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -39,5 +40,9 @@ bool storeListFormat(const std::string& iniPath, const std::string& procedure,
 std::string rememberedFolder(const std::string& iniPath, const std::string& kind);
 // Remembers the folder of `chosen` (a file, or a folder itself) for `kind`.
 bool rememberFolder(const std::string& iniPath, const std::string& kind, const std::string& chosen);
+// The column widths of a list as its format string ("120,240,80"), and back: nullopt
+// when the text does not hold `columns` widths of at least one pixel.
+std::string columnWidthsFormat(const std::vector<int>& widths);
+std::optional<std::vector<int>> columnWidthsFrom(const std::string& format, std::size_t columns);
 
 } // namespace core

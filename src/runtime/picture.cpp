@@ -140,6 +140,28 @@ std::string formatText(const std::string& text, const std::string& picture) {
     return width > 0 ? fitText(text, static_cast<std::size_t>(width)) : text;
 }
 
+int pictureWidth(const std::string& picture) {
+    switch (pictureType(picture)) {
+    case 'n':
+        return parseNumberPicture(picture).width;
+    case 'd':
+        return static_cast<int>(formatDate(4).size()); // dd/mm/yyyy
+    case 'p':
+    case 'k':
+        return static_cast<int>(formatPattern(0, picture).size());
+    case 's': {
+        std::size_t pos = 2;
+        return readNumber(picture, pos);
+    }
+    default:
+        return 0;
+    }
+}
+
+bool isNumberPicture(const std::string& picture) {
+    return pictureType(picture) == 'n';
+}
+
 namespace {
 
 // Prices mostly sit on whole cents; such a value prints from its cent count

@@ -17,6 +17,12 @@ namespace runtime {
 std::string formatPicture(double value, const std::string& picture);
 std::string formatText(const std::string& text, const std::string& picture);
 
+// How many characters a value shown through `picture` takes: what a column of the
+// picture must show whole (0 for an unknown picture).
+int pictureWidth(const std::string& picture);
+// Whether `picture` shows numbers, which lists right-align.
+bool isNumberPicture(const std::string& picture);
+
 // The shortest plain decimal text that reads back as the same double ("143.2",
 // "0.1", "-5"); never exponent notation. Negative zero is "0".
 std::string shortestText(double value);

@@ -183,6 +183,21 @@ TEST_F(CatalogueBrowserTest, DisplayTogglesAreWrittenAndToggleBack) {
     EXPECT_EQ(flagAt(again.settings().DBSETTINGS, 13), 0);
 }
 
+TEST_F(CatalogueBrowserTest, ListsShowTheCalculatedSellOfTheTaxDisplay) {
+    {
+        TableContext context;
+        PriceFile file(context, path);
+        file.TAX.record = TaxRecord{"*", 10, 0};
+        ASSERT_TRUE(file.TAX.add().ok());
+    }
+    CatalogueBrowser browser(path, 10);
+    browser.showKeyValue("P002");
+    ASSERT_EQ(browser.current()->part.SELL, 0.0); // nothing supplied: the sell is worked out
+    EXPECT_DOUBLE_EQ(browser.shownSell(*browser.current(), 0), 13.2);
+    ASSERT_TRUE(browser.toggleTaxDisplay().ok());
+    EXPECT_DOUBLE_EQ(browser.shownSell(*browser.current(), 0), 12.0);
+}
+
 TEST(CatalogueBrowserEmpty, EmptyPriceFileHasNoRows) {
     testsupport::TempDir dir;
     CatalogueBrowser browser(dir.file("EMPTY.TPS"), 10);

@@ -65,3 +65,14 @@ TEST(WindowState, PlacementNeedsAllValuesAndListLayoutFollowsTheBuiltInOne) {
     EXPECT_EQ(chooseListFormat(ini, "MainDisplayScreen", "?Browse:1", "v2"), "v2");
     EXPECT_EQ(runtime::IniFile(ini).get("MainDisplayScreen", "Original?Browse:1"), "v2");
 }
+
+TEST(WindowState, ColumnWidthsReadBackOnlyWhenWholeForTheColumnsShown) {
+    EXPECT_EQ(columnWidthsFormat({120, 240, 80}), "120,240,80");
+    EXPECT_EQ(columnWidthsFrom("120,240,80", 3), (std::vector<int>{120, 240, 80}));
+    EXPECT_EQ(columnWidthsFrom(columnWidthsFormat({7}), 1), (std::vector<int>{7}));
+    EXPECT_EQ(columnWidthsFrom("120,240", 3), std::nullopt); // a column more since
+    EXPECT_EQ(columnWidthsFrom("120,0,80", 3), std::nullopt);
+    EXPECT_EQ(columnWidthsFrom("120,wide,80", 3), std::nullopt);
+    EXPECT_EQ(columnWidthsFrom("", 0), std::vector<int>{});
+    EXPECT_EQ(columnWidthsFrom("", 2), std::nullopt);
+}

@@ -43,6 +43,20 @@ TEST(Picture, ParsesWhatUsersType) {
     EXPECT_EQ(parsePicture("12x", "@n10.2"), std::nullopt);
 }
 
+TEST(Picture, WidthIsWhatAValueThroughThePictureTakes) {
+    using runtime::pictureWidth;
+    EXPECT_EQ(pictureWidth("@s35"), 35);
+    EXPECT_EQ(pictureWidth("@n10.2"), 10);
+    EXPECT_EQ(pictureWidth("@n-13.2"), 13);
+    EXPECT_EQ(pictureWidth("@n_6"), 6);
+    EXPECT_EQ(pictureWidth("@d17"), static_cast<int>(formatPicture(73000, "@d17").size()));
+    EXPECT_EQ(pictureWidth("@P##-###PB"), 6);
+    EXPECT_EQ(pictureWidth("plain"), 0);
+    EXPECT_TRUE(runtime::isNumberPicture("@N-7.3"));
+    EXPECT_FALSE(runtime::isNumberPicture("@s5"));
+    EXPECT_FALSE(runtime::isNumberPicture("@d17"));
+}
+
 TEST(Picture, ShortestTextReadsBackAsTheSameDouble) {
     EXPECT_EQ(runtime::shortestText(143.2), "143.2");
     EXPECT_EQ(runtime::shortestText(-0.05), "-0.05");

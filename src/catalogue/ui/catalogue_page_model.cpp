@@ -61,11 +61,9 @@ QVariant CataloguePageModel::headerData(int section, Qt::Orientation orientation
 
 QVariant CataloguePageModel::text(const core::CatalogueRow& row, int column) const {
     const auto& part = row.part;
-    const bool exclusive = m_browser.taxExclusive();
-    if (column >= Sell1 && column <= Sell6) {
-        const auto n = static_cast<std::size_t>(column - Sell1);
-        return pictureText(exclusive ? row.prices.SELL_EX[n] : row.prices.SELL_INC[n], "@n10.2");
-    }
+    if (column >= Sell1 && column <= Sell6)
+        return pictureText(m_browser.shownSell(row, static_cast<std::size_t>(column - Sell1)),
+                           "@n10.2");
     switch (column) {
     case Code:
         return QString::fromStdString(part.CODE);

@@ -243,6 +243,13 @@ void MainDisplayScreen::updateDetails() {
                          .arg(QString::fromStdString(row->part.BIN)));
 }
 
+void MainDisplayScreen::showOrderColumn() {
+    const int orderColumns[] = {CataloguePageModel::Code, CataloguePageModel::Description,
+                                CataloguePageModel::ClassCode, CataloguePageModel::Spare};
+    const int column = orderColumns[static_cast<int>(m_browser->order())];
+    m_list->scrollTo(m_model->index(std::max(m_browser->highlighted(), 0), column));
+}
+
 void MainDisplayScreen::applyColumnHiding() {
     const std::string& flags = m_browser->settings().DBSETTINGS;
     const std::pair<int, int> hidden[] = {

@@ -113,6 +113,8 @@ private:
     // started.
     void showLastImported();
     void applyColumnHiding();
+    // Scrolls the column the list is ordered by into view.
+    void showOrderColumn();
     void adjustPageSize();
     // Standard message 36 for a view that could not be positioned; 35 for a read
     // error, which closes the window.

@@ -49,6 +49,7 @@ void MainDisplayScreen::buildLayout() {
         if (index == static_cast<int>(m_browser->order())) return;
         m_browser->setOrder(static_cast<core::SortOrder>(index));
         showPage();
+        showOrderColumn();
         sampleKeys();
     });
     auto* tabRow = new QHBoxLayout;

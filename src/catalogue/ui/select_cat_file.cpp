@@ -3,6 +3,8 @@
 #include "catalogue/catalogue_browser.h"
 #include "catalogue/ui/catalogue_keys.h"
 #include "catalogue/ui/part_form.h"
+#include "forms/ui/form_fields.h"
+#include "forms/ui/list_columns.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
@@ -21,6 +23,9 @@ namespace coreui {
 namespace {
 const QString kProcedure = QStringLiteral("SelectCAT_File");
 constexpr int kRows = 15;
+const char* const kMoney = "@n10.2";
+const std::vector<ListColumn> kColumns = {
+    {"Code", "@s20"}, {"Desc", "@s35"}, {"Sell", kMoney}, {"List", kMoney}, {"Cost", kMoney}};
 } // namespace
 
 SelectCAT_File::SelectCAT_File(const QString& path, QWidget* parent)
@@ -38,12 +43,9 @@ SelectCAT_File::SelectCAT_File(const QString& path, QWidget* parent)
     m_tabs->addTab("Code Order");
     m_tabs->addTab("Description Order");
     layout->addWidget(m_tabs);
-    m_list->setHorizontalHeaderLabels({"Code", "Desc", "Sell", "List", "Cost"});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->verticalHeader()->hide();
+    setUpRecordList(m_list);
+    setUpColumns(m_list, kColumns, kProcedure);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setColumnWidth(1, 240);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
     auto* buttons = new QHBoxLayout;
@@ -74,7 +76,7 @@ SelectCAT_File::SelectCAT_File(const QString& path, QWidget* parent)
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { select(); });
     connect(m_list, &QTableWidget::cellClicked, this,
             [this](int row) { m_browser->setHighlighted(row); });
-    resize(640, 460);
+    resize(fittingWidth(this, m_list), 460);
     WindowGeometry::restore(this, kProcedure);
     m_browser->first();
     showPage();
@@ -85,18 +87,14 @@ SelectCAT_File::~SelectCAT_File() = default;
 void SelectCAT_File::showPage() {
     const auto& rows = m_browser->rows();
     m_list->setRowCount(static_cast<int>(rows.size()));
-    auto money = [](double value) {
-        auto* item = new QTableWidgetItem(pictureText(value, "@n10.2"));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return item;
-    };
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const auto& part = rows[static_cast<std::size_t>(r)].part;
-        m_list->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(part.CODE)));
-        m_list->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(part.DESC)));
-        m_list->setItem(r, 2, money(part.SELL));
-        m_list->setItem(r, 3, money(part.LIST));
-        m_list->setItem(r, 4, money(part.COST));
+        const core::CatalogueRow& row = rows[static_cast<std::size_t>(r)];
+        const QString cells[] = {
+            QString::fromStdString(row.part.CODE), QString::fromStdString(row.part.DESC),
+            pictureText(m_browser->shownSell(row, 0), kMoney), pictureText(row.part.LIST, kMoney),
+            pictureText(row.prices.COST_EX, kMoney)};
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            m_list->setItem(r, static_cast<int>(c), listCell(cells[c], kColumns[c]));
     }
     if (m_browser->highlighted() >= 0) m_list->selectRow(m_browser->highlighted());
 }
@@ -128,6 +126,7 @@ bool SelectCAT_File::eventFilter(QObject* watched, QEvent* event) {
 
 void SelectCAT_File::done(int result) {
     WindowGeometry::store(this, kProcedure);
+    storeColumnWidths(m_list, kProcedure);
     QDialog::done(result);
 }
 

@@ -28,6 +28,7 @@ namespace {
 
 using catlink::OemRecord;
 using catlink::PsmRecord;
+using coreui::textColumn;
 
 FormLabels g_labels = FormLabels::Pricedex;
 
@@ -261,11 +262,6 @@ private:
     QLineEdit* m_name;
 };
 
-template <class T>
-coreui::BrowseColumn<T> textColumn(const QString& heading, std::string T::*field) {
-    return {heading, [field](const T& record) { return text(record.*field); }, false};
-}
-
 std::optional<PsmRecord> browseManufacturers(QWidget* parent, bool selecting, const QString& at) {
     core::TableContext context;
     core::OpenedTable<PsmRecord> table(context, core::systemTableName("PSM_FILE"),
@@ -275,7 +271,8 @@ std::optional<PsmRecord> browseManufacturers(QWidget* parent, bool selecting, co
         "Browse Manufacturers",
         "Code Order",
         "K_CODE",
-        {textColumn("Code", &PsmRecord::CODE), textColumn("Maunfacturer", &PsmRecord::NAME)},
+        {textColumn("Code", &PsmRecord::CODE, "@s3"),
+         textColumn("Maunfacturer", &PsmRecord::NAME, "@s40")},
         [&context, &table](core::FormRequest request, QWidget* owner) {
             return PsmForm(context, table, request, owner).exec() == QDialog::Accepted;
         }};
@@ -308,8 +305,9 @@ void browseOemNames(QWidget* parent) {
         "Browse Links for Manufactures ",
         "Code Order",
         "K_CODE",
-        {textColumn(" Code:", &OemRecord::CODE), textColumn("Manufacturer", &OemRecord::NAME),
-         textColumn("Price File", &OemRecord::DB_NAME)},
+        {textColumn(" Code:", &OemRecord::CODE, "@s5"),
+         textColumn("Manufacturer", &OemRecord::NAME, "@s40"),
+         textColumn("Price File", &OemRecord::DB_NAME, "@s55")},
         [&context, &table](core::FormRequest request, QWidget* owner) {
             return runOemForm(context, table, request, owner);
         }};

@@ -9,17 +9,13 @@
 namespace documentsui {
 namespace {
 
+using coreui::textColumn;
 using documents::CusRecord;
 using documents::NamRecord;
 using documents::PcdRecord;
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
-}
-
-template <class T>
-coreui::BrowseColumn<T> textColumn(const QString& heading, std::string T::*field) {
-    return {heading, [field](const T& record) { return text(record.*field); }, false};
 }
 
 // "Address": the address lines and the city, as one column.
@@ -31,7 +27,7 @@ template <class T> coreui::BrowseColumn<T> addressColumn(const QString& heading)
                     if (!part->empty()) parts << text(*part);
                 return parts.join(", ");
             },
-            false};
+            "@s50"};
 }
 
 template <class T> struct ContactTable {
@@ -66,10 +62,12 @@ std::optional<NamRecord> browseNames(QWidget* parent, bool selecting, const QStr
          "Browse Name & Addresss",
          "Name Order",
          "K_NAME",
-         {textColumn("Name", &NamRecord::NAME), addressColumn<NamRecord>("Address"),
-          textColumn("State", &NamRecord::STATE), textColumn("Post Code", &NamRecord::POSTCODE),
-          textColumn("Phone", &NamRecord::PHONE), textColumn("Fax", &NamRecord::FAX),
-          textColumn("Other", &NamRecord::OTHER)},
+         {textColumn("Name", &NamRecord::NAME, "@s35"), addressColumn<NamRecord>("Address"),
+          textColumn("State", &NamRecord::STATE, "@s4"),
+          textColumn("Post Code", &NamRecord::POSTCODE, "@s4"),
+          textColumn("Phone", &NamRecord::PHONE, "@s15"),
+          textColumn("Fax", &NamRecord::FAX, "@s15"),
+          textColumn("Other", &NamRecord::OTHER, "@s15")},
          {}},
         selecting, at);
 }
@@ -80,10 +78,11 @@ std::optional<CusRecord> browseCustomers(QWidget* parent, bool selecting) {
         "Browse Customers",
         "Name Order",
         "K_NAME",
-        {textColumn("Name", &CusRecord::NAME), addressColumn<CusRecord>("Address:"),
-         textColumn("State", &CusRecord::STATE), textColumn("Post Code", &CusRecord::POSTCODE),
-         textColumn("Phone", &CusRecord::PHONE), textColumn("Fax", &CusRecord::FAX),
-         textColumn("Other", &CusRecord::OTHER)},
+        {textColumn("Name", &CusRecord::NAME, "@s35"), addressColumn<CusRecord>("Address:"),
+         textColumn("State", &CusRecord::STATE, "@s4"),
+         textColumn("Post Code", &CusRecord::POSTCODE, "@s4"),
+         textColumn("Phone", &CusRecord::PHONE, "@s15"), textColumn("Fax", &CusRecord::FAX, "@s15"),
+         textColumn("Other", &CusRecord::OTHER, "@s15")},
         {}};
     setup.locator = true;
     return runBrowse<CusRecord>(parent, {"CUS_FILE", documents::cusLayout}, std::move(setup),
@@ -91,16 +90,16 @@ std::optional<CusRecord> browseCustomers(QWidget* parent, bool selecting) {
 }
 
 std::optional<PcdRecord> browsePostCodes(QWidget* parent, bool selecting, const QString& at) {
-    return runBrowse<PcdRecord>(
-        parent, {"PCD_FILE", documents::pcdLayout},
-        {"BrowsePCD_FILE",
-         "Browse Post Codes File",
-         "City/State Order",
-         "K_C_STATE",
-         {textColumn("City", &PcdRecord::CITY), textColumn("State", &PcdRecord::STATE),
-          textColumn("Pcode", &PcdRecord::PCODE)},
-         {}},
-        selecting, at);
+    return runBrowse<PcdRecord>(parent, {"PCD_FILE", documents::pcdLayout},
+                                {"BrowsePCD_FILE",
+                                 "Browse Post Codes File",
+                                 "City/State Order",
+                                 "K_C_STATE",
+                                 {textColumn("City", &PcdRecord::CITY, "@s20"),
+                                  textColumn("State", &PcdRecord::STATE, "@s4"),
+                                  textColumn("Pcode", &PcdRecord::PCODE, "@s4")},
+                                 {}},
+                                selecting, at);
 }
 
 // What a lookup returns: identifier, name, the address lines and the city.

@@ -20,12 +20,12 @@ QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-// A line's cells: [hazard mark], code (or text), description, qty, unit, [disc], total.
+// A line's cells: [hazard mark], code, description (or text), qty, unit, [disc], total.
 QStringList lineCells(const DocumentFormKind& kind, const LineRecord& line) {
     const bool textLine = line.TYPE == documents::kTextLine;
     QStringList cells;
     if (kind.hazardColumn) cells << QString();
-    cells << text(textLine ? line.DETAILS : line.CODE) << text(line.DESC)
+    cells << (textLine ? QString() : text(line.CODE)) << text(textLine ? line.DETAILS : line.DESC)
           << (textLine ? QString() : QString::number(line.QTY))
           << (textLine ? QString() : money(line.UNIT));
     if (kind.discountColumn) cells << (textLine ? QString() : money(line.DISC));
@@ -44,9 +44,9 @@ QLabel* amount(const char* name) {
 DocumentFormLines::DocumentFormLines(core::TableContext& context, DocumentFormKind kind,
                                      Hooks hooks, bool anyTagged, QWidget* form)
     : m_kind(std::move(kind)), m_hooks(std::move(hooks)), m_anyTagged(anyTagged), m_form(form),
-      m_list(context, m_kind.lineTable, m_kind.headings), m_buttons(new QHBoxLayout),
-      m_totals(new QHBoxLayout) {
-    if (m_kind.hazardColumn) m_list.widget()->setColumnWidth(0, 24);
+      m_list(context, m_kind.lineTable, m_kind.columns, m_kind.procedure,
+             m_kind.hazardColumn ? 2 : 1),
+      m_buttons(new QHBoxLayout), m_totals(new QHBoxLayout) {
     connect(m_list.widget(), &QTableWidget::cellDoubleClicked, this, [this] { editLine(); });
     QPushButton* parts =
         addButton(m_kind.partsCaption, "parts", [this] { addLine(documents::kPartsLine); });

@@ -4,6 +4,7 @@
 #include "documents/ui/document_line_list.h"
 #include "documents/ui/document_text.h"
 #include "forms/ui/form_dialog.h"
+#include "forms/ui/list_columns.h"
 #include "runtime/messages.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,8 @@ struct DocumentFormKind {
     const char* lineTable; // "ORL_FILE", "ESL_FILE"
     bool hazardColumn;     // a first column marks hazardous lines (orders)
     bool discountColumn;   // a "Disc" column (estimates)
-    QStringList headings;
+    // [hazard mark], code, description, qty, unit, [disc], total
+    std::vector<coreui::ListColumn> columns;
     QString partsCaption, textCaption;
     bool functionKeys;      // F2 adds a text line, F3 a parts line (estimates)
     QString printProcedure; // "PrintOrder", "PrintEstimate"
@@ -107,6 +109,11 @@ protected:
     DocumentFormLines& lines() { return m_lines; }
     Header& header() { return form().record(); }
     void refreshLines() { m_lines.reload(header().DOCNO); }
+    // Opens wide enough for every column of the lines, then where the user left it.
+    void restorePlaceShowingLines() {
+        this->resize(coreui::fittingWidth(this, m_lines.list()), this->minimumHeight());
+        this->restorePlace();
+    }
 
     // Why the lines may not change now; empty when they may. A finalised document is
     // only looked at.

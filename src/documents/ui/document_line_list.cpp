@@ -12,13 +12,19 @@ namespace documentsui {
 using documents::LineRecord;
 
 DocumentLineList::DocumentLineList(core::TableContext& context, const char* table,
-                                   const QStringList& headings)
+                                   std::vector<coreui::ListColumn> columns, QString procedure,
+                                   int textColumn)
     : m_context(context),
       m_lines(context, core::systemTableName(table), documents::linesLayout(table)),
-      m_list(new QTableWidget(0, static_cast<int>(headings.size()))) {
+      m_list(new QTableWidget), m_columns(std::move(columns)), m_procedure(std::move(procedure)),
+      m_textColumn(textColumn) {
     m_list->setObjectName("lines");
-    m_list->setHorizontalHeaderLabels(headings);
     coreui::setUpRecordList(m_list);
+    coreui::setUpColumns(m_list, m_columns, m_procedure);
+}
+
+DocumentLineList::~DocumentLineList() {
+    coreui::storeColumnWidths(m_list, m_procedure);
 }
 
 void DocumentLineList::reload(const runtime::Decimal& docno,
@@ -26,6 +32,7 @@ void DocumentLineList::reload(const runtime::Decimal& docno,
                               const std::function<QIcon(const LineRecord&)>& mark) {
     m_positions.clear();
     m_list->setRowCount(0);
+    m_list->clearSpans();
     // From the document's first line, whichever line the buffer holds.
     m_lines.clear();
     m_lines.record.DOCNO = docno;
@@ -35,7 +42,10 @@ void DocumentLineList::reload(const runtime::Decimal& docno,
         m_list->insertRow(row);
         const QStringList texts = cells(m_lines.record);
         for (int c = 0; c < texts.size(); ++c)
-            m_list->setItem(row, c, new QTableWidgetItem(texts[c]));
+            m_list->setItem(row, c,
+                            coreui::listCell(texts[c], m_columns[static_cast<std::size_t>(c)]));
+        if (m_lines.record.TYPE == documents::kTextLine)
+            m_list->setSpan(row, m_textColumn, 1, m_list->columnCount() - 1 - m_textColumn);
         if (mark) m_list->item(row, 0)->setIcon(mark(m_lines.record));
         m_positions.push_back(m_lines.position());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/document_tables.h"
+#include "forms/ui/list_columns.h"
 #include "pricefile/open_table.h"
 
 #include <QIcon>
@@ -14,9 +15,15 @@ namespace documentsui {
 
 // The lines of one order or estimate as its form lists them: in K_D_ID order, a new
 // one added under the next identifier, the highlighted one made the table's current.
+// A text line's text runs from `textColumn` across the row to the last column. The
+// column widths are kept with the state of the form `procedure`.
 class DocumentLineList {
 public:
-    DocumentLineList(core::TableContext& context, const char* table, const QStringList& headings);
+    DocumentLineList(core::TableContext& context, const char* table,
+                     std::vector<coreui::ListColumn> columns, QString procedure, int textColumn);
+    ~DocumentLineList();
+    DocumentLineList(const DocumentLineList&) = delete;
+    DocumentLineList& operator=(const DocumentLineList&) = delete;
 
     QTableWidget* widget() const { return m_list; }
     core::OpenedTable<documents::LineRecord>& lines() { return m_lines; }
@@ -38,6 +45,9 @@ private:
     core::TableContext& m_context;
     core::OpenedTable<documents::LineRecord> m_lines;
     QTableWidget* m_list;
+    std::vector<coreui::ListColumn> m_columns;
+    QString m_procedure;
+    int m_textColumn;
     std::vector<store::Position> m_positions;
 };
 

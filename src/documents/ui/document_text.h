@@ -8,8 +8,11 @@
 namespace documentsui {
 
 // Amounts as the order and estimate windows show them.
+inline constexpr const char* kMoney = "@n-12.2";
+// The width of a line's quantity.
+inline constexpr const char* kQuantity = "@n-9.2";
 inline QString money(double value) {
-    return coreui::pictureText(value, "@n-12.2");
+    return coreui::pictureText(value, kMoney);
 }
 
 // A contact beside its code: name, address line 2 and city.

@@ -159,20 +159,19 @@ void browseEdiSuppliers(QWidget* parent) {
     core::TableContext context;
     core::OpenedTable<EdiRecord> table(context, core::systemTableName("EDI_FILE"),
                                        documents::ediLayout());
-    // Kept open while the list shows a supplier on each row.
-    core::OpenedTable<documents::NamRecord> names(context, core::systemTableName("NAM_FILE"),
-                                                  documents::namLayout());
+    // The suppliers as orders name them: KORVO's creditors when linked to it.
+    documents::DocumentContacts suppliers(context);
     std::vector<coreui::BrowseColumn<EdiRecord>> columns = {
         {"Supplier",
-         [&context](const EdiRecord& e) {
-             return QString::fromStdString(documents::supplierRecord(context, e.ID).NAME);
+         [&suppliers](const EdiRecord& e) {
+             return QString::fromStdString(suppliers.find(e.ID).name);
          },
-         false},
+         "@s40"},
         {"Address",
-         [&context](const EdiRecord& e) {
-             return QString::fromStdString(documents::supplierRecord(context, e.ID).CITY);
+         [&suppliers](const EdiRecord& e) {
+             return QString::fromStdString(suppliers.find(e.ID).city);
          },
-         false}};
+         "@s20"}};
     auto form = [&context, &table](core::FormRequest request, QWidget* owner) {
         return EdiForm(context, table, request, owner).exec() == QDialog::Accepted;
     };

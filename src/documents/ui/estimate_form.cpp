@@ -43,7 +43,12 @@ const DocumentFormKind kEstimateForm{"UpdateEstimates",
                                      "ESL_FILE",
                                      false,
                                      true,
-                                     {"Code", "Description", "Qty", "Price", "Disc", "Total"},
+                                     {{"Code", "@s20"},
+                                      {"Description", "@s35"},
+                                      {"Qty", kQuantity},
+                                      {"Price", kMoney},
+                                      {"Disc", "@n-7.2"},
+                                      {"Total", kMoney}},
                                      "&Parts-F3",
                                      "&Text-F2",
                                      true,
@@ -68,7 +73,7 @@ public:
         layout->addLayout(lines().totalsRow());
         layout->addWidget(okCancelButtons());
         setMinimumSize(720, 560);
-        restorePlace();
+        restorePlaceShowingLines();
         showRecord();
         refreshLines();
     }

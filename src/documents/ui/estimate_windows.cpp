@@ -22,7 +22,7 @@ using documents::EshRecord;
 std::vector<coreui::BrowseColumn<EshRecord>>
 estimateColumns(std::shared_ptr<documents::DocumentContacts> customers) {
     std::vector<coreui::BrowseColumn<EshRecord>> columns = {
-        {"Doc No", [](const EshRecord& e) { return QString::number(e.DOCNO.toScaled(0)); }},
+        {"Doc No", [](const EshRecord& e) { return QString::number(e.DOCNO.toScaled(0)); }, "@n_7"},
         {"Date",
          [](const EshRecord& e) {
              const std::string date = runtime::formatDate(e.DATE);
@@ -30,15 +30,15 @@ estimateColumns(std::shared_ptr<documents::DocumentContacts> customers) {
              return QString::fromStdString(date.size() == 10 ? date.substr(0, 6) + date.substr(8)
                                                              : date);
          },
-         false},
+         "@s8"},
         {"Customer",
          [customers](const EshRecord& e) {
              return QString::fromStdString(customers->find(e.CUSTID).name.substr(0, 35));
          },
-         false},
+         "@s35"},
         {"Description",
-         [](const EshRecord& e) { return QString::fromStdString(e.DESC.substr(0, 40)); }, false},
-        {"Total", [](const EshRecord& e) { return money(e.DOCTOTAL); }}};
+         [](const EshRecord& e) { return QString::fromStdString(e.DESC.substr(0, 40)); }, "@s40"},
+        {"Total", [](const EshRecord& e) { return money(e.DOCTOTAL); }, kMoney}};
     return columns;
 }
 

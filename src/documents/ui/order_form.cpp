@@ -63,9 +63,21 @@ bool passesAirChecks(const OrhRecord& order) {
     return change != runtime::Yes;
 }
 
-const DocumentFormKind kOrderForm{
-    "UpdateORH_FILE", "ORL_FILE", true,  false,        {"", "Code", "Desc", "Qty", "Unit", "Total"},
-    " &Parts",        "  &Text",  false, "PrintOrder", "orderTotal"};
+const DocumentFormKind kOrderForm{"UpdateORH_FILE",
+                                  "ORL_FILE",
+                                  true,
+                                  false,
+                                  {{"", "", true},
+                                   {"Code", "@s20"},
+                                   {"Desc", "@s35"},
+                                   {"Qty", kQuantity},
+                                   {"Unit", kMoney},
+                                   {"Total", kMoney}},
+                                  " &Parts",
+                                  "  &Text",
+                                  false,
+                                  "PrintOrder",
+                                  "orderTotal"};
 
 // "Update the ORH_FILE File": the order header and its lines.
 class OrderForm : public DocumentHeaderForm<OrhRecord> {
@@ -85,7 +97,7 @@ public:
         m_buttons = okCancelButtons();
         layout->addWidget(m_buttons);
         setMinimumSize(760, 600);
-        restorePlace();
+        restorePlaceShowingLines();
         showRecord();
         refreshLines();
     }

@@ -79,11 +79,11 @@ orderColumns(std::shared_ptr<std::map<std::int32_t, std::int64_t>> tagged,
     std::vector<coreui::BrowseColumn<OrhRecord>> columns = {
         {"Date",
          [](const OrhRecord& o) { return QString::fromStdString(runtime::formatDate(o.DATE)); },
-         false, [attention](const OrhRecord& o) { return o.STATUS == 0 ? attention : QIcon(); }},
-        {"", [](const OrhRecord&) { return QString(); }, false,
+         "@d17", [attention](const OrhRecord& o) { return o.STATUS == 0 ? attention : QIcon(); }},
+        {"", [](const OrhRecord&) { return QString(); }, "@s1",
          [tagged, tag](const OrhRecord& o) { return tagged->count(o.ID) ? tag : QIcon(); }},
-        {"Doc No", [](const OrhRecord& o) { return QString::number(o.DOCNO.toScaled(0)); }},
-        {"Doc Type", [](const OrhRecord& o) { return QString::fromStdString(o.DOCTYPE); }, false,
+        {"Doc No", [](const OrhRecord& o) { return QString::number(o.DOCNO.toScaled(0)); }, "@n_7"},
+        {"Doc Type", [](const OrhRecord& o) { return QString::fromStdString(o.DOCTYPE); }, "@s10",
          [greenDot](const OrhRecord& o) {
              return o.STATUS == 1 && o.TRANSMITTED == 0 ? greenDot : QIcon();
          }},
@@ -91,8 +91,8 @@ orderColumns(std::shared_ptr<std::map<std::int32_t, std::int64_t>> tagged,
          [suppliers](const OrhRecord& o) {
              return QString::fromStdString(suppliers->find(o.SUPPID).name.substr(0, 40));
          },
-         false},
-        {"Total", [](const OrhRecord& o) { return money(o.TOTAL); }, true,
+         "@s40"},
+        {"Total", [](const OrhRecord& o) { return money(o.TOTAL); }, kMoney,
          [hazard](const OrhRecord& o) { return o.HAZARDOUS == 1 ? hazard : QIcon(); }}};
     return columns;
 }

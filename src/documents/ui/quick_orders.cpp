@@ -10,6 +10,7 @@
 #include "documents/ui/document_text.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/form_fields.h"
+#include "forms/ui/list_columns.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
 #include "forms/ui/window_geometry.h"
@@ -40,6 +41,8 @@ using documents::LineRecord;
 using documents::OrhRecord;
 
 const QString kProcedure = QStringLiteral("QuickOrders");
+const std::vector<coreui::ListColumn> kColumns = {
+    {"Date", "@d17"}, {"DocNo", "@n_7"}, {"Supplier", "@s40"}, {"Total", kMoney}};
 
 // "Quick Order Header": supplier and deliver-to of a new or open order. A new
 // order is numbered and stored first; cancelled, it goes and gives its number back.
@@ -136,18 +139,21 @@ public:
         setWindowTitle("Quick Orders");
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(partGroup());
-        m_list = new QTableWidget(0, 4);
+        m_list = new QTableWidget;
         m_list->setObjectName("list");
-        m_list->setHorizontalHeaderLabels({"Date", "DocNo", "Supplier", "Total"});
         coreui::setUpRecordList(m_list);
+        coreui::setUpColumns(m_list, kColumns, kProcedure);
         layout->addWidget(m_list, 1);
         layout->addLayout(buttons());
-        resize(560, 420);
+        resize(coreui::fittingWidth(this, m_list), 420);
         coreui::WindowGeometry::restore(this, kProcedure);
         reload(0);
         showLine();
     }
-    ~QuickOrders() override { coreui::WindowGeometry::store(this, kProcedure); }
+    ~QuickOrders() override {
+        coreui::WindowGeometry::store(this, kProcedure);
+        coreui::storeColumnWidths(m_list, kProcedure);
+    }
 
 private:
     QGroupBox* partGroup() {
@@ -208,7 +214,8 @@ private:
                                        QString::fromStdString(m_suppliers.find(h.SUPPID).name),
                                        money(h.TOTAL)};
             for (int c = 0; c < cells.size(); ++c)
-                m_list->setItem(row, c, new QTableWidgetItem(cells[c]));
+                m_list->setItem(row, c,
+                                coreui::listCell(cells[c], kColumns[static_cast<std::size_t>(c)]));
             m_positions.push_back(m_orders.position());
             if (m_orders.position() == highlight) m_list->selectRow(row);
         }

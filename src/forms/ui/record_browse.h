@@ -2,6 +2,7 @@
 
 #include "forms/record_form.h"
 #include "forms/ui/form_fields.h"
+#include "forms/ui/list_columns.h"
 #include "forms/ui/window_geometry.h"
 #include "pricefile/price_file.h"
 
@@ -22,13 +23,21 @@
 
 namespace coreui {
 
-// One column of a browse; `icon`, when set, marks rows in it.
+// One column of a browse: `picture` gives its width and alignment (see ListColumn);
+// `icon`, when set, marks rows in it.
 template <class T> struct BrowseColumn {
     QString heading;
     std::function<QString(const T&)> text;
-    bool number = true;
+    QString picture;
     std::function<QIcon(const T&)> icon = {};
 };
+
+// A column showing the text field `field` of the record.
+template <class T>
+BrowseColumn<T> textColumn(const QString& heading, std::string T::*field, const char* picture) {
+    return {heading, [field](const T& record) { return QString::fromStdString(record.*field); },
+            picture};
+}
 
 // What one browse shows and does, on a table someone else opened.
 template <class T> struct BrowseSetup {
@@ -73,11 +82,10 @@ public:
         }
         m_list = new QTableWidget(0, static_cast<int>(m_setup.columns.size()));
         m_list->setObjectName("list");
-        QStringList headings;
-        for (const auto& column : m_setup.columns)
-            headings << column.heading;
-        m_list->setHorizontalHeaderLabels(headings);
         setUpRecordList(m_list);
+        for (const auto& column : m_setup.columns)
+            m_looks.push_back({column.heading, column.picture, bool(column.icon)});
+        setUpColumns(m_list, m_looks, m_setup.procedure);
         m_list->installEventFilter(this);
         layout->addWidget(m_list);
         layout->addLayout(makeButtons());
@@ -87,11 +95,14 @@ public:
             else
                 act(core::FormRequest::Change);
         });
-        resize(140 + 110 * static_cast<int>(m_setup.columns.size()), 380);
+        resize(fittingWidth(this, m_list), 380);
         WindowGeometry::restore(this, m_setup.procedure);
         reload(0);
     }
-    ~RecordBrowse() override { WindowGeometry::store(this, m_setup.procedure); }
+    ~RecordBrowse() override {
+        WindowGeometry::store(this, m_setup.procedure);
+        storeColumnWidths(m_list, m_setup.procedure);
+    }
 
     // Opens the form for `request` on the highlighted record, then re-reads the
     // list and highlights the record the form left.
@@ -166,7 +177,7 @@ public:
             const int row = m_list->rowCount();
             m_list->insertRow(row);
             for (std::size_t c = 0; c < m_setup.columns.size(); ++c)
-                m_list->setItem(row, static_cast<int>(c), cell(m_setup.columns[c]));
+                m_list->setItem(row, static_cast<int>(c), cell(c));
             m_positions.push_back(m_table.position());
             if (m_table.position() == highlight) selected = row;
         }
@@ -237,14 +248,15 @@ private:
         return m_buttons;
     }
 
-    QTableWidgetItem* cell(const BrowseColumn<T>& column) {
-        auto* item = new QTableWidgetItem(column.text(m_table.record));
-        if (column.number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QTableWidgetItem* cell(std::size_t c) {
+        const BrowseColumn<T>& column = m_setup.columns[c];
+        auto* item = listCell(column.text(m_table.record), m_looks[c]);
         if (column.icon) item->setIcon(column.icon(m_table.record));
         return item;
     }
 
     BrowseSetup<T> m_setup;
+    std::vector<ListColumn> m_looks; // the columns' headings and pictures
     core::TableContext& m_context;
     core::OpenedTable<T>& m_table;
     QTableWidget* m_list;

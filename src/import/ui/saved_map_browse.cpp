@@ -1,5 +1,7 @@
 #include "import/ui/saved_map_browse.h"
 
+#include "forms/ui/form_fields.h"
+#include "forms/ui/list_columns.h"
 #include "forms/ui/window_geometry.h"
 #include "import/engine/import_map_tables.h"
 #include "import/ui/text_prompt.h"
@@ -12,7 +14,6 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -28,7 +29,7 @@ template <class Header> struct BrowseKind {
     QString procedure, title;
     const char* table;
     const store::Layout<Header>& (*layout)();
-    QStringList headings;
+    std::vector<coreui::ListColumn> columns;
     std::function<QStringList(const Header&)> cells;
     QString changeTitle;
     std::string Header::*description;
@@ -44,14 +45,10 @@ public:
         setObjectName(m_kind.procedure);
         setWindowTitle(m_kind.title);
         auto* layout = new QVBoxLayout(this);
-        m_list = new QTableWidget(0, static_cast<int>(m_kind.headings.size()));
+        m_list = new QTableWidget;
         m_list->setObjectName("list");
-        m_list->setHorizontalHeaderLabels(m_kind.headings);
-        m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_list->verticalHeader()->hide();
-        m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        m_list->horizontalHeader()->setStretchLastSection(true);
+        coreui::setUpRecordList(m_list);
+        coreui::setUpColumns(m_list, m_kind.columns, m_kind.procedure);
         layout->addWidget(m_list);
         auto* buttons = new QHBoxLayout;
         addButton(buttons, "&Select", "select", [this] { select(); });
@@ -60,11 +57,14 @@ public:
         addButton(buttons, "C&lose", "close", [this] { reject(); });
         layout->addLayout(buttons);
         connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { select(); });
-        resize(620, 360);
+        resize(coreui::fittingWidth(this, m_list), 360);
         coreui::WindowGeometry::restore(this, m_kind.procedure);
         reload();
     }
-    ~SavedBrowse() override { coreui::WindowGeometry::store(this, m_kind.procedure); }
+    ~SavedBrowse() override {
+        coreui::WindowGeometry::store(this, m_kind.procedure);
+        coreui::storeColumnWidths(m_list, m_kind.procedure);
+    }
 
     int chosen() const { return m_chosen; }
 
@@ -89,7 +89,9 @@ private:
             m_list->insertRow(row);
             const QStringList cells = m_kind.cells(m_table.record);
             for (int c = 0; c < cells.size(); ++c)
-                m_list->setItem(row, c, new QTableWidgetItem(cells[c]));
+                m_list->setItem(
+                    row, c,
+                    coreui::listCell(cells[c], m_kind.columns[static_cast<std::size_t>(c)]));
             m_positions.push_back(m_table.position());
         }
         if (m_list->rowCount() > 0) m_list->selectRow(0);
@@ -154,7 +156,11 @@ int selectImportMap(const QString& priceFileName, QWidget* parent) {
          "Saved Import Map Structures",
          "ImpLayT",
          import::implLayout,
-         {"Destination File", "ID#", "Source File", "Type", "Description"},
+         {{"Destination File", "@s20"},
+          {"ID#", "@n6"},
+          {"Source File", "@s30"},
+          {"Type", "@s10"},
+          {"Description", "@s40"}},
          [](const ImplRecord& map) {
              return QStringList{text(map.FILENAME), QString::number(map.SYSID),
                                 text(map.SOURCEFILE), text(map.TYPE), text(map.Description)};
@@ -166,19 +172,19 @@ int selectImportMap(const QString& priceFileName, QWidget* parent) {
 
 int selectFlatLayout(const QString& tableName, QWidget* parent) {
     using import::Flat1Record;
-    return runBrowse<Flat1Record>({"GetFlatLayt",
-                                   "Saved Flat ASCII Positions",
-                                   "FlatLayT",
-                                   import::flat1Layout,
-                                   {"Filename", "ID #", "Source File", "Description"},
-                                   [](const Flat1Record& layout) {
-                                       return QStringList{
-                                           text(layout.FILENAME), QString::number(layout.SYSID),
-                                           text(layout.SOURCEFILE), text(layout.DESCRIPTION)};
-                                   },
-                                   "Update the Layout",
-                                   &Flat1Record::DESCRIPTION},
-                                  tableName, parent);
+    return runBrowse<Flat1Record>(
+        {"GetFlatLayt",
+         "Saved Flat ASCII Positions",
+         "FlatLayT",
+         import::flat1Layout,
+         {{"Filename", "@s20"}, {"ID #", "@n5"}, {"Source File", "@s65"}, {"Description", "@s40"}},
+         [](const Flat1Record& layout) {
+             return QStringList{text(layout.FILENAME), QString::number(layout.SYSID),
+                                text(layout.SOURCEFILE), text(layout.DESCRIPTION)};
+         },
+         "Update the Layout",
+         &Flat1Record::DESCRIPTION},
+        tableName, parent);
 }
 
 auto numberingRetry(const std::string& table, const std::string& what) -> import::RetryQuestion {

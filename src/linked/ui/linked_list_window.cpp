@@ -39,10 +39,10 @@ LinkedListWindow::LinkedListWindow(LinkedListSetup setup, QWidget* parent)
         row->addWidget(m_search, 1);
         layout->addLayout(row);
     }
-    m_list = new QTableWidget(0, static_cast<int>(m_setup.headings.size()));
+    m_list = new QTableWidget;
     m_list->setObjectName("list");
-    m_list->setHorizontalHeaderLabels(m_setup.headings);
     coreui::setUpRecordList(m_list);
+    coreui::setUpColumns(m_list, m_setup.columns, m_setup.procedure);
     if (m_setup.select)
         connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) {
             m_chosen = m_rows[static_cast<std::size_t>(row)];
@@ -50,13 +50,14 @@ LinkedListWindow::LinkedListWindow(LinkedListSetup setup, QWidget* parent)
         });
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons());
-    resize(160 + 120 * static_cast<int>(m_setup.headings.size()), 380);
+    resize(coreui::fittingWidth(this, m_list), 380);
     coreui::WindowGeometry::restore(this, m_setup.procedure);
     reload();
 }
 
 LinkedListWindow::~LinkedListWindow() {
     coreui::WindowGeometry::store(this, m_setup.procedure);
+    coreui::storeColumnWidths(m_list, m_setup.procedure);
 }
 
 QWidget* LinkedListWindow::buttons() {
@@ -91,10 +92,8 @@ void LinkedListWindow::reload() {
     for (int r = 0; r < m_list->rowCount(); ++r) {
         const QStringList& row = m_rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < row.size() && c < m_list->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(row[c]);
-            if (m_setup.numberColumns[static_cast<std::size_t>(c)])
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_list->setItem(r, c, item);
+            m_list->setItem(r, c,
+                            coreui::listCell(row[c], m_setup.columns[static_cast<std::size_t>(c)]));
         }
     }
     if (m_list->rowCount() > 0) m_list->selectRow(std::min(highlighted, m_list->rowCount() - 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ui/list_columns.h"
 #include "store/status.h"
 
 #include <QDialog>
@@ -18,8 +19,7 @@ struct LinkedListSetup {
     QString procedure; // window-state section and object name
     QString title;
     QString fileLabel; // the file named when a read fails
-    QStringList headings;
-    std::vector<bool> numberColumns;
+    std::vector<coreui::ListColumn> columns;
     QStringList orders; // tabs, each with its own load; none for a list of one order
     // Reads the rows in the order of tab `order`.
     std::function<store::Status(int order, std::vector<QStringList>& rows)> load;

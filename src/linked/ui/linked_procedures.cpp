@@ -44,10 +44,10 @@ void browseLinks(QWidget* frame) {
     auto active = std::make_shared<std::int32_t>(activeLinkId());
     const QIcon linkIcon = coreui::appIcon(coreui::AppIcon::Link);
     std::vector<coreui::BrowseColumn<LnkRecord>> columns = {
-        {"Id", [](const LnkRecord& r) { return coreui::pictureText(r.ID, "@n3"); }, true,
+        {"Id", [](const LnkRecord& r) { return coreui::pictureText(r.ID, "@n3"); }, "@n3",
          [active, linkIcon](const LnkRecord& r) { return r.ID == *active ? linkIcon : QIcon(); }},
-        {"Description", [](const LnkRecord& r) { return text(r.PROG_DESC); }, false},
-        {"Data Path of Program", [](const LnkRecord& r) { return text(r.DATAPATH); }, false}};
+        {"Description", [](const LnkRecord& r) { return text(r.PROG_DESC); }, "@s25"},
+        {"Data Path of Program", [](const LnkRecord& r) { return text(r.DATAPATH); }, "@s100"}};
     auto form = [&context, &lnk](core::FormRequest request, QWidget* parent) {
         return runLinkSettingsForm(context, lnk, request, parent);
     };
@@ -87,8 +87,7 @@ void browseLocations(QWidget* parent, const QString& code) {
     LinkedListWindow({"BrowseKRVLocations",
                       "Browse Other Stock Locations",
                       text(files.path(linked::LinkedFile::STM)),
-                      {"Location", "Qty", "Bin"},
-                      {false, true, false},
+                      {{"Location", "@s20"}, {"Qty", "@n-10.3"}, {"Bin", "@s10"}},
                       {},
                       [files, code](int, std::vector<QStringList>& rows) {
                           std::vector<linked::StockLocationRow> locations;
@@ -114,8 +113,12 @@ void browseAlternates(QWidget* parent, const QString& code) {
     LinkedListWindow({"BrowseKRVAlternates",
                       "Browse Alternate Stock Records",
                       text(files.path(linked::LinkedFile::AAL)),
-                      {"Code", "Supp", "Bin", "Price 1", "Cost Inc", "On Hand"},
-                      {false, false, false, true, true, true},
+                      {{"Code", "@s20"},
+                       {"Supp", "@s6"},
+                       {"Bin", "@s10"},
+                       {"Price 1", "@n-12.3"},
+                       {"Cost Inc", "@n-12.3"},
+                       {"On Hand", "@n-10.2"}},
                       {},
                       [files, code](int, std::vector<QStringList>& rows) {
                           std::vector<linked::AlternateStockRow> alternates;
@@ -142,27 +145,25 @@ std::optional<QStringList> selectKrvContact(QWidget* parent, linked::LinkedFile 
     const auto link = linked::activeKorvoLink();
     if (!link) return std::nullopt;
     const linked::LinkedFileSet files = link->files;
-    LinkedListWindow window({procedure,
-                             title,
-                             text(files.path(file)),
-                             {"Code", "Name", "Address", "Phone"},
-                             {false, false, false, false},
-                             {"Code Order", "Name Order"},
-                             [files, file](int order, std::vector<QStringList>& rows) {
-                                 std::vector<linked::CreditorRow> contacts;
-                                 const store::Status status =
-                                     linked::contacts(files, file,
-                                                      order == 0 ? linked::CreditorOrder::Code
-                                                                 : linked::CreditorOrder::Name,
-                                                      contacts);
-                                 for (const auto& row : contacts)
-                                     rows.push_back({text(row.code), text(row.name),
-                                                     text(row.address), text(row.phone)});
-                                 return status;
-                             },
-                             true,
-                             true},
-                            parent);
+    LinkedListWindow window(
+        {procedure,
+         title,
+         text(files.path(file)),
+         {{"Code", "@s6"}, {"Name", "@s40"}, {"Address", "@s20"}, {"Phone", "@s15"}},
+         {"Code Order", "Name Order"},
+         [files, file](int order, std::vector<QStringList>& rows) {
+             std::vector<linked::CreditorRow> contacts;
+             const store::Status status = linked::contacts(
+                 files, file,
+                 order == 0 ? linked::CreditorOrder::Code : linked::CreditorOrder::Name, contacts);
+             for (const auto& row : contacts)
+                 rows.push_back(
+                     {text(row.code), text(row.name), text(row.address), text(row.phone)});
+             return status;
+         },
+         true,
+         true},
+        parent);
     if (window.exec() != QDialog::Accepted) return std::nullopt;
     return window.chosen();
 }

@@ -11,21 +11,24 @@ namespace coreui {
 namespace {
 
 template <class T> BrowseColumn<T> codeColumn() {
-    return {"Code", [](const T& record) { return QString::fromStdString(record.CODE); }, false};
+    return {"Code", [](const T& record) { return QString::fromStdString(record.CODE); }, "@s5"};
 }
 
 template <class T>
 BrowseColumn<T> numberColumn(const QString& heading, double T::*field, const char* picture) {
     return {heading,
-            [field, picture](const T& record) { return pictureText(record.*field, picture); }};
+            [field, picture](const T& record) { return pictureText(record.*field, picture); },
+            picture};
 }
 
 BrowseColumn<core::MtxRecord> decimalColumn(const QString& heading,
                                             runtime::Decimal core::MtxRecord::*field,
                                             const char* picture) {
-    return {heading, [field, picture](const core::MtxRecord& band) {
+    return {heading,
+            [field, picture](const core::MtxRecord& band) {
                 return pictureText((band.*field).toDouble(), picture);
-            }};
+            },
+            picture};
 }
 
 template <class T>

@@ -287,6 +287,27 @@ private slots:
         QVERIFY(details.findChild<QLabel*>("costs")->text().contains("MARK UP  0.000"));
     }
 
+    void sortTabsBringTheColumnOfTheirOrderIntoView() {
+        coreui::MainAppFrame frame;
+        auto* window = open(frame, m_path);
+        QVERIFY(window);
+        QTableView* list = window->list();
+        auto* tabs = window->findChild<QTabBar*>("orders");
+        const auto inView = [list](int column) {
+            const int left = list->columnViewportPosition(column);
+            return left >= 0 && left + list->columnWidth(column) <= list->viewport()->width();
+        };
+        QVERIFY(!inView(coreui::CataloguePageModel::Spare));
+        const std::pair<int, int> tabColumns[] = {{2, coreui::CataloguePageModel::ClassCode},
+                                                  {3, coreui::CataloguePageModel::Spare},
+                                                  {0, coreui::CataloguePageModel::Code}};
+        for (const auto& [tab, column] : tabColumns) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            QCOMPARE(static_cast<int>(window->browser().order()), tab);
+            QVERIFY2(inView(column), qPrintable(tabs->tabText(tab)));
+        }
+    }
+
     void emptyPriceFileDisablesTheSearch() {
         coreui::MainAppFrame frame;
         auto* window = open(frame, QString::fromStdString(m_dir.file("EMPTY.TPS")));
@@ -376,6 +397,23 @@ private slots:
         QCOMPARE(QString::fromStdString(presenter.shown()[0].title), QString("REQUIRED FIELD"));
         QTRY_COMPARE(QString::fromStdString(search.browser().current()->part.CODE),
                      QString("NEW-9"));
+    }
+
+    void partSearchWindowShowsTheCalculatedPricesOfTheCatalogue() {
+        coreui::MainAppFrame frame;
+        auto* window = open(frame, m_path);
+        QVERIFY(window);
+        coreui::SelectCAT_File search(m_path);
+        search.show();
+        auto* list = search.findChild<QTableWidget*>();
+        QCOMPARE(list->item(0, 0)->text(), QString("A1"));
+        QCOMPARE(window->browser().current()->part.SELL, 0.0);
+        const auto shown = [window](int column) {
+            return window->model()->index(0, column).data().toString();
+        };
+        QCOMPARE(list->item(0, 2)->text(), shown(coreui::CataloguePageModel::Sell1));
+        QCOMPARE(list->item(0, 2)->text(), QString("100.00"));
+        QCOMPARE(list->item(0, 4)->text(), shown(coreui::CataloguePageModel::Cost));
     }
 
     void unsavedNotesAreAskedForAndEditWorksInThem() {

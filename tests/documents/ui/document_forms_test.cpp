@@ -335,6 +335,36 @@ private slots:
         QCOMPARE(rows("ORH_FILE", documents::orhLayout()).back().HAZARDOUS, 1);
     }
 
+    // A text line's text stands in the description column and runs across the row to
+    // the total; the code column stays empty. Parts lines keep their own columns.
+    void anOrderTextLineShowsInTheDescriptionAcrossTheRow() {
+        runtime::ScriptedPresenter presenter;
+        const QString details = "DELIVER TO THE BACK DOOR, NOT THE SHOWROOM";
+        onNewOrder([this, &details](QDialog* form) {
+            onNextModal([](QDialog* line) {
+                type(line->findChild<QLineEdit*>("code"), "PART-A");
+                click(line, QDialogButtonBox::Ok);
+            });
+            click(form, "parts");
+            onNextModal([&details](QDialog* line) {
+                type(line->findChild<QLineEdit*>("details"), details);
+                click(line, QDialogButtonBox::Ok);
+            });
+            click(form, "text");
+            auto* lines = form->findChild<QTableWidget*>("lines");
+            QCOMPARE(lines->rowCount(), 2);
+            QCOMPARE(lines->item(1, 1)->text(), QString());
+            QCOMPARE(lines->item(1, 2)->text(), details);
+            QCOMPARE(lines->columnSpan(1, 2), 3); // Desc, Qty and Unit
+            QCOMPARE(lines->columnSpan(0, 2), 1);
+            QCOMPARE(lines->item(0, 1)->text(), QString("PART-A"));
+            QVERIFY(lines->item(0, 5)->textAlignment() & Qt::AlignRight);
+            QVERIFY(lines->horizontalHeaderItem(5)->textAlignment() & Qt::AlignRight);
+            form->grab().save(testsupport::screenshot(m_dir, "order-text-line.png"));
+            click(form, QDialogButtonBox::Ok);
+        });
+    }
+
     // The orders list has its Help.
     void theOrdersListOpensItsHelp() {
         QWidget frame;

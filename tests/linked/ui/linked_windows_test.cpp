@@ -1,6 +1,8 @@
 // moc cannot read the C++20 library headers these pull in; it does not need them.
 #ifndef Q_MOC_RUN
 #include "catalogue/catalogue_browser.h"
+#include "documents/edi_suppliers.h"
+#include "documents/ui/edi_windows.h"
 #include "frame/startup.h"
 #include "linked/link_table.h"
 #include "linked/linked_file_set.h"
@@ -289,6 +291,30 @@ private slots:
         QVERIFY(chosen.has_value());
         QCOMPARE(chosen->at(0), QString("S1005"));
         QVERIFY(chosen->at(1).startsWith("SUPPLIER "));
+    }
+
+    // Linked to KORVO, an EDI supplier is a KORVO creditor: the list shows its name and city.
+    void theEdiSuppliersListShowsTheLinkedCreditorsNameAndCity() {
+        QVERIFY(linked::linkTo(definition(103)));
+        documentsui::registerEdiWindows();
+        core::TableContext context;
+        core::OpenedTable<documents::EdiRecord> edi(context, core::systemTableName("EDI_FILE"),
+                                                    documents::ediLayout());
+        edi.record = documents::EdiRecord{"S1005", "/tmp/edi", "ORDERS", ".", "SND", "", "\r\n"};
+        QVERIFY(edi.add().ok());
+        QWidget frame;
+        QStringList shown;
+        onNextModal([this, &shown](QDialog* browse) {
+            auto* list = browse->findChild<QTableWidget*>("list");
+            shown = {list->item(0, 0)->text(), list->item(0, 1)->text()};
+            browse->grab().save(testsupport::screenshot(m_dir, "edi-suppliers.png"));
+            click(browse, "close");
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseEDI_File", &frame);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].startsWith("SUPPLIER F PARTS PTY LTD"), qPrintable(shown[0]));
+        QCOMPARE(shown[1], QString("DANDENONG"));
+        QVERIFY(edi.erase().ok());
     }
 
     void theStockDefaultsRefuseAGroupKorvoLacksAndSayWhy() {
