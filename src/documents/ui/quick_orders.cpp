@@ -101,7 +101,8 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
     supplierRow->addWidget(supplier, 1);
     supplierRow->addWidget(chooseSupplier);
     form->addRow("Supplier", supplierRow);
-    auto* deliverTo = new QLabel(QString::fromStdString(header.DEL_NAME));
+    auto* deliverTo = new QLabel(nameAndPlace(header.DEL_NAME, header.DEL_ADD2, header.DEL_ADD3));
+    deliverTo->setObjectName("deliverToName");
     auto* chooseCustomer = new QPushButton("...");
     chooseCustomer->setObjectName("chooseCustomer");
     QObject::connect(chooseCustomer, &QPushButton::clicked, &dialog, [&] {
@@ -110,7 +111,7 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
         const auto customer = documents::customerRecord(context, chosen->at(0).toStdString());
         if (!customer) return;
         documents::deliverTo(header, *customer);
-        deliverTo->setText(QString::fromStdString(header.DEL_NAME));
+        deliverTo->setText(nameAndPlace(header.DEL_NAME, header.DEL_ADD2, header.DEL_ADD3));
     });
     auto* deliverRow = new QHBoxLayout;
     deliverRow->addWidget(deliverTo, 1);

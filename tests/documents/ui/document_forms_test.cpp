@@ -468,6 +468,9 @@ private slots:
                     click(customers, "select");
                 });
                 click(header, "chooseCustomer");
+                const QString shown = header->findChild<QLabel*>("deliverToName")->text();
+                QVERIFY2(shown.contains("RIVERSIDE BRANCH") && shown.contains("MELBOURNE"),
+                         qPrintable(shown));
                 click(header, QDialogButtonBox::Ok);
             });
             click(quick, "insert");

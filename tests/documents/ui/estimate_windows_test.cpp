@@ -24,9 +24,9 @@
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -51,9 +51,9 @@ private:
 private slots:
     void initTestCase() {
         documents::registerDeleteRules();
-        core::startUp(
-            m_dir.path().string(), m_dir.file("state/pricedex.ini"),
-            core::StartupSteps{{}, {}, {linked::ensureLinkRecords, documents::ensureDocumentTypes}});
+        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
+                      core::StartupSteps{
+                          {}, {}, {linked::ensureLinkRecords, documents::ensureDocumentTypes}});
         coreui::registerCatalogueProcedures();
         documentsui::registerContactProcedures();
         documentsui::registerEstimateWindows();
@@ -214,8 +214,7 @@ private slots:
             });
             coreui::ProcedureRegistry::instance().run("PrintPriceList", &frame, m_path);
             QCOMPARE(presenter.shown().size(), std::size_t{1});
-            QVERIFY(presenter.shown()[0].text.find("SHOP.pdf already exists") !=
-                    std::string::npos);
+            QVERIFY(presenter.shown()[0].text.find("SHOP.pdf already exists") != std::string::npos);
         };
         printWithAnswer(runtime::No);
         QCOMPARE(readAll(), QByteArray("an older print\n"));
@@ -271,12 +270,13 @@ private slots:
         coreui::ProcedureRegistry::instance().run("BrowseEstimates", &frame, m_path);
         QCOMPARE(presenter.shown().size(), std::size_t{3});
         const QString done = QString::fromStdString(presenter.shown().back().text);
-        QVERIFY2(QRegularExpression(QString("^Process Completed\\n\\n%1 transferred to KORVO as job "
-                                            "[1-9][0-9]*$")
-                                        .arg(QString::fromStdString(named)))
-                     .match(done)
-                     .hasMatch(),
-                 qPrintable(done));
+        QVERIFY2(
+            QRegularExpression(QString("^Process Completed\\n\\n%1 transferred to KORVO as job "
+                                       "[1-9][0-9]*$")
+                                   .arg(QString::fromStdString(named)))
+                .match(done)
+                .hasMatch(),
+            qPrintable(done));
         QVERIFY(linked::unlink());
     }
 };

@@ -428,6 +428,7 @@ private slots:
 
     void aListPriceThePriceColumnsCannotShowIsRefused() {
         const store::Position position = positionOf("C3");
+        const std::string listName = settings().VF9;
         runtime::ScriptedPresenter presenter;
         onNextModal([&](QDialog* form) {
             form->findChild<QTabWidget*>("tabs")->setCurrentIndex(1);
@@ -436,8 +437,9 @@ private slots:
                               Qt::LeftButton);
             QVERIFY(form->isVisible());
             QCOMPARE(presenter.shown().back().title, std::string("Range Error"));
+            // The list price's caption is the one the settings give it.
             QCOMPARE(presenter.shown().back().text,
-                     std::string("The value of List must be between 0.00 and 999,999.99."));
+                     "The value of " + listName + " must be between 0.00 and 999,999.99.");
             presenter.answerNext(runtime::No); // "Do you want to save the changes?"
             form->reject();
         });
