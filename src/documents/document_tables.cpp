@@ -2,11 +2,20 @@
 
 #include "documents/document_totals.h"
 #include "documents/edi_suppliers.h"
+#include "pricefile/record_rules.h"
 
 namespace documents {
 using store::Unique;
 
 namespace {
+
+// A contact is known by its name: lists, orders and printed documents show it.
+template <class R> auto nameGiven(const char* whose) {
+    return [whose](const R& record) -> std::optional<core::Refusal> {
+        if (record.NAME.find_first_not_of(' ') != std::string::npos) return std::nullopt;
+        return core::Refusal{"REQUIRED FIELD", std::string(whose) + " needs a Name."};
+    };
+}
 
 // The weight, hazard and delivery fields that close both document headers.
 template <class R> store::Layout<R>& withDelivery(store::Layout<R>& layout) {
@@ -139,6 +148,8 @@ const store::Layout<NamRecord>& namLayout() {
                                    .memo("NOTES", 1000, &R::NOTES)
                                    .key("K_ID", {"ID"}, Unique)
                                    .key("K_NAME", {"NAME"}, store::NoCase);
+    [[maybe_unused]] static const bool checked =
+        (core::registerRecordCheck<R>(layout, nameGiven<R>("A supplier")), true);
     return layout;
 }
 
@@ -159,6 +170,8 @@ const store::Layout<CusRecord>& cusLayout() {
                                    .memo("NOTES", 1000, &R::NOTES)
                                    .key("K_ID", {"ID"}, Unique)
                                    .key("K_NAME", {"NAME"}, store::NoCase);
+    [[maybe_unused]] static const bool checked =
+        (core::registerRecordCheck<R>(layout, nameGiven<R>("A customer")), true);
     return layout;
 }
 

@@ -15,13 +15,20 @@ runtime::Button showFormMessage(FormMessage message) {
         return runtime::showMessage(
             {"FILE ERROR", "Reached End of File", runtime::Ok, runtime::Ok, Icon::Information});
     case FormMessage::CodeRequired:
-        return runtime::showMessage(
-            {"REQUIRED FIELD", "A part needs a Code.", runtime::Ok, runtime::Ok, Icon::Warning});
-    case FormMessage::NotANumber:
         break;
     }
     return runtime::showMessage(
-        {"Invalid Entry", "Please enter a number.", runtime::Ok, runtime::Ok, Icon::Warning});
+        {"REQUIRED FIELD", "A part needs a Code.", runtime::Ok, runtime::Ok, Icon::Warning});
+}
+
+runtime::Button showRequired(const std::string& request) {
+    return runtime::showMessage(
+        {"REQUIRED FIELD", request, runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+}
+
+runtime::Button showNotANumber(const std::string& caption) {
+    return runtime::showMessage({"Invalid Entry", "The value of " + caption + " must be a number.",
+                                 runtime::Ok, runtime::Ok, runtime::Icon::Warning});
 }
 
 } // namespace core

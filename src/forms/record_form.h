@@ -13,6 +13,14 @@ namespace core {
 enum class FormRequest { Insert = 1, Change = 2, Delete = 3 };
 enum class FormResponse { Completed = 1, Cancelled = 2 };
 
+// Message 32 with the record to delete named under it (`named`, as its list shows it):
+// true on OK.
+inline bool confirmDelete(const std::string& named) {
+    runtime::Message confirm = standardMessageText(32);
+    if (!named.empty()) confirm.text += "\n\n" + named;
+    return runtime::showMessage(confirm) == runtime::Ok;
+}
+
 // What every maintenance form does with its record, without the widgets: it
 // edits a copy of the record as it was when the form opened, adds or writes it
 // through the update step, and deletes it through the delete step, with the
@@ -76,8 +84,10 @@ public:
             if (result == WriteResult::Done) return FormResponse::Completed;
             // The table's rule said why: trying again cannot help.
             if (result == WriteResult::Refused) return FormResponse::Cancelled;
-            // Message 24 named the key: the user changes the entry, the form stays open.
-            if (result == WriteResult::Duplicate) return std::nullopt;
+            // Message 24 named the key, or the table's check said what is wrong: the
+            // user changes the entry, the form stays open.
+            if (result == WriteResult::Duplicate || result == WriteResult::Invalid)
+                return std::nullopt;
             if (result == WriteResult::Changed) {
                 m_ditto = m_edited;
                 m_original = m_edited = m_table.record;
@@ -89,9 +99,10 @@ public:
         }
     }
 
-    // Delete: confirmed with message 32, retried on message 18.
-    FormResponse remove() {
-        if (standardMessage(32) != runtime::Ok) return FormResponse::Cancelled;
+    // Delete of the record `named`: confirmed with message 32 naming it, retried on
+    // message 18.
+    FormResponse remove(const std::string& named) {
+        if (!confirmDelete(named)) return FormResponse::Cancelled;
         for (;;) {
             const WriteResult result = deleteRecord(m_context, m_table);
             if (result == WriteResult::Done) return FormResponse::Completed;
@@ -103,6 +114,11 @@ public:
 private:
     std::optional<FormResponse> insert() {
         m_table.record = m_edited;
+        m_table.pushRecord();
+        if (const auto refusal = refusalOf(m_table.table())) {
+            showRefusal(*refusal);
+            return std::nullopt;
+        }
         const store::Status status = m_table.add();
         if (status) return FormResponse::Completed;
         if (status.code == store::kDuplicateKey)

@@ -6,6 +6,8 @@
 #include "runtime/ini_file.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace linked {
 namespace {
@@ -31,6 +33,14 @@ std::string withDataPathSeparator(std::string path) {
 void completeDefinition(LnkRecord& link) {
     link.STOCKNAME = stockNameForType(link.PROG_NAME);
     link.DATAPATH = withDataPathSeparator(link.DATAPATH);
+}
+
+std::string dataPathProblem(const LnkRecord& link) {
+    if (link.DATAPATH.empty()) return {};
+    std::error_code error;
+    if (std::filesystem::is_directory(link.DATAPATH, error)) return {};
+    return "The Data Path of Program " + link.DATAPATH +
+           " Does Not exist.\nChoose the folder that holds the linked program's data.";
 }
 
 ExportOptionControls exportOptionControls(const std::string& stockName) {

@@ -16,6 +16,9 @@ std::string withDataPathSeparator(std::string path);
 // What the form stores when closed with OK: the stock name forced from the type,
 // the data path with its separator.
 void completeDefinition(LnkRecord& link);
+// Why the definition's data path cannot hold the linked program's files: a folder
+// that is not there (or not a folder). Empty when it is one, or blank.
+std::string dataPathProblem(const LnkRecord& link);
 
 // The export options the linked stock file can take, by its name: a Torquely stock
 // has no sub-group nor preferred supplier; a file of neither program takes none.

@@ -1,8 +1,32 @@
 #include "pricefile/price_file_tables.h"
 
+#include "pricefile/record_rules.h"
+#include "pricefile/standard_message.h"
+#include "runtime/decimal.h"
+
 namespace core {
 using store::NoCase;
 using store::Unique;
+
+namespace {
+
+// A discount record without a code is never used: parts without a discount code
+// take the code "*".
+std::optional<Refusal> discountCodeGiven(const DisRecord& record) {
+    if (record.CODE.find_first_not_of(' ') != std::string::npos) return std::nullopt;
+    return Refusal{"REQUIRED FIELD",
+                   "A discount needs a Code: parts without a discount code use the code *."};
+}
+
+// A band holds the costs from its low value up to a higher one.
+std::optional<Refusal> bandRisesFromLow(const MtxRecord& band) {
+    if (band.HIGHVALUE > band.LOWVALUE) return std::nullopt;
+    const runtime::Message message =
+        standardMessageText(9, {"High Value", band.LOWVALUE.toString(2)});
+    return Refusal{message.title, message.text};
+}
+
+} // namespace
 
 const store::Layout<CatRecord>& catLayout() {
     using R = CatRecord;
@@ -45,6 +69,8 @@ const store::Layout<DisRecord>& disLayout() {
                                    .real("RATE", &R::RATE)
                                    .real("OTHERRATE", &R::OTHERRATE)
                                    .key("K_CODE", {"CODE"}, Unique, "DIS:K_code");
+    [[maybe_unused]] static const bool checked =
+        (registerRecordCheck<R>(layout, discountCodeGiven), true);
     return layout;
 }
 
@@ -89,6 +115,8 @@ const store::Layout<MtxRecord>& mtxLayout() {
             .decimal("SELL3RATE", 5, 2, &R::SELL3RATE)
             .key("K_LOWHIGH", {"LOWVALUE", "HIGHVALUE"}, Unique, "Key by Low then High Value")
             .key("K_HIGH", {"HIGHVALUE"});
+    [[maybe_unused]] static const bool checked =
+        (registerRecordCheck<R>(layout, bandRisesFromLow), true);
     return layout;
 }
 

@@ -21,6 +21,11 @@ std::map<std::string, WriteRule>& writeRules() {
     return registered;
 }
 
+std::map<std::string, RecordCheck>& checks() {
+    static std::map<std::string, RecordCheck> registered;
+    return registered;
+}
+
 template <class Rule>
 const Rule* registeredRule(const std::map<std::string, Rule>& registered,
                            const std::string& tableName) {
@@ -88,6 +93,21 @@ RuledTransaction::~RuledTransaction() {
     m_transaction.reset();
     for (const auto& name : m_opened)
         m_context.close(name);
+}
+
+void registerRecordCheck(const std::string& tableName, RecordCheck check) {
+    std::lock_guard lock(g_rulesLock);
+    checks()[tableName] = std::move(check);
+}
+
+std::optional<Refusal> refusalOf(const store::Table& table) {
+    const RecordCheck* check = registeredRule(checks(), table.spec().name);
+    return check ? (*check)(table.record()) : std::nullopt;
+}
+
+void showRefusal(const Refusal& refusal) {
+    runtime::showMessage(
+        {refusal.title, refusal.text, runtime::Ok, runtime::Ok, runtime::Icon::Warning});
 }
 
 void showRefusal(const store::Status& refused, const std::string& fullName) {
@@ -178,7 +198,8 @@ WriteResult deleteRecord(TableContext& context, store::Table& table, const std::
         }
     };
     if (rule && rule->tables) openAll(rule->tables());
-    if (const WriteRule* writeRule = writeRuleFor(table.spec().name); writeRule && writeRule->tables)
+    if (const WriteRule* writeRule = writeRuleFor(table.spec().name);
+        writeRule && writeRule->tables)
         openAll(writeRule->tables());
     const WriteResult result = deleteInTransaction(context, table, fullName, rule, files);
     for (const auto& name : opened)
@@ -188,6 +209,10 @@ WriteResult deleteRecord(TableContext& context, store::Table& table, const std::
 
 WriteResult updateRecord(TableContext& context, store::Table& table, const std::string& fullName,
                          bool formCanRecall) {
+    if (const auto refusal = refusalOf(table)) {
+        showRefusal(*refusal);
+        return WriteResult::Invalid;
+    }
     const WriteRule* rule = writeRuleFor(table.spec().name);
     RuledTransaction transaction(context, fullName, table, kRecordWriteWaitMs);
     if (!transaction.status()) {

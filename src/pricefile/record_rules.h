@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ inline constexpr int kRecordWriteWaitMs = 2000;
 
 // Duplicate: the record would give a unique key a value another record holds
 // (standard message 24 names the key); trying again cannot help.
-enum class WriteResult { Done, Failed, Changed, Refused, Duplicate };
+// Invalid: the record breaks its table's check (the user was told why and can mend
+// the entry).
+enum class WriteResult { Done, Failed, Changed, Refused, Duplicate, Invalid };
 
 // The code of a write a table's rule refuses; its text is the message to show.
 inline constexpr int kWriteRefused = 120;
@@ -60,6 +63,32 @@ struct WriteRule {
 
 void registerWriteRule(const std::string& tableName, WriteRule rule);
 
+// Why a record is not one its table may hold, as the user is told it.
+struct Refusal {
+    std::string title;
+    std::string text;
+};
+// What a record the user enters must be (a band's high value above its low value):
+// nothing when it may be stored. The forms refuse to store a record that breaks its
+// table's check; records a form adds as a place holder before the user fills them
+// in, and the imports' records, are not checked.
+using RecordCheck = std::function<std::optional<Refusal>(const store::Row& record)>;
+void registerRecordCheck(const std::string& tableName, RecordCheck check);
+
+// The same, declared on the record struct of the table's layout.
+template <class T>
+void registerRecordCheck(const store::Layout<T>& layout,
+                         std::function<std::optional<Refusal>(const T&)> check) {
+    registerRecordCheck(layout.spec().name, [&layout, check](const store::Row& row) {
+        T record{};
+        layout.fromRow(row, record);
+        return check(record);
+    });
+}
+
+// Why the buffer of `table` breaks its table's check; nothing when it may be stored.
+std::optional<Refusal> refusalOf(const store::Table& table);
+
 // A write transaction over the file of table `fullName` and the files its write rule
 // works on, locked in the one order every writer uses: a writer that reads before it
 // writes (the next identifier) begins it first. Rolls back unless committed.
@@ -83,6 +112,8 @@ private:
 
 // The refusal of a table's rule shown to the user (its text, titled by the table).
 void showRefusal(const store::Status& refused, const std::string& fullName);
+// The refusal of a table's check shown to the user.
+void showRefusal(const Refusal& refusal);
 
 // Deletes the current record of `table` (named `fullName` in messages) under its
 // table's rules, in one transaction waiting at most 2 seconds: Done or Failed,
@@ -94,7 +125,7 @@ WriteResult deleteRecord(TableContext& context, store::Table& table, const std::
 // rule: Done; Changed when another station changed it (message 38 when the form
 // can recall the user's entries, else 15), with the stored record re-read into the
 // buffer and watched again; Failed after message 34 or 15; Refused after the write
-// rule's message.
+// rule's message; Invalid, nothing written, after the table check's message.
 WriteResult updateRecord(TableContext& context, store::Table& table, const std::string& fullName,
                          bool formCanRecall);
 

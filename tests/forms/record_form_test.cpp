@@ -75,10 +75,14 @@ TEST_F(RecordFormTest, DeleteIsConfirmedAndPartsUsingTheCodeFallBackToStar) {
     file.DIS.record.CODE = "TRADE";
     ASSERT_TRUE(file.DIS.get(file.DIS.key("K_CODE")).ok());
     presenter.answerNext(runtime::Cancel);
-    EXPECT_EQ(RecordForm<DisRecord>(context, file.DIS, FormRequest::Delete).remove(),
+    EXPECT_EQ(RecordForm<DisRecord>(context, file.DIS, FormRequest::Delete).remove("Code TRADE"),
               FormResponse::Cancelled);
+    EXPECT_EQ(presenter.shown().back().title, "Confirm Delete");
+    EXPECT_EQ(presenter.shown().back().text,
+              "You've selected to delete the highlighted record.  Press OK to confirm deletion "
+              "of this record.\n\nCode TRADE");
     EXPECT_EQ(file.DIS.records(), 2);
-    EXPECT_EQ(RecordForm<DisRecord>(context, file.DIS, FormRequest::Delete).remove(),
+    EXPECT_EQ(RecordForm<DisRecord>(context, file.DIS, FormRequest::Delete).remove("Code TRADE"),
               FormResponse::Completed);
     EXPECT_EQ(file.DIS.records(), 1);
     PriceCalculator calculator(file);

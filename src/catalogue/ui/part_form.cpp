@@ -35,6 +35,7 @@ struct TextField {
 struct PriceField {
     QLineEdit* entry;
     double CatRecord::*member;
+    core::NumberField field;
 };
 
 class PartForm : public FormDialog<CatRecord> {
@@ -77,10 +78,10 @@ protected:
             return false;
         }
         for (const auto& field : m_prices)
-            if (!takeNumber(field.entry, kPricePicture, part.*field.member)) return false;
+            if (!takeNumber(field.entry, field.field, part.*field.member)) return false;
         double onHand = 0, minOrder = 0;
-        if (!takeNumber(m_onHand, kOnHandPicture, onHand) ||
-            !takeNumber(m_minOrder, kMinOrderPicture, minOrder))
+        if (!takeNumber(m_onHand, {"On Hand", kOnHandPicture}, onHand) ||
+            !takeNumber(m_minOrder, {"Min Order Qty", kMinOrderPicture}, minOrder))
             return false;
         part.ON_HAND = runtime::Decimal::fromDouble(onHand);
         part.MIN_ORDER = static_cast<std::int32_t>(minOrder);
@@ -133,7 +134,7 @@ private:
             auto* entry = textEntry(QString("price%1").arg(++number));
             entry->setAlignment(Qt::AlignRight);
             layout->addRow(QString::fromStdString(*name), entry);
-            m_prices.push_back({entry, member});
+            m_prices.push_back({entry, member, {*name, kPricePicture}});
         }
         return page;
     }
@@ -217,7 +218,9 @@ std::optional<store::Position> runPartForm(const QString& path, core::FormReques
     history.keep("form");
     if (request != core::FormRequest::Insert && !file.CAT.reget(position)) return std::nullopt;
     if (request == core::FormRequest::Delete) {
-        core::RecordForm<CatRecord>(context, file.CAT, request).remove();
+        const CatRecord& part = file.CAT.record;
+        core::RecordForm<CatRecord>(context, file.CAT, request)
+            .remove("Part " + part.CODE + "  " + part.DESC);
         return std::nullopt;
     }
     PartForm form(context, file, request, parent);

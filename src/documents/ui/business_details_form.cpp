@@ -83,8 +83,9 @@ protected:
     bool takeRecord() override {
         CtlRecord& ctl = form().record();
         double weight = 0, lastOrder = 0;
-        if (!coreui::takeNumber(m_maxWeight, kWeightPicture, weight) ||
-            !coreui::takeNumber(m_lastOrderEntry, kOrderNumberPicture, lastOrder))
+        if (!coreui::takeNumber(m_maxWeight, {"Max Weight", kWeightPicture, 0.0}, weight) ||
+            !coreui::takeNumber(m_lastOrderEntry, {"Last Order No.", kOrderNumberPicture},
+                                lastOrder))
             return false;
         ctl.MAXWEIGHT = runtime::Decimal::fromDouble(weight);
         m_editedLastOrder = static_cast<std::int64_t>(lastOrder);

@@ -68,8 +68,12 @@ bool DocumentLineList::highlighted() {
 }
 
 void DocumentLineList::deleteHighlighted() {
-    if (highlighted())
-        core::RecordForm<LineRecord>(m_context, m_lines, core::FormRequest::Delete).remove();
+    if (!highlighted()) return;
+    const LineRecord& line = m_lines.record;
+    const std::string named = line.TYPE == documents::kTextLine
+                                  ? "Text line " + line.DETAILS
+                                  : "Line " + line.CODE + "  " + line.DESC;
+    core::RecordForm<LineRecord>(m_context, m_lines, core::FormRequest::Delete).remove(named);
 }
 
 } // namespace documentsui

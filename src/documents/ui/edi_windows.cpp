@@ -83,8 +83,10 @@ protected:
     }
     bool takeRecord() override {
         takeFields();
-        const EdiRecord& edi = form().record();
-        return edi.ID.empty() ? (m_supplier->setFocus(), false) : folderReady(edi.PATH);
+        return coreui::requireEntry(m_supplier, "Please Select the Supplier") &&
+               coreui::requireEntry(m_path, "Please Enter the Order File Path") &&
+               coreui::requireEntry(m_name, "Please Enter the Order File Name") &&
+               folderReady(form().record().PATH);
     }
     QWidget* firstField() override { return m_supplier; }
 

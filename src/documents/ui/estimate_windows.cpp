@@ -69,6 +69,7 @@ void browseEstimates(QWidget* parent, const QString& priceFile,
         const EshRecord estimate = estimates.record;
         runTransfer(
             "Exporting Estimate to KORVO",
+            {"Estimate " + std::to_string(estimate.DOCNO.toScaled(0)), "job"},
             [&estimate, &path](core::TableContext& worker, const linked::ActiveLink& link,
                                const documents::TransferProgress& progress) {
                 return documents::transferEstimate(worker, estimate, path, link, progress);

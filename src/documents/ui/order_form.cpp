@@ -10,6 +10,7 @@
 #include "documents/ui/document_form.h"
 #include "documents/ui/document_text.h"
 #include "documents/ui/hazard_mark.h"
+#include "documents/ui/line_fields.h"
 #include "documents/ui/order_line_forms.h"
 #include "documents/ui/supplier_choice.h"
 #include "forms/ui/form_fields.h"
@@ -146,7 +147,7 @@ protected:
             order.TAXREASON = 0;
             order.TAXSIGNATURE.clear();
         }
-        return coreui::takeNumber(m_discount, "@n-7.2", order.DISC);
+        return coreui::takeNumber(m_discount, kDiscountField, order.DISC);
     }
     QWidget* firstField() override { return m_supplier; }
 

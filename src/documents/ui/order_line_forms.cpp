@@ -84,7 +84,7 @@ protected:
     }
     bool takeRecord() override {
         form().record().DETAILS = m_details->text().toStdString();
-        return coreui::takeNumber(m_total, "@n-12.2", form().record().TOTAL);
+        return coreui::takeNumber(m_total, {"Total", "@n-12.2"}, form().record().TOTAL);
     }
     QWidget* firstField() override { return m_details; }
 

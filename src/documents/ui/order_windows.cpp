@@ -142,7 +142,7 @@ void browseOrders(QWidget* parent, const QString& priceFile,
         if (!browse.highlighted()) return;
         const OrhRecord order = orders.record;
         runTransfer(
-            "Transfering Order ",
+            "Transfering Order ", {"Order " + std::to_string(order.DOCNO.toScaled(0)), "order"},
             [&order, &path](core::TableContext& worker, const linked::ActiveLink& link,
                             const documents::TransferProgress& progress) {
                 return documents::transferOrder(worker, order, path, link, progress);

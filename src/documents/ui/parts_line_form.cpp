@@ -3,6 +3,7 @@
 #include "documents/order_lines.h"
 #include "documents/ui/document_text.h"
 #include "documents/ui/hazard_mark.h"
+#include "documents/ui/line_fields.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/picture_text.h"
 #include "forms/ui/procedure_registry.h"
@@ -91,17 +92,14 @@ PartsLineForm::PartsLineForm(core::TableContext& context, core::OpenedTable<Line
         discountRow->addStretch();
         form->addRow("Disc:", discountRow);
         form->addRow("Tax:", m_tax);
-        connect(m_discount, &QLineEdit::editingFinished, this, [this] { recalculate(); });
+        connect(m_discount, &QLineEdit::editingFinished, this, [this] { takeNumbers(); });
     }
     form->addRow("Total:", m_total);
     form->addRow(m_hazard);
     connect(partButton, &QPushButton::clicked, this, [this] { choosePart(); });
     connect(m_code, &QLineEdit::editingFinished, this, [this] { takeCode(); });
     connect(m_quantity, &QLineEdit::editingFinished, this, [this] { takeQuantity(); });
-    connect(m_unit, &QLineEdit::editingFinished, this, [this] {
-        if (m_unit->isModified()) m_unitChoice.typed(m_unit->text().toDouble());
-        recalculate();
-    });
+    connect(m_unit, &QLineEdit::editingFinished, this, [this] { takeNumbers(); });
     if (m_descEntry)
         connect(m_descEntry, &QLineEdit::editingFinished, this, [this] { recalculate(); });
     connect(m_noCharge, &QCheckBox::clicked, this, [this] { takeNoCharge(); });
@@ -128,7 +126,7 @@ void PartsLineForm::showRecord() {
 }
 
 bool PartsLineForm::takeRecord() {
-    recalculate();
+    if (!takeNumbers()) return false;
     if (!m_part) {
         // A line is never saved unpriced: its part must be one of the price file.
         runtime::showMessage({"Parts Line",
@@ -159,8 +157,21 @@ void PartsLineForm::choosePart() {
 }
 
 void PartsLineForm::takeQuantity() {
+    if (takeNumbers()) refuseBelowMinimum();
+}
+
+// Quantity, unit and discount as typed, each refused with its message when it is not
+// a number a dealer means; the line is priced again with them.
+bool PartsLineForm::takeNumbers() {
+    LineRecord& line = form().record();
+    double unit = 0;
+    if (!coreui::takeNumber(m_quantity, kQuantityField, line.QTY) ||
+        !coreui::takeNumber(m_unit, kUnitField, unit) ||
+        (m_discount && !coreui::takeNumber(m_discount, kDiscountField, line.DISC)))
+        return false;
+    if (m_unit->isModified()) m_unitChoice.typed(unit);
     recalculate();
-    refuseBelowMinimum();
+    return true;
 }
 
 // A quantity below the part's minimum order quantity is raised to it with the
@@ -172,7 +183,7 @@ bool PartsLineForm::refuseBelowMinimum() {
     runtime::showMessage({"WARNING",
                           "This part has a Minimum Order Quantity of " + std::to_string(minimum),
                           runtime::Ok, runtime::Ok, runtime::Icon::Warning});
-    m_quantity->setText(QString::number(*raised));
+    form().record().QTY = *raised;
     recalculate();
     m_quantity->setFocus();
     return true;
@@ -188,9 +199,7 @@ void PartsLineForm::recalculate() {
     line.CODE = m_code->text().trimmed().toStdString();
     m_unitChoice.codeIs(line.CODE);
     if (m_descEntry) line.DESC = m_descEntry->text().toStdString();
-    line.QTY = m_quantity->text().toDouble();
     line.NOCHARGE = m_noCharge->isChecked() ? 1 : 0;
-    if (m_discount) line.DISC = m_discount->text().toDouble();
     m_part = price(line, m_unitChoice.value());
     if (!m_part && m_descLabel) line.DESC.clear();
     display();

@@ -53,6 +53,7 @@ private:
     void takeCode();
     void choosePart();
     void takeQuantity();
+    bool takeNumbers();
     void takeNoCharge();
     void recalculate();
     bool refuseBelowMinimum();

@@ -8,7 +8,9 @@
 #include "documents/order_lines.h"
 #include "documents/ui/date_pick.h"
 #include "documents/ui/document_text.h"
+#include "documents/ui/line_fields.h"
 #include "documents/ui/supplier_choice.h"
+#include "forms/record_form.h"
 #include "forms/ui/form_fields.h"
 #include "forms/ui/list_columns.h"
 #include "forms/ui/picture_text.h"
@@ -102,7 +104,8 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
     supplierRow->addWidget(supplier, 1);
     supplierRow->addWidget(chooseSupplier);
     form->addRow("Supplier", supplierRow);
-    auto* deliverTo = new QLabel(QString::fromStdString(header.DEL_NAME));
+    auto* deliverTo = new QLabel(nameAndPlace(header.DEL_NAME, header.DEL_ADD2, header.DEL_ADD3));
+    deliverTo->setObjectName("deliverToName");
     auto* chooseCustomer = new QPushButton("...");
     chooseCustomer->setObjectName("chooseCustomer");
     QObject::connect(chooseCustomer, &QPushButton::clicked, &dialog, [&] {
@@ -111,7 +114,7 @@ bool editHeader(core::TableContext& context, core::OpenedTable<OrhRecord>& order
         const auto customer = documents::customerRecord(context, chosen->at(0).toStdString());
         if (!customer) return;
         documents::deliverTo(header, *customer);
-        deliverTo->setText(QString::fromStdString(header.DEL_NAME));
+        deliverTo->setText(nameAndPlace(header.DEL_NAME, header.DEL_ADD2, header.DEL_ADD3));
     });
     auto* deliverRow = new QHBoxLayout;
     deliverRow->addWidget(deliverTo, 1);
@@ -190,7 +193,8 @@ private:
                 reload(m_orders.position());
         });
         add("&Delete", "delete", [this] {
-            if (highlighted() && core::standardMessage(32) == runtime::Ok)
+            if (highlighted() &&
+                core::confirmDelete("Order " + std::to_string(m_orders.record.DOCNO.toScaled(0))))
                 core::deleteRecord(m_context, m_orders);
             reload(0);
         });
@@ -234,9 +238,11 @@ private:
         m_total->setText(money(m_line.TOTAL));
     }
 
-    // A quantity below the part's minimum is raised to it, with the warning.
-    void takeQuantity() {
-        double quantity = m_quantity->text().toDouble();
+    // A quantity below the part's minimum is raised to it, with the warning; false,
+    // after saying so, when the entry does not hold a quantity.
+    bool takeQuantity() {
+        double quantity = 0;
+        if (!coreui::takeNumber(m_quantity, kQuantityField, quantity)) return false;
         if (const auto minimum = documents::raisedToMinimum(quantity, m_ordered.part.MIN_ORDER)) {
             runtime::showMessage({"ERROR",
                                   "This part has a Minimum Order Quantity of " +
@@ -249,10 +255,11 @@ private:
         documents::recalculatePartsLine(m_line, m_ordered.part, m_ordered.prices, false,
                                         std::nullopt);
         showLine();
+        return true;
     }
 
     void order() {
-        takeQuantity();
+        if (!takeQuantity()) return;
         if (!highlighted()) {
             runtime::showMessage({"Quick Orders", "Choose the order the part goes into.",
                                   runtime::Ok, runtime::Ok, runtime::Icon::Warning});

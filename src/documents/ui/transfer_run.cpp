@@ -5,13 +5,21 @@
 
 namespace documentsui {
 
-void runTransfer(const QString& progressText, const Transfer& transfer, QWidget* parent) {
+void runTransfer(const QString& progressText, const TransferNames& names, const Transfer& transfer,
+                 QWidget* parent) {
     const auto link = linked::activeLink();
     if (!link) {
         runtime::showMessage({"PROCESS ERROR", "No linked program is set up.", runtime::Ok,
                               runtime::Ok, runtime::Icon::Warning});
         return;
     }
+    const std::string program = link->definition.PROG_NAME;
+    if (runtime::showMessage(
+            {"Transfer to " + program,
+             "Transfer " + names.document + " to " + program +
+                 "?\n\nWhat is transferred cannot be taken back from " + program + ".",
+             runtime::Yes | runtime::No, runtime::No, runtime::Icon::Question}) != runtime::Yes)
+        return;
     documents::TransferOutcome outcome;
     coreui::runWithProgress(
         {progressText, "Lines processed"},
@@ -25,8 +33,11 @@ void runTransfer(const QString& progressText, const Transfer& transfer, QWidget*
         runtime::showMessage(
             {outcome.errorTitle, outcome.error, runtime::Ok, runtime::Ok, runtime::Icon::Critical});
     else if (!outcome.cancelled)
-        runtime::showMessage(
-            {"", "Process Completed", runtime::Ok, runtime::Ok, runtime::Icon::Information});
+        runtime::showMessage({"Process Completed",
+                              "Process Completed\n\n" + names.document + " transferred to " +
+                                  program + " as " + names.numberedAs + " " +
+                                  std::to_string(outcome.linkedNumber),
+                              runtime::Ok, runtime::Ok, runtime::Icon::Information});
 }
 
 } // namespace documentsui

@@ -1,7 +1,6 @@
 #include "forms/ui/form_fields.h"
 
 #include "forms/form_messages.h"
-#include "runtime/picture.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -36,18 +35,22 @@ QLineEdit* textEntry(const QString& name, int width) {
     return entry;
 }
 
-bool takeNumber(QLineEdit* entry, const char* picture, double& value) {
-    const QString text = entry->text().trimmed();
-    const auto number = text.isEmpty() ? std::optional<double>(0.0)
-                                       : runtime::parsePicture(text.toStdString(), picture);
+bool takeNumber(QLineEdit* entry, const core::NumberField& field, double& value) {
+    const auto number = core::readNumber(field, entry->text().toStdString());
     if (!number) {
-        core::showFormMessage(core::FormMessage::NotANumber);
         entry->setFocus();
         entry->selectAll();
         return false;
     }
     value = *number;
     return true;
+}
+
+bool requireEntry(QLineEdit* entry, const std::string& request) {
+    if (!entry->text().trimmed().isEmpty()) return true;
+    core::showRequired(request);
+    entry->setFocus();
+    return false;
 }
 
 QCheckBox* checkBox(const QString& name, const QString& caption) {

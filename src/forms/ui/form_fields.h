@@ -1,6 +1,9 @@
 #pragma once
 
+#include "forms/number_field.h"
+
 #include <QString>
+#include <string>
 
 class QLineEdit;
 class QCheckBox;
@@ -18,9 +21,13 @@ int entryWidth(const QWidget* entry, int characters);
 // when given, and then wide enough to show them.
 QLineEdit* textEntry(const QString& name, int width = 0);
 
-// A number typed into an entry with `picture`; tells the user, focuses the entry
-// and returns false when it is not a number.
-bool takeNumber(QLineEdit* entry, const char* picture, double& value);
+// A number typed into the entry of `field`; tells the user, focuses the entry and
+// returns false when it is not a number or outside the field's range.
+bool takeNumber(QLineEdit* entry, const core::NumberField& field, double& value);
+
+// A required entry: false, after `request` ("Please Select A File to Import From")
+// under "REQUIRED FIELD" and with the entry focused, when it is blank.
+bool requireEntry(QLineEdit* entry, const std::string& request);
 
 // A check box named `name` with its caption.
 QCheckBox* checkBox(const QString& name, const QString& caption);

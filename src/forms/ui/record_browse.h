@@ -113,10 +113,23 @@ public:
         }
         store::Position keep = request == core::FormRequest::Insert ? 0 : m_table.position();
         if (request == core::FormRequest::Delete)
-            core::RecordForm<T>(m_context, m_table, request).remove();
+            core::RecordForm<T>(m_context, m_table, request).remove(shownAs(m_table.record));
         else if (m_setup.form(request, this))
             keep = m_table.position();
         reload(keep);
+    }
+
+    // The record as the list shows it: its first columns with their headings.
+    std::string shownAs(const T& record) const {
+        constexpr std::size_t kNamingColumns = 3;
+        QStringList parts;
+        for (const auto& column : m_setup.columns) {
+            const QString text = column.text(record).trimmed();
+            if (!column.heading.trimmed().isEmpty() && !text.isEmpty())
+                parts << column.heading.trimmed() + " " + text;
+            if (static_cast<std::size_t>(parts.size()) == kNamingColumns) break;
+        }
+        return parts.join(", ").toStdString();
     }
 
     // Makes the highlighted record the table's current one; false when there is none.

@@ -141,7 +141,8 @@ void GetAsciiFile::view() {
 }
 
 void GetAsciiFile::accept() {
-    if (m_source->text().trimmed().isEmpty() || !sourceIsAList()) {
+    if (!coreui::requireEntry(m_source, "Please Select A File to Import From")) return;
+    if (!sourceIsAList()) {
         m_source->setFocus();
         return;
     }

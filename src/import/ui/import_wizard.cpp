@@ -6,13 +6,13 @@
 #include "import/engine/impex_options.h"
 #include "import/engine/import_run.h"
 #include "import/engine/saved_maps.h"
+#include "import/engine/work_tables.h"
 #include "import/ui/import_preview_window.h"
 #include "import/ui/import_progress.h"
 #include "import/ui/mapping_lists.h"
 #include "import/ui/saved_map_browse.h"
 #include "import/ui/source_page.h"
 #include "import/ui/text_prompt.h"
-#include "import/engine/work_tables.h"
 #include "pricefile/app_paths.h"
 #include "runtime/messages.h"
 
@@ -452,7 +452,7 @@ auto ImportWizard::chosenOptions() -> std::optional<import::ImportOptions> {
     const auto& c = *m_controls;
     import::ImportOptions options;
     if (c.costIncludesTax->isChecked() &&
-        !coreui::takeNumber(c.taxRate, kTaxRatePicture, options.taxRate)) {
+        !coreui::takeNumber(c.taxRate, {"Tax Rate", kTaxRatePicture, 0.0}, options.taxRate)) {
         c.tabs->setCurrentWidget(c.taxRate->parentWidget());
         c.taxRate->setFocus();
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include "runtime/messages.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -107,10 +108,20 @@ void UndoImportWindow::showPriceChanges() {
     PriceJumpsWindow(m_priceFile, m_list->item(row, 0)->text().toInt(), this).exec();
 }
 
+// An undo deletes parts and overwrites prices: it goes ahead only when the user,
+// told which import and which price file, says so.
 void UndoImportWindow::undoHighlighted() {
     const int row = m_list->currentRow();
     if (row < 0) return;
-    undoImportAsking(m_priceFile, m_list->item(row, 0)->text().toInt(), this);
+    const auto cell = [this, row](int column) { return m_list->item(row, column)->text(); };
+    const QString question =
+        QString("Undo import %1 of %2 (%3) into %4?\n\nThe %5 parts it added are deleted and "
+                "the %6 parts it replaced get back what they held before it.")
+            .arg(cell(0), cell(3), cell(2), QFileInfo(m_priceFile).fileName(), cell(4), cell(5));
+    if (runtime::showMessage({"Undo Import", question.toStdString(), runtime::Yes | runtime::No,
+                              runtime::No, runtime::Icon::Question}) != runtime::Yes)
+        return;
+    undoImportAsking(m_priceFile, cell(0).toInt(), this);
     reload();
 }
 
@@ -170,6 +181,12 @@ bool undoImportAsking(const QString& priceFile, int id, QWidget* parent) {
                                   std::to_string(outcome.restored + outcome.removed) +
                                   " parts; undo the import again to finish it.",
                               runtime::Ok});
+    else
+        runtime::showMessage(
+            {"Undo Import",
+             "Import " + std::to_string(id) + " undone: " + std::to_string(outcome.removed) +
+                 " parts deleted, " + std::to_string(outcome.restored) + " parts put back.",
+             runtime::Ok, runtime::Ok, runtime::Icon::Information});
     return undone.STATE == "undone";
 }
 

@@ -112,6 +112,12 @@ protected:
         for (const auto& [box, flag] : m_flags)
             link.*flag = box->isChecked() ? 1 : 0;
         linked::completeDefinition(link);
+        if (const std::string problem = linked::dataPathProblem(link); !problem.empty()) {
+            runtime::showMessage(
+                {"FOLDER ERROR", problem, runtime::Ok, runtime::Ok, runtime::Icon::Warning});
+            m_dataPath->setFocus();
+            return false;
+        }
         return true;
     }
 

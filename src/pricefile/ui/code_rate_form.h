@@ -18,13 +18,13 @@ public:
         QString procedure;
         QString title;
         QString rateLabel, otherLabel;
-        const char* otherPicture;
+        core::NumberField rate, other;
     };
 
     CodeRateForm(core::TableContext& context, core::OpenedTable<T>& table,
                  core::FormRequest request, const Texts& texts, QWidget* parent)
-        : FormDialog<T>(context, table, request, texts.procedure, parent),
-          m_otherPicture(texts.otherPicture) {
+        : FormDialog<T>(context, table, request, texts.procedure, parent), m_rateField(texts.rate),
+          m_otherField(texts.other) {
         this->setWindowTitle(requestTitle(texts.title, request, TitleStyle::Small));
         auto* layout = new QFormLayout(this);
         m_code = textEntry("code", 5);
@@ -48,13 +48,13 @@ protected:
     void showRecord() override {
         const T& record = this->form().record();
         m_code->setText(QString::fromStdString(record.CODE));
-        m_rate->setText(pictureText(record.RATE, "@n7.3"));
-        m_other->setText(pictureText(record.OTHERRATE, m_otherPicture));
+        m_rate->setText(pictureText(record.RATE, m_rateField.picture.c_str()));
+        m_other->setText(pictureText(record.OTHERRATE, m_otherField.picture.c_str()));
     }
     bool takeRecord() override {
         T& record = this->form().record();
-        if (!takeNumber(m_rate, "@n7.3", record.RATE) ||
-            !takeNumber(m_other, m_otherPicture, record.OTHERRATE))
+        if (!takeNumber(m_rate, m_rateField, record.RATE) ||
+            !takeNumber(m_other, m_otherField, record.OTHERRATE))
             return false;
         record.CODE = m_code->text().trimmed().toStdString();
         return true;
@@ -62,7 +62,8 @@ protected:
     QWidget* firstField() override { return m_code; }
 
 private:
-    const char* m_otherPicture;
+    core::NumberField m_rateField;
+    core::NumberField m_otherField;
     QLineEdit* m_code;
     QLineEdit* m_rate;
     QLineEdit* m_other;

@@ -66,8 +66,12 @@ BrowseTexts<core::DisRecord> discountBrowse() {
                     codeColumn<DisRecord>(), numberColumn("Rate", &DisRecord::RATE, "@n10.3"),
                     numberColumn("Other Rate", &DisRecord::OTHERRATE, "@n-6.2")};
             },
-            codeRateForm<DisRecord>({"UpdateDIS_File", "Update Discount Records", "Normal Rate",
-                                     "Other Rate:", "@n7.3"},
+            codeRateForm<DisRecord>({"UpdateDIS_File",
+                                     "Update Discount Records",
+                                     "Normal Rate",
+                                     "Other Rate:",
+                                     {"Normal Rate", "@n7.3", 0.0, 100.0},
+                                     {"Other Rate", "@n7.3", 0.0, 100.0}},
                                     discounts)};
 }
 
@@ -82,8 +86,13 @@ BrowseTexts<core::TaxRecord> taxBrowse() {
                 return std::vector<BrowseColumn<TaxRecord>>{
                     codeColumn<TaxRecord>(), numberColumn("Tax Rate", &TaxRecord::RATE, "@n10.3")};
             },
-            codeRateForm<TaxRecord>(
-                {"UpdateTAX_File", "Update Tax Rates ", "Rate:", "Other Rate:", "@n10.2"}, taxes)};
+            codeRateForm<TaxRecord>({"UpdateTAX_File",
+                                     "Update Tax Rates ",
+                                     "Rate:",
+                                     "Other Rate:",
+                                     {"Rate", "@n7.3"},
+                                     {"Other Rate", "@n10.2"}},
+                                    taxes)};
 }
 
 BrowseTexts<core::MkuRecord> markupBrowse() {

@@ -80,7 +80,8 @@ protected:
     bool takeRecord() override {
         core::MkuRecord& record = form().record();
         for (std::size_t i = 0; i < kRates.size(); ++i)
-            if (!takeNumber(m_rates[i], kRatePicture, record.*kRates[i])) return false;
+            if (!takeNumber(m_rates[i], {m_rateNames[i], kRatePicture}, record.*kRates[i]))
+                return false;
         for (std::size_t i = 1; i < kFroms.size(); ++i)
             if (m_froms[i]->currentIndex() >= 0)
                 record.*kFroms[i] = m_froms[i]->currentData().toInt();
@@ -125,6 +126,7 @@ private:
         for (int i = 0; i < 6; ++i) {
             const auto index = static_cast<std::size_t>(i);
             grid->addWidget(new QLabel(QString::fromStdString(names[index])), i, 0);
+            m_rateNames[index] = names[index] + " Rate";
             if (i == 0) {
                 m_prompt =
                     new QLabel(QString::fromStdString(core::sellOnePrompt(m_openedSettings)));
@@ -157,6 +159,7 @@ private:
     QLineEdit* m_code;
     QCheckBox* m_recalculate;
     QLabel* m_prompt = nullptr;
+    std::array<std::string, 6> m_rateNames;
     std::array<QLineEdit*, 6> m_rates{};
     std::array<QComboBox*, 6> m_froms{};
 };

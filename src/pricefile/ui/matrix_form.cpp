@@ -15,10 +15,12 @@ namespace {
 
 constexpr const char* kValuePicture = "@n-13.2";
 constexpr const char* kRatePicture = "@n-7.2";
+// What a band boundary holds: nine digits, two of them decimals.
+constexpr double kHighestValue = 9999999.99;
 
-bool takeDecimal(QLineEdit* entry, const char* picture, runtime::Decimal& value) {
+bool takeDecimal(QLineEdit* entry, const core::NumberField& field, runtime::Decimal& value) {
     double number = 0;
-    if (!takeNumber(entry, picture, number)) return false;
+    if (!takeNumber(entry, field, number)) return false;
     value = runtime::Decimal::fromDouble(number);
     return true;
 }
@@ -63,9 +65,11 @@ protected:
     }
     bool takeRecord() override {
         core::MtxRecord& band = form().record();
-        return takeDecimal(m_low, kValuePicture, band.LOWVALUE) &&
-               takeDecimal(m_high, kValuePicture, band.HIGHVALUE) &&
-               takeDecimal(m_rate, kRatePicture, band.RATE);
+        return takeDecimal(m_low, {"Low Value", kValuePicture, 0.0, kHighestValue},
+                           band.LOWVALUE) &&
+               takeDecimal(m_high, {"High Value", kValuePicture, 0.0, kHighestValue},
+                           band.HIGHVALUE) &&
+               takeDecimal(m_rate, {"Rate", kRatePicture}, band.RATE);
     }
     QWidget* firstField() override { return m_low; }
 

@@ -144,6 +144,7 @@ private slots:
         onRow(window->list(), 6, Mouse::Click, Qt::RightButton);
         QTRY_VERIFY(!presenter.shown().empty());
         QCOMPARE(QString::fromStdString(presenter.shown().back().title), QString("Confirm Delete"));
+        QVERIFY(QString::fromStdString(presenter.shown().back().text).contains("Part DEL1"));
         core::CatalogueBrowser check(m_path.toStdString(), 30);
         check.first();
         QCOMPARE(check.rows().size(), std::size(kCodes) - 1);

@@ -173,6 +173,40 @@ private slots:
         QCOMPARE(edi.record.TERMINATOR, std::string("\r\n"));
         QVERIFY(QString::fromStdString(edi.record.PATH).endsWith("/OMCA"));
     }
+
+    void aSupplierWithoutANameIsRefusedAndTheFormStaysOpen() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        const long long before = names();
+        onNextModal([&presenter](QDialog* browse) {
+            onNextModal([&presenter](QDialog* form) {
+                auto* address = form->findChild<QLineEdit*>("add1");
+                QApplication::setActiveWindow(form);
+                address->setFocus();
+                QTest::keyClicks(address, "12 MILL ROAD");
+                auto* ok = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().back().title, std::string("REQUIRED FIELD"));
+                QCOMPARE(presenter.shown().back().text, std::string("A supplier needs a Name."));
+                auto* name = form->findChild<QLineEdit*>("name");
+                name->setFocus();
+                QTest::keyClicks(name, "MILL SPARES");
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QVERIFY(!form->isVisible());
+            });
+            buttonOf(browse, "insert")->click();
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseNAM_FILE", &frame);
+        QCOMPARE(names(), before + 1);
+        core::OpenedTable<documents::NamRecord> table(m_context, core::systemTableName("NAM_FILE"),
+                                                      documents::namLayout());
+        table.setKey(table.key("K_ID"));
+        QVERIFY(table.previous().ok());
+        QCOMPARE(table.record.NAME, std::string("MILL SPARES"));
+        QCOMPARE(table.record.ADD1, std::string("12 MILL ROAD"));
+    }
 };
 
 } // namespace

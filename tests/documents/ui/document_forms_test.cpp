@@ -4,6 +4,7 @@
 #include "documents/document_rules.h"
 #include "documents/document_tables.h"
 #include "documents/document_types.h"
+#include "documents/edi_suppliers.h"
 #include "documents/order_lines.h"
 #include "documents/ui/contact_windows.h"
 #include "documents/ui/edi_windows.h"
@@ -431,6 +432,153 @@ private slots:
             click(browse, "close");
         });
         coreui::ProcedureRegistry::instance().run("BrowseEDI_File", &frame, {});
+    }
+
+    // "2.5x" on an order line is refused as not a number, on leaving "Qty:" and at
+    // OK; the minimum order quantity does not stand in for it.
+    void anOrderLineRefusesAQuantityThatIsNotANumber() {
+        runtime::ScriptedPresenter presenter;
+        onNewOrder([&presenter](QDialog* form) {
+            onNextModal([&presenter](QDialog* line) {
+                type(line->findChild<QLineEdit*>("code"), "MIN-2");
+                auto* quantity = line->findChild<QLineEdit*>("quantity");
+                type(quantity, "2.5x");
+                QCOMPARE(presenter.shown().back().text,
+                         std::string("The value of Qty must be a number."));
+                QCOMPARE(quantity->text(), QString("2.5x"));
+                const auto shown = presenter.shown().size();
+                click(line, QDialogButtonBox::Ok);
+                QVERIFY(line->isVisible());
+                QVERIFY(presenter.shown().size() > shown);
+                QCOMPARE(presenter.shown().back().text,
+                         std::string("The value of Qty must be a number."));
+                type(quantity, "3");
+                click(line, QDialogButtonBox::Ok);
+            });
+            click(form, "parts");
+            click(form, QDialogButtonBox::Ok);
+        });
+        const LineRecord line = rows("ORL_FILE", documents::orlLayout()).back();
+        QCOMPARE(line.CODE, std::string("MIN-2"));
+        QCOMPARE(line.QTY, 3.0);
+    }
+
+    // A discount above 100 % is refused with the range message; the line stays open.
+    void anEstimateLineRefusesADiscountAboveAHundredPercent() {
+        runtime::ScriptedPresenter presenter;
+        const auto before = rows("ESL_FILE", documents::eslLayout()).size();
+        QWidget frame;
+        onNextModal([&presenter](QDialog* browse) {
+            onNextModal([&presenter](QDialog* form) {
+                onNextModal([&presenter](QDialog* line) {
+                    type(line->findChild<QLineEdit*>("code"), "PART-A");
+                    type(line->findChild<QLineEdit*>("discount"), "150");
+                    QCOMPARE(presenter.shown().back().title, std::string("Range Error"));
+                    QCOMPARE(presenter.shown().back().text,
+                             std::string("The value of Disc must be between 0.00 and 100.00."));
+                    click(line, QDialogButtonBox::Ok);
+                    QVERIFY(line->isVisible());
+                    type(line->findChild<QLineEdit*>("discount"), "10");
+                    click(line, QDialogButtonBox::Ok);
+                });
+                press(form, Qt::Key_F3);
+                QCOMPARE(form->findChild<QTableWidget*>("lines")->rowCount(), 1);
+                click(form, QDialogButtonBox::Ok);
+            });
+            click(browse, "insert");
+            click(browse, "close");
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseEstimates", &frame, m_path);
+        const auto lines = rows("ESL_FILE", documents::eslLayout());
+        QCOMPARE(lines.size(), before + 1);
+        QCOMPARE(lines.back().DISC, 10.0);
+        QVERIFY(lines.back().TOTAL > 0);
+    }
+
+    // "abc" in the quick order's quantity is not a number, whatever the minimum.
+    void aQuickOrderRefusesAQuantityThatIsNotANumber() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        const auto ordersBefore = rows("ORH_FILE", documents::orhLayout()).size();
+        onNextModal([this, &presenter](QDialog* quick) {
+            auto* quantity = quick->findChild<QLineEdit*>("quantity");
+            type(quantity, "abc");
+            QCOMPARE(presenter.shown().size(), std::size_t{1});
+            QCOMPARE(presenter.shown()[0].text, std::string("The value of Qty must be a number."));
+            QCOMPARE(quantity->text(), QString("abc"));
+            QVERIFY(quick->grab().save(testsupport::screenshot(m_dir, "quick-order-abc.png")));
+            click(quick, "ok");
+            QVERIFY(quick->isVisible());
+            QCOMPARE(presenter.shown().back().text,
+                     std::string("The value of Qty must be a number."));
+            click(quick, "cancel");
+        });
+        coreui::ProcedureRegistry::instance().runList("QuickOrders", &frame, {m_path, "MIN-2"});
+        QCOMPARE(rows("ORH_FILE", documents::orhLayout()).size(), ordersBefore);
+    }
+
+    // "Deliver To" picked in the quick order header stores the customer and its whole
+    // address, as the order form does.
+    void theQuickOrderHeaderStoresTheDeliveryCustomer() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        onNextModal([](QDialog* quick) {
+            onNextModal([](QDialog* header) {
+                onNextModal([](QDialog* customers) {
+                    auto* list = customers->findChild<QTableWidget*>("list");
+                    QCOMPARE(list->item(list->currentRow(), 0)->text(),
+                             QString("RIVERSIDE BRANCH"));
+                    click(customers, "select");
+                });
+                click(header, "chooseCustomer");
+                const QString shown = header->findChild<QLabel*>("deliverToName")->text();
+                QVERIFY2(shown.contains("RIVERSIDE BRANCH") && shown.contains("MELBOURNE"),
+                         qPrintable(shown));
+                click(header, QDialogButtonBox::Ok);
+            });
+            click(quick, "insert");
+            click(quick, "ok");
+        });
+        coreui::ProcedureRegistry::instance().runList("QuickOrders", &frame, {m_path, "PART-A"});
+        const OrhRecord order = rows("ORH_FILE", documents::orhLayout()).back();
+        QCOMPARE(order.BRANCHID, std::string("7"));
+        QCOMPARE(order.DEL_NAME, std::string("RIVERSIDE BRANCH"));
+        QCOMPARE(order.DEL_ADD1, std::string("4 QUAY STREET"));
+        QCOMPARE(order.DEL_ADD2, std::string("DOCKLANDS"));
+        QCOMPARE(order.DEL_ADD3, std::string("MELBOURNE"));
+        QCOMPARE(order.DEL_PCODE, 3008);
+    }
+
+    // OK on the EDI form with a required field blank names the field and focuses it.
+    void theEdiFormNamesABlankRequiredField() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        onNextModal([this, &presenter](QDialog* browse) {
+            onNextModal([this, &presenter](QDialog* form) {
+                auto* supplier = form->findChild<QLineEdit*>("supplier");
+                QApplication::setActiveWindow(form);
+                click(form, QDialogButtonBox::Ok);
+                QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().back().title, std::string("REQUIRED FIELD"));
+                QCOMPARE(presenter.shown().back().text, std::string("Please Select the Supplier"));
+                QCOMPARE(QApplication::focusWidget(), supplier);
+                type(supplier, "kelly motors");
+                auto* name = form->findChild<QLineEdit*>("name");
+                type(name, "");
+                click(form, QDialogButtonBox::Ok);
+                QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().back().text,
+                         std::string("Please Enter the Order File Name"));
+                QVERIFY(form->grab().save(testsupport::screenshot(m_dir, "edi-required.png")));
+                QCOMPARE(QApplication::focusWidget(), name);
+                presenter.answerNext(runtime::Yes); // leave the new record unsaved
+                click(form, QDialogButtonBox::Cancel);
+            });
+            click(browse, "insert");
+            click(browse, "close");
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseEDI_File", &frame, {});
+        QVERIFY(rows("EDI_FILE", documents::ediLayout()).empty());
     }
 
     // Print before OK prints the estimate as the form shows it: the header is saved

@@ -1,11 +1,15 @@
 // moc cannot read the C++20 library headers these pull in; it does not need them.
 #ifndef Q_MOC_RUN
+#include "documents/document_numbers.h"
 #include "documents/document_rules.h"
 #include "documents/document_tables.h"
 #include "documents/document_types.h"
 #include "documents/ui/contact_windows.h"
 #include "documents/ui/estimate_windows.h"
 #include "frame/startup.h"
+#include "linked/link_table.h"
+#include "linked/linked_file_set.h"
+#include "linked_demo.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/control_table.h"
 #include "pricefile/price_file.h"
@@ -20,11 +24,12 @@
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -47,7 +52,8 @@ private slots:
     void initTestCase() {
         documents::registerDeleteRules();
         core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
-                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+                      core::StartupSteps{
+                          {}, {}, {linked::ensureLinkRecords, documents::ensureDocumentTypes}});
         coreui::registerCatalogueProcedures();
         documentsui::registerContactProcedures();
         documentsui::registerEstimateWindows();
@@ -208,8 +214,7 @@ private slots:
             });
             coreui::ProcedureRegistry::instance().run("PrintPriceList", &frame, m_path);
             QCOMPARE(presenter.shown().size(), std::size_t{1});
-            QVERIFY(presenter.shown()[0].text.find("SHOP.pdf already exists") !=
-                    std::string::npos);
+            QVERIFY(presenter.shown()[0].text.find("SHOP.pdf already exists") != std::string::npos);
         };
         printWithAnswer(runtime::No);
         QCOMPARE(readAll(), QByteArray("an older print\n"));
@@ -217,6 +222,62 @@ private slots:
         QVERIFY(readAll().startsWith("%PDF-"));
         QVERIFY(QDir(home).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
         qputenv("HOME", oldHome);
+    }
+    // A transfer to KORVO cannot be taken back: it is asked first, naming the estimate
+    // and KORVO, and says what it made.
+    void theTransferToKorvoAsksFirstAndSaysWhatItMade() {
+        const std::string korvo = testsupport::linkDataPath(m_dir.file("korvo"));
+        QVERIFY(testsupport::writeKorvoDemo(korvo, 10).ok());
+        linked::LnkRecord link = *linked::linkDefinition(103);
+        link.DATAPATH = korvo;
+        {
+            core::TableContext context;
+            core::OpenedTable<linked::LnkRecord> lnk(context, core::systemTableName("LNK_FILE"),
+                                                     linked::lnkLayout());
+            lnk.record.ID = 103;
+            QVERIFY(lnk.get(lnk.key("K_ID")).ok());
+            lnk.record.DATAPATH = korvo;
+            QVERIFY(lnk.put().ok());
+        }
+        QVERIFY(linked::linkTo(link));
+        core::TableContext context;
+        documents::EshRecord estimate;
+        estimate.DOCNO = runtime::Decimal::fromScaled(
+            documents::nextDocumentNumber(context, documents::kEstimateType), 0);
+        estimate.DOCTYPE = documents::kEstimateType;
+        estimate.DATE = 81000;
+        estimate.CUSTID = "c2001";
+        {
+            core::OpenedTable<documents::EshRecord> estimates(
+                context, core::systemTableName("ESH_FILE"), documents::eshLayout());
+            QVERIFY(documents::addWithNextId(estimates, estimate).ok());
+        }
+        const std::string named = "Estimate " + std::to_string(estimate.DOCNO.toScaled(0));
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        onNextModal([&](QDialog* browse) {
+            auto* list = browse->findChild<QTableWidget*>("list");
+            list->selectRow(list->rowCount() - 1);
+            auto* transfer = buttonOf(browse, "transfer");
+            QTest::mouseClick(transfer, Qt::LeftButton);
+            QCOMPARE(presenter.shown().size(), std::size_t{1});
+            QCOMPARE(presenter.shown()[0].title, std::string("Transfer to KORVO"));
+            QVERIFY(presenter.shown()[0].text.starts_with("Transfer " + named + " to KORVO?"));
+            presenter.answerNext(runtime::Yes);
+            QTest::mouseClick(transfer, Qt::LeftButton);
+            buttonOf(browse, "close")->click();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseEstimates", &frame, m_path);
+        QCOMPARE(presenter.shown().size(), std::size_t{3});
+        const QString done = QString::fromStdString(presenter.shown().back().text);
+        QVERIFY2(
+            QRegularExpression(QString("^Process Completed\\n\\n%1 transferred to KORVO as job "
+                                       "[1-9][0-9]*$")
+                                   .arg(QString::fromStdString(named)))
+                .match(done)
+                .hasMatch(),
+            qPrintable(done));
+        QVERIFY(linked::unlink());
     }
 };
 

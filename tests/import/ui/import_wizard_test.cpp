@@ -1,9 +1,9 @@
 // moc cannot read the C++20 library headers these pull in; it does not need them.
 #ifndef Q_MOC_RUN
 #include "frame/startup.h"
-#include "import/fixed_width/flat_analysis.h"
 #include "import/engine/import_run.h"
 #include "import/engine/saved_maps.h"
+#include "import/fixed_width/flat_analysis.h"
 #include "pricefile/price_file.h"
 #include "support/flat_sheets.h"
 #endif
@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,7 +272,7 @@ private slots:
         rate->setText("10%");
         wizard.findChild<QPushButton*>("startImport")->click();
         QCOMPARE(QString::fromStdString(presenter.shown().at(0).text),
-                 QString("Please enter a number."));
+                 QString("The value of Tax Rate must be a number."));
         QVERIFY(wizard.isVisible());
         QVERIFY(wizard.end() != importui::WizardEnd::Imported);
         QCOMPARE(parts(), before); // nothing imported
@@ -348,6 +349,25 @@ private slots:
         QVERIFY(!selection.isVisible());
     }
 
+    void aBlankSourceFileIsNamedAsRequiredAndFocused() {
+        runtime::ScriptedPresenter presenter;
+        importui::GetAsciiFile selection(nullptr, QString::fromStdString(m_dir.file("SHOP.TPS")));
+        selection.show();
+        QVERIFY(QTest::qWaitForWindowActive(&selection));
+        auto* source = selection.findChild<QLineEdit*>("sourceFile");
+        source->setFocus();
+        QTest::keyClicks(source, "   ");
+        QTest::mouseClick(selection.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        QVERIFY(selection.isVisible());
+        QCOMPARE(presenter.shown().size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].title), QString("REQUIRED FIELD"));
+        QCOMPARE(QString::fromStdString(presenter.shown()[0].text),
+                 QString("Please Select A File to Import From"));
+        QCOMPARE(QApplication::focusWidget(), source);
+        selection.reject();
+    }
+
     // The delimited-file wizard: Detect fills the separator and the column names from a
     // semicolon file, "&Next" before "&First" beeps, "&First"/"&Next" show the records'
     // fields, and the import skips the names and leaves an empty field's value alone.
@@ -419,9 +439,13 @@ private slots:
         QCOMPARE(convertWithLibreOffice(m_dir, "titled.fods", "xlsx"), 0);
         import::ImportMap map;
         auto* page = new importui::ExcelSourcePage;
-        importui::WizardSetup excelSetup{
-            "Data Import Options for Excel files", QString(), m_priceFile, "EXCEL", false, {},
-            page};
+        importui::WizardSetup excelSetup{"Data Import Options for Excel files",
+                                         QString(),
+                                         m_priceFile,
+                                         "EXCEL",
+                                         false,
+                                         {},
+                                         page};
         excelSetup.openSource = [page, &map](const import::ImportOptions& options) {
             return page->open(options, map);
         };
@@ -462,7 +486,12 @@ private slots:
         import::ImportMap map;
         auto* page = new importui::CsvSourcePage;
         importui::WizardSetup setup{"Data Import Options for comma-delimited ASCII files",
-                                    QString(), m_priceFile, "CSV", false, {}, page};
+                                    QString(),
+                                    m_priceFile,
+                                    "CSV",
+                                    false,
+                                    {},
+                                    page};
         setup.openSource = [page, &map](const import::ImportOptions& options) {
             return page->open(options, map);
         };

@@ -64,13 +64,27 @@ private slots:
         const auto before = codes();
         importList();
         QVERIFY(codes() != before);
+        runtime::ScriptedPresenter presenter;
         importui::UndoImportWindow window(m_priceFile);
         window.show();
         QCOMPARE(window.list()->rowCount(), 1);
         QCOMPARE(window.list()->item(0, 1)->text(), QString("completed"));
+        // Asked first, naming the import and the price file; No leaves it as it is.
+        QTest::mouseClick(window.findChild<QPushButton*>("undo"), Qt::LeftButton);
+        QCOMPARE(presenter.shown().size(), std::size_t(1));
+        const QString question = QString::fromStdString(presenter.shown()[0].text);
+        QVERIFY2(question.startsWith("Undo import 1 of ") && question.contains("list.txt") &&
+                     question.contains("into SHOP.TPS?") &&
+                     question.contains("The 1 parts it added"),
+                 qPrintable(question));
+        QVERIFY(codes() != before);
+        QCOMPARE(window.list()->item(0, 1)->text(), QString("completed"));
+        presenter.answerNext(runtime::Yes);
         QTest::mouseClick(window.findChild<QPushButton*>("undo"), Qt::LeftButton);
         QCOMPARE(codes(), before);
         QCOMPARE(window.list()->item(0, 1)->text(), QString("undone"));
+        QCOMPARE(presenter.shown().back().text,
+                 std::string("Import 1 undone: 1 parts deleted, 1 parts put back."));
     }
 
     void anImportThatDidNotFinishIsOfferedForUndo() {
@@ -164,8 +178,9 @@ private slots:
         {
             importui::UndoImportWindow window(m_priceFile);
             QCOMPARE(window.list()->item(0, 1)->text(), QString("running"));
+            presenter.answerNext(runtime::Yes);
             window.undoHighlighted();
-            QCOMPARE(presenter.shown().size(), std::size_t(1));
+            QCOMPARE(presenter.shown().size(), std::size_t(2));
             QVERIFY(
                 QString::fromStdString(presenter.shown().back().text).contains("is still running"));
             QCOMPARE(codes(), imported);
@@ -181,6 +196,7 @@ private slots:
         QVERIFY(log.put().ok());
         importui::UndoImportWindow window(m_priceFile);
         QCOMPARE(window.list()->item(0, 1)->text(), QString("interrupted"));
+        presenter.answerNext(runtime::Yes);
         window.undoHighlighted();
         QCOMPARE(window.list()->item(0, 1)->text(), QString("undone"));
         QVERIFY(codes() != imported);

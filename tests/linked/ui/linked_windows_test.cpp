@@ -186,6 +186,37 @@ private slots:
                  std::string("1"));
     }
 
+    void aDataPathThatIsNotThereIsRefusedWithTheFormOpen() {
+        runtime::ScriptedPresenter presenter;
+        QWidget frame;
+        const std::string missing = m_dir.file("NO-SUCH-FOLDER");
+        const linked::LnkRecord before = definition(104);
+        onNextModal([&](QDialog* browse) {
+            selectRow(browse->findChild<QTableWidget*>("list"), "104");
+            onNextModal([&](QDialog* form) {
+                auto* path = form->findChild<QLineEdit*>("dataPath");
+                QApplication::setActiveWindow(form);
+                path->setFocus();
+                path->selectAll();
+                QTest::keyClick(path, Qt::Key_Delete);
+                QTest::keyClicks(path, QString::fromStdString(missing));
+                auto* ok = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().back().title, std::string("FOLDER ERROR"));
+                QVERIFY(presenter.shown().back().text.find(missing + "/ Does Not exist") !=
+                        std::string::npos);
+                QCOMPARE(QApplication::focusWidget(), path);
+                presenter.answerNext(runtime::No); // "save the changes?" No
+                form->reject();
+            });
+            click(browse, "change");
+            click(browse, "close");
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseLNK_File", &frame);
+        QCOMPARE(definition(104).DATAPATH, before.DATAPATH);
+    }
+
     void theCatalogueShowsTheLinkedStockAndItsViewsChangeNothing() {
         QVERIFY(linked::linkTo(definition(103)));
         coreui::MainAppFrame frame;

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,17 @@ void setEntry(QDialog* form, const char* name, const QString& text) {
 
 QString entryText(QDialog* form, const char* name) {
     return form->findChild<QLineEdit*>(name)->text();
+}
+
+// The user's keys: the entry gets the focus and the text is typed over what it held.
+void typeInto(QDialog* form, const char* name, const QString& text) {
+    auto* entry = form->findChild<QLineEdit*>(name);
+    QVERIFY2(entry, name);
+    QApplication::setActiveWindow(form);
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QTest::keyClicks(entry, text);
 }
 
 void clickOk(QDialog* form) {
@@ -355,6 +367,84 @@ private slots:
         QCOMPARE(QString::fromStdString(presenter.shown()[0].text),
                  QString("Adding this record creates a duplicate entry for the key:"
                          "Key by Low then High Value"));
+    }
+
+    void aBandThatFallsFromItsLowValueIsRefusedWithTheFormOpen() {
+        runtime::ScriptedPresenter presenter;
+        onNextModal([&](QDialog* browse) {
+            onNextModal([&](QDialog* form) {
+                typeInto(form, "low", "20");
+                typeInto(form, "high", "10");
+                typeInto(form, "rate", "25");
+                QTest::mouseClick(
+                    form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                    Qt::LeftButton);
+                QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().back().title, std::string("Range Error"));
+                QCOMPARE(presenter.shown().back().text,
+                         std::string("The value of High Value must be higher than 20.00."));
+                presenter.answerNext(runtime::Yes); // leave the new band unsaved
+                form->reject();
+            });
+            const int before = browse->findChild<QTableWidget*>("list")->rowCount();
+            browse->findChild<QPushButton*>("insert")->click();
+            QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), before);
+            browse->accept();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseMTX_File", nullptr, m_path);
+    }
+
+    void aDiscountWithoutACodeOrAboveAHundredPercentIsRefused() {
+        runtime::ScriptedPresenter presenter;
+        onNextModal([&](QDialog* browse) {
+            onNextModal([&](QDialog* form) {
+                auto* ok = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                typeInto(form, "rate", "150");
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().back().text,
+                         std::string("The value of Normal Rate must be between 0.000 and "
+                                     "100.000."));
+                QCOMPARE(QApplication::focusWidget(), form->findChild<QLineEdit*>("rate"));
+                typeInto(form, "rate", "15");
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().back().title, std::string("REQUIRED FIELD"));
+                typeInto(form, "code", "TRADE");
+                QTest::mouseClick(ok, Qt::LeftButton);
+            });
+            browse->findChild<QPushButton*>("insert")->click();
+            QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
+            browse->accept();
+        });
+        coreui::ProcedureRegistry::instance().run("BrowseDIS_File", nullptr, m_path);
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        QCOMPARE(file.DIS.records(), 1);
+        file.DIS.record.CODE = "TRADE";
+        QVERIFY(file.DIS.get(file.DIS.key("K_CODE")).ok());
+        QCOMPARE(file.DIS.record.RATE, 15.0);
+    }
+
+    void aListPriceThePriceColumnsCannotShowIsRefused() {
+        const store::Position position = positionOf("C3");
+        const std::string listName = settings().VF9;
+        runtime::ScriptedPresenter presenter;
+        onNextModal([&](QDialog* form) {
+            form->findChild<QTabWidget*>("tabs")->setCurrentIndex(1);
+            typeInto(form, "price7", "99,999,999,999,999");
+            QTest::mouseClick(form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+            QVERIFY(form->isVisible());
+            QCOMPARE(presenter.shown().back().title, std::string("Range Error"));
+            // The list price's caption is the one the settings give it.
+            QCOMPARE(presenter.shown().back().text,
+                     "The value of " + listName + " must be between 0.00 and 999,999.99.");
+            presenter.answerNext(runtime::No); // "Do you want to save the changes?"
+            form->reject();
+        });
+        QVERIFY(!coreui::runPartForm(m_path, core::FormRequest::Change, position, nullptr));
+        QCOMPARE(partAt(position).LIST, 100.0);
     }
 
     void businessDetailsClosesTheOtherWindowsAndWritesTheLastOrderNumber() {
