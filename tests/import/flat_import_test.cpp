@@ -188,7 +188,7 @@ TEST_F(FlatImportTest, TheEndMessageSaysWhatTheFileHoldsAndWhatWentWrong) {
     EXPECT_EQ(importEndMessage(outcome).icon, runtime::Icon::Warning);
     outcome.cancelled = true;
     EXPECT_EQ(importEndMessage(outcome).title, "Import Cancelled");
-    outcome.status = {store::kFileSystemError, "disk full"};
+    outcome.status = {store::kFileSystemError, "disk full", {}};
     const runtime::Message failed = importEndMessage(outcome);
     EXPECT_EQ(failed.title, "Import Error");
     EXPECT_EQ(failed.text, "Error: disk full\n\nread 4 added 3 replaced 1 skipped 0\n"
