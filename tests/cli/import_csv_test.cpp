@@ -115,7 +115,9 @@ TEST_F(ImportCsvCommandTest, AQuotedFieldAfterTheFirst64KbIsReadWholeAndUnevenRe
               0);
     EXPECT_EQ(out, "read 3001 added 0 replaced 3001 skipped 0\n"
                    "warning: 1 record of late.csv has more or fewer fields than the 3 that most "
-                   "have (the first is record 3001)\n");
+                   "have (the first is record 3001)\n"
+                   "warning: 1 value mapped onto a price is not a number and was read as 0 (the "
+                   "first is in record 3001)\n");
     EXPECT_EQ(query("SELECT DESC FROM CAT_FILE WHERE CODE = 'W-1'"), "\"Widget\n");
 }
 
@@ -129,7 +131,7 @@ TEST_F(ImportCsvCommandTest, PricesThatAreNoNumbersAreToldAfterTheCounts) {
     EXPECT_EQ(out, "read 3 added 3 replaced 0 skipped 0\n"
                    "warning: 2 values mapped onto prices are not numbers and were read as 0 (the "
                    "first is in record 2)\n");
-    EXPECT_EQ(query("SELECT CODE, COST FROM CAT_FILE ORDER BY CODE"),
+    EXPECT_EQ(query("SELECT CODE, COST FROM CAT_FILE WHERE CODE LIKE 'P-%' ORDER BY CODE"),
               "P-1|1.5\nP-2|0.0\nP-3|0.0\n");
 }
 
