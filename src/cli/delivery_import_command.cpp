@@ -122,6 +122,7 @@ int ImportDeliveryCommand::run(const std::vector<std::string>& args, Streams str
     // The counts are what the price file holds now, also after a failed write.
     streams.out << "files " << outcome.files << ' ';
     printCounts(streams.out, outcome.import.counts);
+    printWarnings(streams.err, outcome.import.warnings);
     if (!outcome.import.status) {
         streams.err << "writing " << request.priceFile << ": " << outcome.import.status.text
                     << "; the import stopped\n";

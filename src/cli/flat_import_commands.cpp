@@ -112,7 +112,7 @@ int checkSource(const std::string& path, bool eolGiven, import::EndOfRecord& end
     }
     if (sample.end && !eolGiven) end = *sample.end;
     if (const std::string warning = import::endOfRecordWarning(sample, path, end); !warning.empty())
-        err << "warning: " << warning << '\n';
+        err << import::warningLine(warning) << '\n';
     return kDone;
 }
 
@@ -162,8 +162,7 @@ int printPreview(const import::ImportPreview& preview, Streams streams) {
         streams.out << change.code << '\t' << import::destinationName(change.destination) << '\t'
                     << numbers << '\n';
     }
-    for (const auto& warning : preview.warnings)
-        streams.err << "warning: " << warning << '\n';
+    printWarnings(streams.err, preview.warnings);
     streams.out << "dry run: ";
     printCounts(streams.out, preview.counts);
     return kDone;
@@ -440,12 +439,7 @@ int runImportCommand(FlatImportRequest& request, Streams streams) {
     const auto outcome = import::runImport(request.priceFile, *source, map, request.options, {});
     // The counts are what the price file holds now, also after a failed write.
     printCounts(streams.out, outcome.counts);
-    if (!outcome.warning.empty()) streams.err << "warning: " << outcome.warning << '\n';
-    if (const auto* excel = dynamic_cast<const import::ExcelSource*>(source.get());
-        excel && excel->formulasWithoutValue() > 0)
-        streams.err << "warning: " << excel->formulasWithoutValue()
-                    << " mapped cells hold a formula whose value the workbook does not store; "
-                       "they were read as empty\n";
+    printWarnings(streams.err, outcome.warnings);
     if (!outcome.status) {
         streams.err << "writing " << request.priceFile << ": " << outcome.status.text
                     << "; the import stopped\n";

@@ -1,15 +1,20 @@
 #pragma once
 
-#include "import/engine/import_writer.h"
+#include "import/engine/import_summary.h"
 
 #include <ostream>
 
 namespace cli {
 
-// The counts every import command ends with: "read N added A replaced R skipped S".
+// The counts line of the import summary, on the data stream.
 inline void printCounts(std::ostream& out, const import::ImportCounts& counts) {
-    out << "read " << counts.read << " added " << counts.added << " replaced " << counts.replaced
-        << " skipped " << counts.skipped << '\n';
+    out << import::countsLine(counts) << '\n';
+}
+
+// The warnings of the import summary, one line each, on the message stream.
+inline void printWarnings(std::ostream& err, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings)
+        err << import::warningLine(warning) << '\n';
 }
 
 } // namespace cli

@@ -67,9 +67,12 @@ PriceGroup calculatePrices(const CatRecord& part, const MkuRecord& markup,
     p.COST_EX = part.COST >= kNotSupplied ? part.COST : part.LIST - p.DISC_VALUE;
     double base = settings.basePrice == 2 ? p.COST_EX : part.LIST;
     p.MARKUP_VALUE = markup.RATE / 100 * base;
+    p.appliedMarkupRate = markup.RATE;
     if (const PriceMatrix::Band* band = matrix ? matrix->bandFor(p.COST_EX) : nullptr) {
         base = p.COST_EX;
         p.MARKUP_VALUE = p.COST_EX * band->rate / 100;
+        p.appliedMarkupRate = band->rate;
+        p.fromMatrixBand = true;
     }
     const bool recalculate = settings.recalculateSupplied;
     p.SELL_EX[0] = recalculate || part.SELL < kNotSupplied ? base + p.MARKUP_VALUE

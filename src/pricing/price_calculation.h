@@ -21,6 +21,10 @@ struct PriceGroup {
     double COST_TAX = 0;
     double DISC_VALUE = 0;
     double MARKUP_VALUE = 0;
+    // The sell 1 markup rate that applied: the markup code's own, or the rate of the
+    // matrix band the cost falls in, which decides over the code.
+    double appliedMarkupRate = 0;
+    bool fromMatrixBand = false;
 
     std::array<double, 23> values() const;
 };

@@ -47,6 +47,11 @@ void assumeAll(PriceCalculator& calculator, const WhatIfAssumptions& assumptions
     if (assumptions.settings) calculator.assume(*assumptions.settings);
 }
 
+bool assumesMarkup(const WhatIfAssumptions& assumptions, const std::string& code) {
+    return std::any_of(assumptions.markups.begin(), assumptions.markups.end(),
+                       [&code](const MkuRecord& markup) { return markup.CODE == code; });
+}
+
 // The larger move first; equal moves in code order, so that the list does not
 // depend on how the parts were shared out.
 bool movesMore(const PriceMove& a, const PriceMove& b) {
@@ -119,7 +124,10 @@ WhatIfSummary priceSlice(const std::string& priceFile, const WhatIfAssumptions& 
     store::Status read;
     while (slice.parts < 0 || summary.parts < slice.parts) {
         if (!(read = cat.next())) break;
-        count(summary, cat.record, now.calculate(cat.record), then.calculate(cat.record));
+        const PriceGroup after = then.calculate(cat.record);
+        count(summary, cat.record, now.calculate(cat.record), after);
+        if (after.fromMatrixBand && assumesMarkup(assumptions, then.markup().CODE))
+            ++summary.inMatrixBands;
         if (++summary.parts % kTallyEvery != 0) continue;
         run.done += kTallyEvery;
         if (run.stop) {
@@ -135,6 +143,7 @@ WhatIfSummary priceSlice(const std::string& priceFile, const WhatIfAssumptions& 
 void merge(WhatIfSummary& into, WhatIfSummary from) {
     into.parts += from.parts;
     into.changed += from.changed;
+    into.inMatrixBands += from.inMatrixBands;
     into.cancelled = into.cancelled || from.cancelled;
     if (into.status && !from.status) into.status = from.status;
     for (std::size_t sell = 0; sell < 6; ++sell) {

@@ -56,6 +56,9 @@ struct PriceMove {
 // one price calculation: as the file stands and with the changes assumed.
 struct WhatIfSummary {
     long long parts = 0, changed = 0; // parts, and those of which some sell moves
+    // Parts of the markup codes assumed whose cost falls in a matrix band: the band's
+    // rate applies to them, not the code's.
+    long long inMatrixBands = 0;
     // Per sell 1-6 (including tax): the mean change over the parts that changed, and
     // the largest change (by size, with its sign).
     std::array<double, 6> meanChange{}, largestChange{};

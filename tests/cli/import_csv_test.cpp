@@ -115,8 +115,24 @@ TEST_F(ImportCsvCommandTest, AQuotedFieldAfterTheFirst64KbIsReadWholeAndUnevenRe
               0);
     EXPECT_EQ(out, "read 3001 added 0 replaced 3001 skipped 0\n"
                    "warning: 1 record of late.csv has more or fewer fields than the 3 that most "
-                   "have (the first is record 3001)\n");
+                   "have (the first is record 3001)\n"
+                   "warning: 1 value mapped onto a price is not a number and was read as 0 (the "
+                   "first is in record 3001)\n");
     EXPECT_EQ(query("SELECT DESC FROM CAT_FILE WHERE CODE = 'W-1'"), "\"Widget\n");
+}
+
+// A price that is not a number is read as 0 and told after the counts, as the wizard
+// tells it; the part is still imported.
+TEST_F(ImportCsvCommandTest, PricesThatAreNoNumbersAreToldAfterTheCounts) {
+    write("poa.csv", "P-1,One,1.50\nP-2,Two,POA\nP-3,Three,N/A\n");
+    std::string out;
+    ASSERT_EQ(run("import-csv poa.csv --into SUPPLIER.TPS --map Code=1,Desc=2,Cost=3 2>&1", &out),
+              0);
+    EXPECT_EQ(out, "read 3 added 3 replaced 0 skipped 0\n"
+                   "warning: 2 values mapped onto prices are not numbers and were read as 0 (the "
+                   "first is in record 2)\n");
+    EXPECT_EQ(query("SELECT CODE, COST FROM CAT_FILE WHERE CODE LIKE 'P-%' ORDER BY CODE"),
+              "P-1|1.5\nP-2|0.0\nP-3|0.0\n");
 }
 
 TEST_F(ImportCsvCommandTest, RecordsOfAnotherFieldCountAreCountedAlsoInADryRun) {

@@ -1,7 +1,8 @@
-#include "import/fixed_width/flat_analysis.h"
 #include "import/engine/import_map_tables.h"
 #include "import/engine/import_run.h"
+#include "import/engine/import_summary.h"
 #include "import/engine/saved_maps.h"
+#include "import/fixed_width/flat_analysis.h"
 #include "pricefile/price_file.h"
 #include "pricefile/table_names.h"
 #include "support/temp_dir.h"
@@ -149,6 +150,49 @@ TEST_F(FlatImportTest, CancelKeepsWhatWasWritten) {
     core::TableContext context;
     core::PriceFile file(context, priceFile);
     EXPECT_EQ(file.CAT.records(), 2000);
+}
+
+// Texts mapped onto prices that are no numbers are read as 0 and told at the end,
+// with the record of the first; a text mapped elsewhere is never counted.
+TEST_F(FlatImportTest, PricesThatAreNoNumbersAreCountedAndTold) {
+    const std::string path =
+        write("prices.txt", "NN-1 12.50\r\nNN-2 N/A  \r\nNN-3      \r\nNN-4 POA  \r\n");
+    ImportMap map;
+    const std::vector<SourceField> fields = {{1, "", "A", 1, 4}, {2, "", "B", 6, 5}};
+    map.map(1, 1);
+    map.map(2, 9); // List
+    const ImportOutcome outcome = import(path, fields, map, {});
+    ASSERT_TRUE(outcome.status.ok());
+    ASSERT_EQ(outcome.warnings.size(), 1u);
+    EXPECT_EQ(outcome.warnings[0],
+              "2 values mapped onto prices are not numbers and were read as 0 (the first is in "
+              "record 2)");
+    EXPECT_EQ(part("NN-4").LIST, 0);
+    EXPECT_EQ(part("NN-1").LIST, 12.5);
+
+    ImportMap textOnly;
+    textOnly.map(1, 1);
+    textOnly.map(2, 2); // Desc
+    EXPECT_TRUE(import(path, fields, textOnly, {}).warnings.empty());
+}
+
+TEST_F(FlatImportTest, TheEndMessageSaysWhatTheFileHoldsAndWhatWentWrong) {
+    ImportOutcome outcome;
+    outcome.counts = {4, 3, 1, 0};
+    EXPECT_EQ(importEndMessage(outcome).title, "Import Completed");
+    EXPECT_EQ(importEndMessage(outcome).text, "read 4 added 3 replaced 1 skipped 0");
+    EXPECT_EQ(importEndMessage(outcome).icon, runtime::Icon::Information);
+    outcome.warnings = {"first thing", "second thing"};
+    EXPECT_EQ(importEndMessage(outcome).text, "read 4 added 3 replaced 1 skipped 0\n"
+                                              "warning: first thing\nwarning: second thing");
+    EXPECT_EQ(importEndMessage(outcome).icon, runtime::Icon::Warning);
+    outcome.cancelled = true;
+    EXPECT_EQ(importEndMessage(outcome).title, "Import Cancelled");
+    outcome.status = {store::kFileSystemError, "disk full", {}};
+    const runtime::Message failed = importEndMessage(outcome);
+    EXPECT_EQ(failed.title, "Import Error");
+    EXPECT_EQ(failed.text, "Error: disk full\n\nread 4 added 3 replaced 1 skipped 0\n"
+                           "warning: first thing\nwarning: second thing");
 }
 
 TEST_F(FlatImportTest, SavedMapsAndLayoutsComeBack) {

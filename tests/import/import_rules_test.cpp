@@ -19,6 +19,13 @@ TEST(PriceText, ImpliedDecimalsSymbolsAndNonsense) {
     EXPECT_EQ(priceTextToNumber("", true), 0);
 }
 
+TEST(PriceText, OnlyBlanksAndNumbersReadAsPrices) {
+    for (const char* text : {"", "   ", "12.34", "$1,234.50", "  -7.5  ", "1234"})
+        EXPECT_TRUE(readsAsPrice(text)) << text;
+    for (const char* text : {"ABC", "N/A", "12-34", "12.5x", "POA"})
+        EXPECT_FALSE(readsAsPrice(text)) << text;
+}
+
 TEST(PartCode, CleanUpCases) {
     const std::string code = " 00A 12";
     EXPECT_EQ(normalisePartCode(code, true), "00A12");

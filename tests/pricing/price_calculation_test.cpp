@@ -70,6 +70,21 @@ TEST(CalculatePrices, MatrixBoundsAreInclusiveAndOutsideKeepsTheMarkupCode) {
     EXPECT_DOUBLE_EQ(e.run(&outside).MARKUP_VALUE, 30);
 }
 
+TEST(CalculatePrices, TheRateThatAppliedIsTheBandsWhenTheCostFallsInOne) {
+    Example e; // cost 80: list 100 less the discount of 20 %
+    const PriceGroup byCode = e.run();
+    EXPECT_DOUBLE_EQ(byCode.appliedMarkupRate, 30);
+    EXPECT_FALSE(byCode.fromMatrixBand);
+    const PriceMatrix band = matrixOf({{50, 99.99, 40}});
+    const PriceGroup byBand = e.run(&band);
+    EXPECT_DOUBLE_EQ(byBand.appliedMarkupRate, 40);
+    EXPECT_TRUE(byBand.fromMatrixBand);
+    EXPECT_DOUBLE_EQ(byBand.MARKUP_VALUE, 80 * byBand.appliedMarkupRate / 100);
+    const PriceMatrix elsewhere = matrixOf({{100, 200, 40}});
+    EXPECT_FALSE(e.run(&elsewhere).fromMatrixBand);
+    EXPECT_DOUBLE_EQ(e.run(&elsewhere).appliedMarkupRate, 30);
+}
+
 TEST(CalculatePrices, CostBelowOneCentIsNotSupplied) {
     Example e;
     e.part.COST = 0.009;

@@ -165,6 +165,33 @@ TEST_F(WhatIfTest, AChangeToAnUnusedCodeMovesNothingAndWritesNothing) {
     EXPECT_FALSE(file.TAX.get(file.TAX.key("K_CODE")).ok());
 }
 
+// A band over every cost decides the sells of markup code M1: changing M1 moves no
+// part, and the summary says how many parts of M1 the matrix decides.
+TEST_F(WhatIfTest, PartsWhoseCostFallsInAMatrixBandAreCountedNotMoved) {
+    {
+        core::TableContext context;
+        core::PriceFile file(context, path);
+        file.MTX.record = core::MtxRecord{runtime::Decimal::fromDouble(0),
+                                          runtime::Decimal::fromDouble(1000),
+                                          runtime::Decimal::fromDouble(40),
+                                          {},
+                                          {}};
+        ASSERT_TRUE(file.MTX.add().ok());
+    }
+    const auto inBands = core::whatIf(path, {{core::RateChange::Table::Markup, "M1", 50}});
+    ASSERT_TRUE(inBands.status.ok());
+    EXPECT_EQ(inBands.changed, 0);
+    EXPECT_EQ(inBands.inMatrixBands, 100); // every third part has M1
+    const auto discount = core::whatIf(path, {{core::RateChange::Table::Discount, "D", 50}});
+    EXPECT_EQ(discount.inMatrixBands, 0); // only the markups assumed are told of
+}
+
+TEST_F(WhatIfTest, WithoutAMatrixNoPartIsCountedInABand) {
+    const auto summary = core::whatIf(path, {{core::RateChange::Table::Markup, "M1", 50}});
+    EXPECT_EQ(summary.changed, 100);
+    EXPECT_EQ(summary.inMatrixBands, 0);
+}
+
 TEST(RateBounds, ARateIsRefusedWhereItMakesAPriceNegativeOrNone) {
     core::MkuRecord markup;
     markup.CODE = "M";

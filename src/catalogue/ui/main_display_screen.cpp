@@ -47,6 +47,13 @@ const QString kBuiltInFormat = QStringLiteral("pricedex-catalogue-columns-1");
 // Typing after this pause starts a new search.
 constexpr qint64 kTypingPauseMs = 1500;
 
+// Beside the markup code's rate, the band's when the part's cost falls in a matrix band.
+QString matrixBandNote(const core::PriceGroup& prices) {
+    if (!prices.fromMatrixBand) return {};
+    return QString("  (matrix band %1 applies)")
+        .arg(pictureText(prices.appliedMarkupRate, "@n-7.3").trimmed());
+}
+
 } // namespace
 
 MainDisplayScreen::MainDisplayScreen(const QString& path, QWidget* parent)
@@ -225,7 +232,8 @@ void MainDisplayScreen::updateDetails() {
             .arg(QString::fromStdString(row->taxCode))
             .arg(pictureText(row->taxRate, "@n-7.3"))
             .arg(QString::fromStdString(row->markupCode))
-            .arg(pictureText(row->markupRate, "@n-7.3")));
+            .arg(pictureText(row->markupRate, "@n-7.3")) +
+        matrixBandNote(row->prices));
     QString supersession;
     if (!row->part.SUPER.empty()) {
         const core::SupersessionChain chain = m_browser->supersessionChain();

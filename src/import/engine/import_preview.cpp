@@ -1,6 +1,7 @@
 #include "import/engine/import_preview.h"
 
 #include "import/engine/price_text.h"
+#include "import/engine/unread_prices.h"
 #include "pricefile/price_file.h"
 
 #include <algorithm>
@@ -91,11 +92,13 @@ store::Status previewImport(const std::string& priceFile, RecordSource& source,
     PriceStatistics statistics;
     std::unordered_set<std::string> added;
     std::vector<std::string> fields;
-    bool first = true;
+    UnreadPrices unread;
+    long long sourceRecord = 0;
     while ((options.maxRecords <= 0 || preview.counts.read < options.maxRecords) &&
            source.next(fields)) {
-        if (std::exchange(first, false) && options.skipFirst) continue;
+        if (++sourceRecord == 1 && options.skipFirst) continue;
         ++preview.counts.read;
+        unread.check(fields, plan, sourceRecord);
         if (progress && preview.counts.read % kProgressEvery == 0 &&
             !progress({preview.counts.read, static_cast<int>(source.fraction() * 100)})) {
             preview.cancelled = true;
@@ -127,8 +130,8 @@ store::Status previewImport(const std::string& priceFile, RecordSource& source,
                                                                            : preview.unchanged);
     }
     warn(map, preview.counts.read, statistics, preview);
-    if (std::string warning = source.warning(); !warning.empty())
-        preview.warnings.push_back(std::move(warning));
+    for (std::string warning : {source.warning(), unread.warning()})
+        if (!warning.empty()) preview.warnings.push_back(std::move(warning));
     return {};
 }
 

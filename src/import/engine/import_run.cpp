@@ -1,6 +1,7 @@
 #include "import/engine/import_run.h"
 
 #include "import/engine/import_log.h"
+#include "import/engine/unread_prices.h"
 #include "pricefile/app_paths.h"
 #include "pricefile/price_file.h"
 #include "runtime/day_number.h"
@@ -33,10 +34,12 @@ ImportOutcome runImport(const std::string& priceFile, RecordSource& source, cons
     writer.beforeCommit([&log, &processed](const ImportCounts& counts) {
         return log.recordCounts(counts, processed);
     });
-    bool first = true;
+    UnreadPrices unread;
+    long long sourceRecord = 0;
     while (outcome.status && (options.maxRecords <= 0 || processed < options.maxRecords) &&
            source.next(fields)) {
-        if (std::exchange(first, false) && options.skipFirst) continue;
+        if (++sourceRecord == 1 && options.skipFirst) continue;
+        unread.check(fields, plan, sourceRecord);
         outcome.status = writer.add(buildRecord(fields, plan, options),
                                     options.emptyLeaves.any()
                                         ? emptyDestinations(fields, plan) & options.emptyLeaves
@@ -62,7 +65,8 @@ ImportOutcome runImport(const std::string& priceFile, RecordSource& source, cons
     outcome.cancelled = outcome.cancelled || writer.stopped();
     outcome.counts = writer.counts();
     outcome.counts.read = processed;
-    outcome.warning = source.warning();
+    for (std::string warning : {source.warning(), unread.warning()})
+        if (!warning.empty()) outcome.warnings.push_back(std::move(warning));
     const char* state = !outcome.status ? "failed" : outcome.cancelled ? "cancelled" : "completed";
     store::Status logged =
         log.close(state, outcome.counts, processed, keptChangeSets(core::appPaths().programIni));

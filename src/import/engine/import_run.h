@@ -40,7 +40,8 @@ struct ImportOutcome {
     ImportCounts counts;
     store::Status status;
     bool cancelled = false;
-    std::string warning; // the source's
+    // What the counts do not tell: the source's notice, the prices that were no numbers.
+    std::vector<std::string> warnings;
 };
 
 // Imports every record of `source` into the parts of the price file at

@@ -28,19 +28,31 @@ bool readNumber(std::string_view text, double& value) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-} // namespace
-
-double priceTextToNumber(std::string_view text, bool assumeCents) {
+// The text the number is read from: without "," and "$", cut to the work width.
+std::string workText(std::string_view text) {
     std::string work;
     for (const char c : runtime::rightTrimmed(text)) {
         if (c == ',' || c == '$') continue;
         if (work.size() == kWorkWidth) break;
         work += c;
     }
+    return work;
+}
+
+} // namespace
+
+double priceTextToNumber(std::string_view text, bool assumeCents) {
+    const std::string work = workText(text);
     double value = 0;
     if (!readNumber(work, value)) return 0;
     if (!assumeCents || work.find('.') != std::string::npos) return value;
     return value / 100;
+}
+
+bool readsAsPrice(std::string_view text) {
+    const std::string work = workText(text);
+    double value = 0;
+    return leftTrimmed(work).empty() || readNumber(work, value);
 }
 
 std::string normalisePartCode(std::string_view code, bool removeSpaces) {

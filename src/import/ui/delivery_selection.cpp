@@ -7,6 +7,7 @@
 #include "import/deliveries/delivery_source.h"
 #include "import/deliveries/removable_media.h"
 #include "import/engine/import_run.h"
+#include "import/engine/import_summary.h"
 #include "import/suppliers/prime_source.h"
 #include "import/ui/dialog_rows.h"
 #include "import/ui/import_target.h"
@@ -299,10 +300,8 @@ bool DeliverySelection::finishImport(const import::Delivery& delivery, const QSt
         delivery.removeWorkFolder();
     }
     // What the price file now holds of the delivery, also after a stop.
-    const import::ImportCounts& counts = outcome.import.counts;
     setStatus(std::string(completed ? "Import Completed: " : "Import Stopped: ") +
-              std::to_string(counts.added) + " added, " + std::to_string(counts.replaced) +
-              " replaced, " + std::to_string(counts.skipped) + " skipped");
+              import::importSummary(outcome.import.counts, outcome.import.warnings));
     refreshProgress();
     m_importedInto = target;
     if (runtime::showMessage({"OPEA Import", "Import Another Disk/File", runtime::Yes | runtime::No,

@@ -5,6 +5,7 @@
 #include "forms/ui/window_geometry.h"
 #include "import/engine/impex_options.h"
 #include "import/engine/import_run.h"
+#include "import/engine/import_summary.h"
 #include "import/engine/saved_maps.h"
 #include "import/engine/work_tables.h"
 #include "import/ui/import_preview_window.h"
@@ -515,12 +516,9 @@ void ImportWizard::startImport() {
     }
     const auto outcome =
         runImportWithProgress(m_setup.priceFile, std::move(source), m_map, options, this);
-    if (!outcome.status)
-        runtime::showMessage({"Import Error", "Error: " + outcome.status.text, runtime::Ok});
-    else // stamped only once the import has written what it read
+    if (outcome.status) // stamped only once the import has written what it read
         import::recordImportDate(core::appPaths().programIni, m_setup.priceFile.toStdString());
-    if (!outcome.warning.empty())
-        runtime::showMessage({"Import Warning", outcome.warning + ".", runtime::Ok});
+    runtime::showMessage(import::importEndMessage(outcome));
     m_end = WizardEnd::Imported;
     done(Accepted);
 }

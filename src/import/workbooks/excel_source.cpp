@@ -59,6 +59,13 @@ bool ExcelSource::takeRow(std::vector<std::string>& fields) {
     return content;
 }
 
+std::string ExcelSource::warning() const {
+    if (m_formulasWithoutValue == 0) return {};
+    return std::to_string(m_formulasWithoutValue) +
+           " mapped cells hold a formula whose value the workbook does not store; they were "
+           "read as empty";
+}
+
 double ExcelSource::fraction() const {
     const int sheets = m_workbook->sheetCount();
     return sheets == 0 ? 1.0 : static_cast<double>(m_sheet) / sheets;

@@ -24,6 +24,9 @@ public:
     std::string description() const override { return m_path; }
     // Mapped cells that held a formula whose value the workbook does not store.
     long long formulasWithoutValue() const { return m_formulasWithoutValue; }
+    // "N mapped cells hold a formula whose value the workbook does not store; they were
+    // read as empty", or "" when there is none.
+    std::string warning() const override;
 
 private:
     bool isMapped(int column) const;

@@ -66,6 +66,7 @@ public:
         heading->setObjectName("changed");
         heading->setStyleSheet("font-weight: bold");
         layout->addWidget(heading);
+        if (summary.inMatrixBands > 0) layout->addWidget(matrixBandsNote(summary));
         layout->addWidget(sellTable(summary, sells));
         layout->addWidget(new QLabel("The parts that move most"));
         layout->addWidget(moverTable(summary, sells.front()));
@@ -78,6 +79,17 @@ public:
     ~WhatIfWindow() override { WindowGeometry::store(this, kProcedure); }
 
 private:
+    // Why a markup change moves fewer parts than the code has: the matrix decides theirs.
+    static QLabel* matrixBandsNote(const core::WhatIfSummary& summary) {
+        auto* note = new QLabel(QString("%1 %2: their cost falls in matrix bands, whose rates "
+                                        "apply in place of the markup code's")
+                                    .arg(summary.inMatrixBands)
+                                    .arg(summary.inMatrixBands == 1 ? "part" : "parts"));
+        note->setObjectName("matrixBands");
+        note->setWordWrap(true);
+        return note;
+    }
+
     static QTableWidget* sellTable(const core::WhatIfSummary& summary, const QStringList& sells) {
         auto* list = table("sells", {"Sell (inc Tax)", "Average Change", "Largest Change"}, 6);
         for (int row = 0; row < 6; ++row) {

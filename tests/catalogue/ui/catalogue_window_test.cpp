@@ -357,6 +357,25 @@ private slots:
         QCOMPARE(catalogueSell, QString("107.80"));
     }
 
+    // The Rates group names the markup code's rate and, where the matrix decides, the
+    // band's rate beside it.
+    void theRatesGroupShowsTheMatrixBandThatApplies() {
+        coreui::MainAppFrame frame;
+        frame.show();
+        auto* window = openCatalogue(frame);
+        QVERIFY(window);
+        auto* rates = window->findChild<QLabel*>("details");
+        QVERIFY(rates);
+        window->list()->setFocus();
+        QTest::keyClicks(window->list(), "BAND");
+        QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("BAND"));
+        QVERIFY2(rates->text().endsWith("Markup: *  30.000  (matrix band 40.000 applies)"),
+                 qPrintable(rates->text()));
+        QTest::keyClick(window->list(), Qt::Key_Home);
+        QCOMPARE(QString::fromStdString(window->browser().current()->part.CODE), QString("A1"));
+        QVERIFY2(rates->text().endsWith("Markup: *  30.000"), qPrintable(rates->text()));
+    }
+
     void duplicateDiscountIsRefusedAndANewRateShowsInTheListAtOnce() {
         coreui::registerCodeTableProcedures();
         coreui::MainAppFrame frame;

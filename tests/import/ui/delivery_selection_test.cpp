@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(window.importedInto(), m_priceFile);
         QCOMPARE(window.findChild<QLabel*>("percent")->text(), QString("100% Completed"));
         QCOMPARE(window.findChild<QLabel*>("status")->text(),
-                 QString("Import Completed: 1 added, 0 replaced, 0 skipped"));
+                 QString("Import Completed: read 1 added 1 replaced 0 skipped 0"));
 
         // The source is back to the first removable medium: none on this machine.
         QCOMPARE(from->text(), QString());
@@ -102,7 +102,7 @@ private slots:
         click(window, "ok");
         QCOMPARE(part("E-55"), std::string("CHAIN SAW FILE|"));
         QCOMPARE(window.findChild<QLabel*>("status")->text(),
-                 QString("Import Completed: 1 added, 0 replaced, 0 skipped"));
+                 QString("Import Completed: read 1 added 1 replaced 0 skipped 0"));
     }
 
     void aMissingTargetOrSourceKeepsTheWindowOpen() {

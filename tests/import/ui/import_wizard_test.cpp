@@ -472,8 +472,8 @@ private slots:
     }
 
     // A list whose first field in quotes comes after 64 KB: Detect leaves quoting on
-    // (and says it saw none), the field is read whole, and a record of another field
-    // count is told at the end.
+    // (and says it saw none), the field is read whole, and the summary at the end tells
+    // the counts, a record of another field count and a price that is no number.
     void delimitedWizardKeepsQuotingOnAndTellsOfUnevenRecords() {
         runtime::ScriptedPresenter presenter;
         const std::string csv = m_dir.file("late.csv");
@@ -481,7 +481,7 @@ private slots:
             std::ofstream out(csv, std::ios::binary);
             for (int i = 1; i <= 3000; ++i)
                 out << "LQ-" << i << ",Plain part number " << i << ",1.5\r\n";
-            out << "LQ-W,\"Widget, large\",2\r\nLQ-S,Short\r\n";
+            out << "LQ-W,\"Widget, large\",2\r\nLQ-S,Short\r\nLQ-N,Priced on request,POA\r\n";
         }
         import::ImportMap map;
         auto* page = new importui::CsvSourcePage;
@@ -505,6 +505,7 @@ private slots:
         QTest::mouseClick(wizard.findChild<QPushButton*>("firstRecord"), Qt::LeftButton);
         map.map(1, 1);
         map.map(2, 2);
+        map.map(3, 10); // Cost
         QTest::mouseClick(wizard.findChild<QPushButton*>("startImport"), Qt::LeftButton);
         core::TableContext context;
         core::PriceFile file(context, m_priceFile.toStdString());
@@ -512,11 +513,16 @@ private slots:
         QVERIFY(file.CAT.get(file.CAT.key("K_CODE")).ok());
         QCOMPARE(QString::fromStdString(file.CAT.record.DESC), QString("Widget, large"));
         QVERIFY(!presenter.shown().empty());
-        QCOMPARE(QString::fromStdString(presenter.shown().back().title), QString("Import Warning"));
+        QCOMPARE(QString::fromStdString(presenter.shown().back().title),
+                 QString("Import Completed"));
         QCOMPARE(QString::fromStdString(presenter.shown().back().text),
-                 QString::fromStdString("1 record of " + csv +
+                 QString::fromStdString("read 3003 added 3003 replaced 0 skipped 0\n"
+                                        "warning: 1 record of " +
+                                        csv +
                                         " has more or fewer fields than the 3 that most have "
-                                        "(the first is record 3002)."));
+                                        "(the first is record 3002)\n"
+                                        "warning: 1 value mapped onto a price is not a number "
+                                        "and was read as 0 (the first is in record 3003)"));
     }
 
     void importTargetKeepsAPickedPathAndRefusesSystemFiles() {

@@ -341,6 +341,40 @@ private slots:
                          "be -100 % or more."));
     }
 
+    // With every part's cost in a matrix band, a markup change moves nothing, and the
+    // answer says why.
+    void whatIfTellsOfThePartsTheMatrixDecides() {
+        core::TableContext context;
+        core::PriceFile file(context, m_path.toStdString());
+        file.MTX.record = core::MtxRecord{runtime::Decimal::fromDouble(50),
+                                          runtime::Decimal::fromDouble(99.99),
+                                          runtime::Decimal::fromDouble(40),
+                                          {},
+                                          {}};
+        QVERIFY(file.MTX.add().ok());
+        const core::MtxRecord band = file.MTX.record;
+        QString changed, inBands;
+        onNextModal([&](QDialog* form) {
+            setEntry(form, "rate", "55");
+            onModalNamed("WhatIf", [&](QDialog* window) {
+                changed = window->findChild<QLabel*>("changed")->text();
+                if (auto* note = window->findChild<QLabel*>("matrixBands")) inBands = note->text();
+                window->reject();
+            });
+            QTest::mouseClick(form->findChild<QPushButton*>("whatIf"), Qt::LeftButton);
+            form->done(QDialog::Rejected);
+        });
+        file.MKU.record.CODE = "*";
+        QVERIFY(file.MKU.get(file.MKU.key("K_CODE")).ok());
+        coreui::runMarkupForm(context, file, core::FormRequest::Change, nullptr);
+        file.MTX.record = band;
+        QVERIFY(file.MTX.get(file.MTX.key("K_LOWHIGH")).ok());
+        QVERIFY(file.MTX.erase().ok());
+        QCOMPARE(changed, QString("0 of 3 parts would change price"));
+        QCOMPARE(inBands, QString("3 parts: their cost falls in matrix bands, whose rates apply in "
+                                  "place of the markup code's"));
+    }
+
     void aSecondBandWithTheSameLimitsIsRefusedAndAnOverlappingOneAccepted() {
         runtime::ScriptedPresenter presenter;
         auto band = [](const char* low, const char* high) {
