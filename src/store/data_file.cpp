@@ -1,5 +1,7 @@
 #include "store/data_file.h"
 
+#include "runtime/fault_points.h"
+#include "store/fault_vfs.h"
 #include "store/file_header.h"
 #include "store/schema_sql.h"
 #include "store/sqlite_statement.h"
@@ -28,7 +30,11 @@ namespace {
 // SQLite counts every allocation under a lock of the whole process, for statistics
 // nothing here reads; bulk jobs make millions of them. Set before its first use.
 void configureSqliteOnce() {
-    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    static const bool configured = [] {
+        const bool set = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+        useFaultLayerWhenAsked();
+        return set;
+    }();
     (void)configured;
 }
 
@@ -70,6 +76,7 @@ std::string besideName(const std::string& path) {
 
 // Gives the whole file `made` the name `path`, unless a file has it: EEXIST then.
 int takeName(const std::string& made, const std::string& path) {
+    if (runtime::faultAt("data file name")) return EIO;
     if (link(made.c_str(), path.c_str()) == 0) return 0;
     // A share without hard links still renames without replacing.
     if (errno != EPERM && errno != ENOTSUP) return errno;

@@ -517,8 +517,10 @@ void ImportWizard::startImport() {
         runImportWithProgress(m_setup.priceFile, std::move(source), m_map, options, this);
     if (!outcome.status)
         runtime::showMessage({"Import Error", "Error: " + outcome.status.text, runtime::Ok});
-    else // stamped only once the import has written what it read
-        import::recordImportDate(core::appPaths().programIni, m_setup.priceFile.toStdString());
+    else if (const std::string error = import::recordImportDate( // once all is written
+                 core::appPaths().programIni, m_setup.priceFile.toStdString());
+             !error.empty())
+        runtime::showMessage({"Import Error", "Error: " + error, runtime::Ok});
     if (!outcome.warning.empty())
         runtime::showMessage({"Import Warning", outcome.warning + ".", runtime::Ok});
     m_end = WizardEnd::Imported;
