@@ -1,0 +1,233 @@
+#include "fault_harness.h"
+
+#include "folder_state.h"
+#include "support/temp_dir.h"
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace faulttest {
+namespace fs = std::filesystem;
+namespace {
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The names of the points the run without faults met, in order.
+std::vector<std::string> pointsOf(const fs::path& log) {
+    std::vector<std::string> names;
+    std::istringstream lines(contents(log));
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line.substr(line.find(' ') + 1));
+    return names;
+}
+
+std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
+
+// A crash is never a clean failure: a signal, or a sanitizer's report.
+bool crashed(const CommandRun& run) {
+    return run.status < 0 || run.status >= 128 ||
+           run.err.find("Sanitizer") != std::string::npos ||
+           run.err.find("runtime error:") != std::string::npos;
+}
+
+void copyFolder(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+long long partsIn(const fs::path& folder, const std::string& priceFile) {
+    const FolderState state = readFolderState(folder);
+    const auto parts = state.tables.find(priceFile + "/CAT_FILE");
+    return parts == state.tables.end() ? 0 : static_cast<long long>(parts->second.size());
+}
+
+// "added N" of the counts an import prints, -1 when it printed none.
+long long addedIn(const std::string& out) {
+    std::smatch found;
+    static const std::regex added(R"(\badded (\d+))");
+    return std::regex_search(out, found, added) ? std::stoll(found[1]) : -1;
+}
+
+// What the runs of one case share: the folder it starts from and what a whole run gives.
+struct Baseline {
+    fs::path start;
+    FolderState before, complete;
+    CommandRun whole;
+};
+
+// Neither the state before nor the whole run's: right only for an import that says it
+// stopped and whose undo puts back what was there.
+std::string judgePartial(const FaultCase& faultCase, const Baseline& base, const fs::path& run) {
+    if (faultCase.priceFile.empty()) return "the folder is neither as before nor as after a whole run: " +
+                                            differences(base.before, readFolderState(run));
+    const CommandRun imports = runIn(run, "$CLI imports " + faultCase.priceFile);
+    const std::string latest = imports.out.substr(0, imports.out.find('\n'));
+    if (latest.find("\tinterrupted\t") == std::string::npos &&
+        latest.find("\tfailed\t") == std::string::npos)
+        return "a part-written import that imports does not name as stopped: " + latest;
+    const CommandRun undo = runIn(run, "$CLI undo-import " + faultCase.priceFile);
+    if (undo.status != 0) return "the undo of the stopped import failed: " + undo.err;
+    const FolderState undone = withoutImportLogs(readFolderState(run));
+    if (undone != withoutImportLogs(base.before))
+        return "the undo did not put back what was there: " +
+               differences(withoutImportLogs(base.before), undone);
+    return "";
+}
+
+// What is wrong with the folder a run left, "" when nothing is. A killed run had no chance
+// to say anything: only what it left is judged.
+std::string judge(const FaultCase& faultCase, const Baseline& base, const fs::path& run,
+                  const CommandRun& result, bool killed = false) {
+    if (!killed && crashed(result)) return "it crashed: " + result.err.substr(0, 1500);
+    if (std::string broken = integrityProblems(run); !broken.empty())
+        return "a data file is damaged: " + broken;
+    const FolderState state = readFolderState(run);
+    if (result.status == 0) {
+        if (state != base.complete)
+            return "exit 0 but the folder is not whole: " + differences(base.complete, state);
+        if (result.out != base.whole.out) return "exit 0 but it printed " + result.out;
+    } else if (result.err.empty() && !killed) {
+        return "exit " + std::to_string(result.status) + " without a word on stderr";
+    }
+    if (const long long added = addedIn(result.out); added >= 0 && !faultCase.priceFile.empty() &&
+        partsIn(run, faultCase.priceFile) != partsIn(base.start, faultCase.priceFile) + added)
+        return "it printed \"added " + std::to_string(added) + "\" but the price file holds " +
+               std::to_string(partsIn(run, faultCase.priceFile)) + " parts";
+    if (result.status != 0 && state != base.before && state != base.complete)
+        if (std::string partial = judgePartial(faultCase, base, run); !partial.empty())
+            return partial;
+    if (const CommandRun next = runIn(run, faultCase.next); next.status != 0)
+        return "the next command fails: " + next.err;
+    return "";
+}
+
+} // namespace
+
+CommandRun runIn(const fs::path& folder, const std::string& command,
+                 const std::string& environment) {
+    static const std::string programs = "CLI=" + shellQuoted(testsupport::cliProgram()) +
+                                        " CATLINK=" + shellQuoted(CATLINK_PROGRAM) +
+                                        " WRITE_LINKED_DEMO=" + shellQuoted(WRITE_LINKED_DEMO);
+    const fs::path script = folder.parent_path() / (folder.filename().string() + ".sh");
+    const fs::path err = folder.parent_path() / (folder.filename().string() + ".err");
+    std::ofstream(script) << command << "\n";
+    const std::string line = "cd " + shellQuoted(folder.string()) + " && " + programs + " " +
+                             environment + " sh " + shellQuoted(script.string()) + " 2>" +
+                             shellQuoted(err.string());
+    CommandRun run;
+    run.status = testsupport::runCommand(line, &run.out);
+    run.err = contents(err);
+    return run;
+}
+
+namespace {
+
+// The folder a case starts from and what one whole run of it gives; false (with why in
+// `wrong`) when the run without faults fails.
+bool makeBaseline(const FaultCase& faultCase, const fs::path& work, const std::string& environment,
+                  Baseline& base, std::vector<std::string>& wrong) {
+    base.start = work / "start";
+    fs::create_directories(base.start);
+    faultCase.prepare(base.start);
+    base.before = readFolderState(base.start);
+    const fs::path counted = work / "counted";
+    copyFolder(base.start, counted);
+    base.whole = runIn(counted, faultCase.command, environment);
+    if (base.whole.status != 0) {
+        wrong.push_back(faultCase.name + ": the run without faults failed: " + base.whole.err);
+        return false;
+    }
+    base.complete = readFolderState(counted);
+    return true;
+}
+
+} // namespace
+
+FaultTally runFaultPoints(const FaultCase& faultCase) {
+    FaultTally tally;
+    testsupport::TempDir work;
+    Baseline base;
+    const fs::path log = work.path() / "points.log";
+    if (!makeBaseline(faultCase, work.path(), "PRICEDEX_FAULT_LOG=" + shellQuoted(log.string()),
+                      base, tally.wrong))
+        return tally;
+    const std::vector<std::string> points = pointsOf(log);
+    const fs::path run = work.path() / "run";
+    for (std::size_t point = 1; point <= points.size(); ++point)
+        for (const char* mode : {"once", "persistent"}) {
+            copyFolder(base.start, run);
+            const CommandRun result =
+                runIn(run, faultCase.command,
+                      "PRICEDEX_FAULT_AT=" + std::to_string(point) + " PRICEDEX_FAULT_MODE=" + mode);
+            ++tally.tried;
+            if (const std::string why = judge(faultCase, base, run, result); !why.empty())
+                tally.wrong.push_back(faultCase.name + " point " + std::to_string(point) + " (" +
+                                      points[point - 1] + ", " + mode + "): " + why);
+        }
+    return tally;
+}
+
+namespace {
+
+// Starts `command` in `folder`, kills its whole process group with SIGKILL after `delay`, and
+// waits for it; the run's status is the signal's.
+CommandRun killedAfter(const fs::path& folder, const std::string& command,
+                       std::chrono::microseconds delay) {
+    const fs::path script = folder.parent_path() / "killed.sh";
+    std::ofstream(script) << "cd '" << folder.string() << "' && " << command << " >/dev/null 2>&1\n";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0);
+        ::setenv("CLI", testsupport::cliProgram().c_str(), 1);
+        ::setenv("CATLINK", CATLINK_PROGRAM, 1);
+        ::setenv("WRITE_LINKED_DEMO", WRITE_LINKED_DEMO, 1);
+        ::execl("/bin/sh", "sh", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::setpgid(child, child);
+    std::this_thread::sleep_for(delay);
+    ::kill(-child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", ""};
+}
+
+} // namespace
+
+KillTally runKills(const FaultCase& faultCase, int runs, unsigned seed) {
+    KillTally tally;
+    testsupport::TempDir work;
+    Baseline base;
+    const auto started = std::chrono::steady_clock::now();
+    if (!makeBaseline(faultCase, work.path(), "", base, tally.wrong)) return tally;
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long long> moment(0, whole.count());
+    const fs::path run = work.path() / "run";
+    for (int attempt = 0; attempt < runs; ++attempt) {
+        copyFolder(base.start, run);
+        const CommandRun result =
+            killedAfter(run, faultCase.command, std::chrono::microseconds(moment(random)));
+        ++tally.runs;
+        if (!integrityProblems(run).empty()) ++tally.corrupt;
+        if (const std::string why = judge(faultCase, base, run, result, true); !why.empty()) {
+            ++tally.wrongRestores;
+            tally.wrong.push_back(faultCase.name + " kill " + std::to_string(attempt + 1) + ": " + why);
+        }
+    }
+    return tally;
+}
+
+} // namespace faulttest
