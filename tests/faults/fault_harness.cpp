@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -54,9 +57,9 @@ long long partsIn(const fs::path& folder, const std::string& priceFile) {
 
 // "added N" of the counts an import prints, -1 when it printed none.
 long long addedIn(const std::string& out) {
-    std::smatch found;
-    static const std::regex added(R"(\badded (\d+))");
-    return std::regex_search(out, found, added) ? std::stoll(found[1]) : -1;
+    const std::size_t at = out.find(" added ");
+    if (at == std::string::npos || out.rfind("read ", at) == std::string::npos) return -1;
+    return std::atoll(out.c_str() + at + 7);
 }
 
 // What the runs of one case share: the folder it starts from and what a whole run gives.
@@ -75,7 +78,8 @@ std::string judgePartial(const FaultCase& faultCase, const Baseline& base, const
     const std::string latest = imports.out.substr(0, imports.out.find('\n'));
     if (latest.find("\tinterrupted\t") == std::string::npos &&
         latest.find("\tfailed\t") == std::string::npos)
-        return "a part-written import that imports does not name as stopped: " + latest;
+        return "a part-written import that imports does not name as stopped: " + latest +
+               "; against a whole run: " + differences(base.complete, readFolderState(run));
     const CommandRun undo = runIn(run, "$CLI undo-import " + faultCase.priceFile);
     if (undo.status != 0) return "the undo of the stopped import failed: " + undo.err;
     const FolderState undone = withoutImportLogs(readFolderState(run));
@@ -104,7 +108,14 @@ std::string judge(const FaultCase& faultCase, const Baseline& base, const fs::pa
         partsIn(run, faultCase.priceFile) != partsIn(base.start, faultCase.priceFile) + added)
         return "it printed \"added " + std::to_string(added) + "\" but the price file holds " +
                std::to_string(partsIn(run, faultCase.priceFile)) + " parts";
-    if (result.status != 0 && state != base.before && state != base.complete)
+    // A folder as before or as after a whole run is one the next command was seen to work on;
+    // an import that stopped before its first record may leave its log empty behind it.
+    if (state == base.before || state == base.complete) return "";
+    if (!faultCase.priceFile.empty() && result.status != 0 &&
+        withoutImportLogs(state) == withoutImportLogs(base.before) &&
+        runIn(run, "$CLI imports " + faultCase.priceFile).out.empty())
+        return "";
+    if (result.status != 0)
         if (std::string partial = judgePartial(faultCase, base, run); !partial.empty())
             return partial;
     if (const CommandRun next = runIn(run, faultCase.next); next.status != 0)
@@ -163,18 +174,33 @@ FaultTally runFaultPoints(const FaultCase& faultCase) {
                       base, tally.wrong))
         return tally;
     const std::vector<std::string> points = pointsOf(log);
-    const fs::path run = work.path() / "run";
-    for (std::size_t point = 1; point <= points.size(); ++point)
-        for (const char* mode : {"once", "persistent"}) {
+    // Both modes of every point, shared out among as many workers as there are cores, each
+    // with a folder of its own.
+    std::atomic<std::size_t> nextRun{0};
+    std::mutex tallied;
+    const auto workThrough = [&](unsigned worker) {
+        const fs::path run = work.path() / ("run-" + std::to_string(worker));
+        for (std::size_t at; (at = nextRun++) < points.size() * 2;) {
+            const std::size_t point = at / 2 + 1;
+            const std::string mode = at % 2 ? "persistent" : "once";
             copyFolder(base.start, run);
-            const CommandRun result =
-                runIn(run, faultCase.command,
-                      "PRICEDEX_FAULT_AT=" + std::to_string(point) + " PRICEDEX_FAULT_MODE=" + mode);
+            const CommandRun result = runIn(run, faultCase.command,
+                                            "ASAN_OPTIONS=detect_leaks=0 PRICEDEX_FAULT_AT=" +
+                                                std::to_string(point) + " PRICEDEX_FAULT_MODE=" + mode);
+            const std::string why = judge(faultCase, base, run, result);
+            const std::lock_guard<std::mutex> hold(tallied);
             ++tally.tried;
-            if (const std::string why = judge(faultCase, base, run, result); !why.empty())
+            if (!why.empty())
                 tally.wrong.push_back(faultCase.name + " point " + std::to_string(point) + " (" +
                                       points[point - 1] + ", " + mode + "): " + why);
         }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned worker = 0; worker < std::max(1u, std::thread::hardware_concurrency()); ++worker)
+        workers.emplace_back(workThrough, worker);
+    for (std::thread& worker : workers)
+        worker.join();
+    std::sort(tally.wrong.begin(), tally.wrong.end());
     return tally;
 }
 

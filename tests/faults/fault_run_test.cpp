@@ -44,8 +44,8 @@ void dataFolderWithDemo(const fs::path& folder) {
 void csvList(const fs::path& folder) {
     dataFolderWithDemo(folder);
     const std::string n = std::to_string(parts() / 2 + 1);
-    step(folder, "sqlite3 -csv SUPPLIER.TPS \"SELECT CODE, 'NEW NAME ' || rowid, LIST + 1 FROM "
-                 "CAT_FILE WHERE rowid % 2 = 0; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+    step(folder, "sqlite3 -csv SUPPLIER.TPS \"SELECT CODE, 'NEW NAME ' || _pos, LIST + 1 FROM "
+                 "CAT_FILE WHERE _pos % 2 = 0; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                  "SELECT i + 1 FROM n WHERE i < " + n + ") SELECT 'NEW-' || i, 'NEW PART ' || i, "
                  "i FROM n; SELECT 'WIDEST-CODE-20-CHARS', 'A DESCRIPTION OF THIRTY-FIVE CHARS', "
                  "'100000.00';\" > NEW.CSV");
@@ -129,7 +129,7 @@ std::vector<FaultCase> cases() {
          [](const fs::path& folder) {
              dataFolderWithDemo(folder);
              step(folder, "sqlite3 SUPPLIER.TPS \"SELECT printf('%-20s%-35s%12.2f', CODE, "
-                          "'FLAT ' || DESC, LIST + 100000) FROM CAT_FILE WHERE rowid % 3 = 0; "
+                          "'FLAT ' || DESC, LIST + 100000) FROM CAT_FILE WHERE _pos % 3 = 0; "
                           "SELECT printf('%-20s%-35s%12.2f', 'FLAT-NEW-1', 'A NEW PART', 1);\" "
                           "> NEW.TXT");
          },
@@ -168,12 +168,13 @@ TEST_P(FaultRun, EveryIoPointFailingLeavesAnHonestExitAndWholeFiles) {
         ADD_FAILURE() << wrong;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, FaultRun, ::testing::ValuesIn(cases()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+std::string caseName(const ::testing::TestParamInfo<FaultCase>& tested) {
+    std::string name = tested.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FaultRun, ::testing::ValuesIn(cases()), caseName);
 
 } // namespace
 

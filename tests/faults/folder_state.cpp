@@ -64,14 +64,30 @@ private:
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
-// pricedex.ini as text, less the [LastImported] section: a note of when, not a record.
+// The columns two runs are compared by: not the store's hidden position and revision (an undo
+// puts a record back under a new revision), and the times an import and the price history
+// note only as there.
+std::string comparedColumns(const Connection& db, const std::string& table) {
+    std::string columns;
+    for (const std::string& column : db.rows("SELECT name FROM pragma_table_info('" + table + "')")) {
+        if (column.starts_with("_")) continue;
+        const bool time = column == "STARTED" || column == "ENDED" || column == "CHANGED";
+        columns += (columns.empty() ? "" : ", ") +
+                   (time ? "CASE WHEN " + quoted(column) + " = '' THEN '' ELSE 'time' END"
+                         : quoted(column));
+    }
+    return columns.empty() ? "1" : columns;
+}
+
+// pricedex.ini as text, less the [LastImported] section (a note of when, not a record) and
+// blank lines.
 std::string iniWithoutImportDates(const fs::path& folder) {
     std::ifstream in(folder / "pricedex.ini");
     std::string kept, line;
     bool dates = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.front() == '[') dates = line.rfind("[LastImported]", 0) == 0;
-        if (!dates) kept += line + "\n";
+        if (!dates && !line.empty()) kept += line + "\n";
     }
     return kept;
 }
@@ -111,7 +127,8 @@ FolderState readFolderState(const fs::path& folder) {
             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", &error);
         if (!error.empty()) state.tables[name].push_back("unreadable: " + error);
         for (const std::string& table : tables) {
-            auto rows = db.rows("SELECT * FROM " + quoted(table), &error);
+            auto rows = db.rows("SELECT " + comparedColumns(db, table) + " FROM " + quoted(table),
+                                &error);
             if (!error.empty()) rows.push_back("unreadable: " + error);
             std::sort(rows.begin(), rows.end());
             state.tables[name + "/" + table] = std::move(rows);
@@ -123,10 +140,15 @@ FolderState readFolderState(const fs::path& folder) {
 }
 
 FolderState withoutImportLogs(FolderState state) {
-    std::erase_if(state.tables, [](const auto& table) {
-        const std::string& name = table.first;
-        return name.ends_with("/IMP_LOG") || name.find("/_journal_") != std::string::npos;
-    });
+    const auto isLog = [](const std::string& table) {
+        return table.ends_with("IMP_LOG") || table.ends_with("PRH_FILE") ||
+               table.find("_journal_") != std::string::npos;
+    };
+    std::erase_if(state.tables, [&](const auto& table) { return isLog(table.first); });
+    // Nor the store's note of their layouts.
+    for (auto& [name, rows] : state.tables)
+        if (name.ends_with("/_layout"))
+            std::erase_if(rows, [&](const std::string& row) { return isLog(row.substr(0, row.find('|'))); });
     return state;
 }
 

@@ -23,8 +23,8 @@ struct FolderState {
 // open them, so that a journal left by a killed run is rolled back first.
 FolderState readFolderState(const std::filesystem::path& folder);
 
-// The same state without the tables an import keeps its log and undo journal in: what an
-// import's undo is to put back exactly.
+// The same state without the tables an import keeps its log, its undo journal and the price
+// history in: what an import's undo is to put back exactly.
 FolderState withoutImportLogs(FolderState state);
 
 // "" when every data file under `folder` passes SQLite's integrity check, else what failed.

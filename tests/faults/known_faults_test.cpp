@@ -34,6 +34,8 @@ void withOnePartToImport(const fs::path& folder) {
     fs::create_directories(folder);
     ASSERT_EQ(runIn(folder, "$CLI init-data --data DATA && $CLI create SUPPLIER.TPS").status, 0);
     std::ofstream(folder / "NEW.CSV") << "A-1,FIRST,1.00\n";
+    std::ofstream(folder / "pricedex.ini")
+        << "[DATA]\nDATAPATH=" << (folder / "DATA").string() << "\n[Other]\nKept=yes\n";
 }
 
 TEST(KnownFaults, AFullDiskWhileAnImportNotesItsDateFailsTheImportAndKeepsTheSettingsWhole) {
