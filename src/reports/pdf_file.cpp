@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace reports {
@@ -59,6 +60,9 @@ ReportOutcome writePdfFile(const std::string& path, bool overwrite, const PdfDra
         return {refused};
     const QString partial = besideFile(path);
     if (partial.isEmpty()) return {"Cannot write " + path + ": its folder cannot be written to"};
+    // Removed however the drawing ends, also when a message that ends the program stops it.
+    const std::unique_ptr<const QString, void (*)(const QString*)> removed(
+        &partial, [](const QString* file) { QFile::remove(*file); });
     ReportOutcome outcome = draw(partial.toStdString());
     if (outcome.error.empty() && !outcome.cancelled && !completeAndSynced(partial))
         outcome.error = "Cannot write " + path + ": the file could not be written to its end";
@@ -67,8 +71,6 @@ ReportOutcome writePdfFile(const std::string& path, bool overwrite, const PdfDra
         if (renamed.empty()) return outcome;
         outcome.error = "Cannot write " + renamed;
     }
-    std::error_code error;
-    std::filesystem::remove(partial.toStdString(), error);
     return outcome;
 }
 

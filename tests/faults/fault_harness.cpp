@@ -72,6 +72,14 @@ struct Baseline {
 // Neither the state before nor the whole run's: right only for an import that says it
 // stopped and whose undo puts back what was there.
 std::string judgePartial(const FaultCase& faultCase, const Baseline& base, const fs::path& run) {
+    if (!faultCase.resume.empty()) {
+        const CommandRun resumed = runIn(run, faultCase.resume);
+        const FolderState state = readFolderState(run);
+        if (resumed.status != 0 || state != base.complete)
+            return "taken up again, it does not end as a whole run: " + resumed.err +
+                   differences(base.complete, state);
+        return "";
+    }
     if (faultCase.priceFile.empty()) return "the folder is neither as before nor as after a whole run: " +
                                             differences(base.before, readFolderState(run));
     const CommandRun imports = runIn(run, "$CLI imports " + faultCase.priceFile);

@@ -141,7 +141,7 @@ std::vector<FaultCase> cases() {
              step(folder, "$CLI import-csv NEW.CSV --into SUPPLIER.TPS --map Code=1,Desc=2,List=3 "
                           ">/dev/null");
          },
-         ""},
+         "", "$CLI imports SUPPLIER.TPS", "$CLI undo-import SUPPLIER.TPS"},
         {"print-price-list", "$CLI print price-list SUPPLIER.TPS --pdf LIST.PDF",
          dataFolderWithDemo, ""},
         {"print-order", "$CLI --data DATA print order 101 --pdf ORDER.PDF", documents, "",
