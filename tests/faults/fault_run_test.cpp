@@ -114,13 +114,13 @@ std::vector<FaultCase> cases() {
     const std::string undoable = "SUPPLIER.TPS";
     return {
         {"init-data", "$CLI init-data --data DATA", [](const fs::path&) {}, "",
-         "$CLI init-data --data DATA"},
+         "$CLI init-data --data DATA", "", false},
         {"create", "$CLI create NEW.TPS",
          [](const fs::path& folder) { step(folder, "$CLI init-data --data DATA"); }, "",
          "test -e NEW.TPS && $CLI prices NEW.TPS || $CLI create NEW.TPS"},
         {"demo", "$CLI demo DEMO.TPS --parts " + std::to_string(parts()),
          [](const fs::path& folder) { step(folder, "$CLI init-data --data DATA"); }, "",
-         "test -e DEMO.TPS && $CLI prices DEMO.TPS || $CLI demo DEMO.TPS --parts 2"},
+         "test -e DEMO.TPS && $CLI prices DEMO.TPS || $CLI demo DEMO.TPS --parts 2", "", false},
         {"import-csv", "$CLI import-csv NEW.CSV --into SUPPLIER.TPS --map Code=1,Desc=2,List=3",
          csvList, undoable},
         {"import-flat",
@@ -160,6 +160,8 @@ std::vector<FaultCase> cases() {
 class FaultRun : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultRun, EveryIoPointFailingLeavesAnHonestExitAndWholeFiles) {
+    if (!GetParam().inCi && !std::getenv("PRICEDEX_FAULT_PARTS"))
+        GTEST_SKIP() << "run by scripts/fault-test";
     const faulttest::FaultTally tally = faulttest::runFaultPoints(GetParam());
     std::cout << GetParam().name << " fault_points_tried " << tally.tried << "\n"
               << GetParam().name << " fault_points_wrong " << tally.wrong.size() << std::endl;
