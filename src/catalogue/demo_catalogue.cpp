@@ -2,6 +2,7 @@
 
 #include "pricefile/open_table.h"
 #include "pricefile/price_file.h"
+#include "runtime/file_write.h"
 
 #include <algorithm>
 #include <array>
@@ -59,7 +60,9 @@ std::vector<CatRecord> makeDemoCatalogue(std::size_t count, std::uint32_t seed) 
 
 namespace {
 
-void addCodeTables(PriceFile& file) {
+// The code tables the demo parts name; the first failure stops it.
+store::Status addCodeTables(PriceFile& file) {
+    store::Status status;
     const char* codes[] = {"*", "A", "B", "C", "TRADE", "RETL"};
     double rate = 10;
     for (const char* code : codes) {
@@ -70,15 +73,15 @@ void addCodeTables(PriceFile& file) {
         file.MKU.record.SELL2RATE = 5;
         file.MKU.record.SELL3FROM = 3;
         file.MKU.record.SELL3RATE = 15;
-        file.MKU.add();
+        if (status) status = file.MKU.add();
         file.DIS.record = DisRecord{code, rate, rate + 5};
-        file.DIS.add();
+        if (status) status = file.DIS.add();
         rate += 5;
     }
     file.TAX.record = TaxRecord{"*", 10, 0};
-    file.TAX.add();
+    if (status) status = file.TAX.add();
     file.TAX.record = TaxRecord{"FREE", 0, 0};
-    file.TAX.add();
+    if (status) status = file.TAX.add();
     const double bands[][3] = {{0, 9.99, 80}, {10, 49.99, 55}, {50, 199.99, 40}, {200, 999.99, 30}};
     for (const auto& band : bands) {
         file.MTX.record = MtxRecord{runtime::Decimal::fromDouble(band[0]),
@@ -86,20 +89,16 @@ void addCodeTables(PriceFile& file) {
                                     runtime::Decimal::fromDouble(band[2]),
                                     {},
                                     {}};
-        file.MTX.add();
+        if (status) status = file.MTX.add();
     }
     file.SET.record.ROUNDFACTOR = 5;
-    file.SET.put();
+    return status ? file.SET.put() : status;
 }
 
-} // namespace
-
-store::Status writeDemoPriceFile(const std::string& path, const std::vector<CatRecord>& parts) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
+store::Status fillDemoPriceFile(const std::string& path, const std::vector<CatRecord>& parts) {
     TableContext context;
     PriceFile file(context, path);
-    addCodeTables(file);
+    if (store::Status coded = addCodeTables(file); !coded) return coded;
     auto& db = file.CAT.table().file();
     if (store::Status dropped = file.CAT.table().dropKeys(); !dropped) return dropped;
     constexpr std::size_t kBatch = 50'000;
@@ -115,6 +114,24 @@ store::Status writeDemoPriceFile(const std::string& path, const std::vector<CatR
         if (store::Status committed = db.commit(); !committed) return committed;
     }
     return file.CAT.table().buildKeys();
+}
+
+} // namespace
+
+store::Status writeDemoPriceFile(const std::string& path, const std::vector<CatRecord>& parts) {
+    // Written beside and renamed over `path` once whole, so that a failure leaves no
+    // part-made price file.
+    const std::string beside = path + ".part";
+    std::error_code error;
+    std::filesystem::remove(beside, error);
+    store::Status status = createPriceFile(beside);
+    if (status) status = fillDemoPriceFile(beside, parts);
+    if (status)
+        if (const std::string renamed = runtime::renameOver(beside, path, "demo rename");
+            !renamed.empty())
+            status = store::makeStatus(store::kFileSystemError, renamed);
+    if (!status) std::filesystem::remove(beside, error);
+    return status;
 }
 
 } // namespace core

@@ -73,7 +73,8 @@ CatlinkSettings readCatlinkSettings(const std::string& iniFile, const std::strin
         std::error_code ignored;
         fs::create_directories(fs::path(settings.iniFile).parent_path(), ignored);
         ini.set("DATA", "DATAPATH", settings.dataPath);
-        ini.save();
+        // Only a convenience for the next run: this one goes on with the folder it found.
+        (void)ini.save();
     }
     return settings;
 }

@@ -9,6 +9,7 @@
 #include "pricefile/control_table.h"
 #include "pricefile/table_names.h"
 #include "runtime/day_number.h"
+#include "runtime/file_write.h"
 #include "runtime/messages.h"
 #include "runtime/picture.h"
 #include "runtime/text_encoding.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace catlink {
@@ -101,7 +103,7 @@ std::string cutShort(const std::vector<RequestLine>& lines) {
 // One pass over a request.
 class RequestRun {
 public:
-    RequestRun(std::ofstream& response, std::string taxCert)
+    RequestRun(std::ostream& response, std::string taxCert)
         : m_response(response), m_taxCert(std::move(taxCert)), m_source(m_context) {}
 
     RunOutcome run(const std::vector<RequestLine>& lines) {
@@ -261,7 +263,7 @@ private:
     }
 
     core::TableContext m_context;
-    std::ofstream& m_response;
+    std::ostream& m_response;
     std::string m_taxCert;
     PartSource m_source;
     std::optional<PickList> m_order; // the pick list being read
@@ -271,9 +273,9 @@ private:
 
 } // namespace
 
-// The response file opened for appending: "$V 4" first when it is empty, and the
-// new lines on a line of their own when its last line has no line end.
-bool openResponse(const std::string& path, std::ofstream& response) {
+// What an answer appended to the response file starts with: "$V 4" when the file is empty,
+// and a line end when its last line has none, so that the new lines stand on their own.
+std::string responseStart(const std::string& path) {
     std::error_code ignored;
     const auto size = std::filesystem::exists(path, ignored)
                           ? std::filesystem::file_size(path, ignored)
@@ -284,11 +286,9 @@ bool openResponse(const std::string& path, std::ofstream& response) {
         in.seekg(-1, std::ios::end);
         in.get(last);
     }
-    response.open(path, std::ios::binary | std::ios::app);
-    if (!response) return false;
-    if (last != '\n' && last != '\r') response << "\r\n";
-    if (size < 3) response << "$V 4\r\n";
-    return true;
+    std::string start = last != '\n' && last != '\r' ? "\r\n" : "";
+    if (size < 3) start += "$V 4\r\n";
+    return start;
 }
 
 RunOutcome runRequest(const std::string& requestFile, const std::string& responseFile,
@@ -301,15 +301,15 @@ RunOutcome runRequest(const std::string& requestFile, const std::string& respons
                         ". Nothing was answered and the request is kept.";
         return outcome;
     }
-    std::ofstream response;
-    if (!openResponse(responseFile, response)) {
-        outcome.error = "Cannot write the response " + responseFile;
-        return outcome;
-    }
+    // The answer goes to the response file whole, in one append, or not at all.
+    std::ostringstream response;
+    response << responseStart(responseFile);
     outcome = RequestRun(response, taxCert).run(*lines);
-    response.close();
-    if (!response) {
-        outcome.error = "Cannot write the response " + responseFile;
+    if (const std::string error =
+            runtime::appendWhole(responseFile, response.str(), "response write");
+        !error.empty()) {
+        outcome.error = "Cannot write the response " + error + ". The request " + requestFile +
+                        " is kept.";
         return outcome;
     }
     if (!outcome.failures.empty()) {

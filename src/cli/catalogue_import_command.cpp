@@ -66,7 +66,9 @@ int ImportCatalogueCommand::run(const std::vector<std::string>& args, Streams st
     printCounts(streams.out, {outcome.read, outcome.added, 0, outcome.skipped});
     streams.out << "codes discount " << outcome.discountCodes << " tax " << outcome.taxCodes
                 << " markup " << (outcome.markupAdded ? 1 : 0) << '\n';
-    return kDone;
+    if (outcome.message.empty()) return kDone;
+    streams.err << outcome.message << '\n';
+    return kError;
 }
 
 } // namespace cli

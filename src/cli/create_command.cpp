@@ -18,8 +18,10 @@ int CreateCommand::run(const std::vector<std::string>& args, Streams streams) {
         streams.err << path << " already exists; it was left as it is\n";
         return kRefused;
     }
-    core::TableContext context;
-    core::PriceFile priceFile(context, path);
+    if (const store::Status made = core::createPriceFile(path); !made) {
+        streams.err << "cannot write " << path << ": " << made.text << '\n';
+        return kError;
+    }
     return kDone;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/delivery_import_command.h"
 
+#include "cli/import_date.h"
 #include "cli/import_summary.h"
 #include "cli/price_file_argument.h"
 #include "import/deliveries/delivery_source.h"
@@ -132,8 +133,7 @@ int ImportDeliveryCommand::run(const std::vector<std::string>& args, Streams str
         streams.err << outcome.error << "; the import stopped there\n";
         return kError;
     }
-    import::recordImportDate(core::appPaths().programIni, request.priceFile);
-    return kDone;
+    return dateNoted(request.priceFile, streams);
 }
 
 } // namespace cli

@@ -1,5 +1,6 @@
 #include "cli/flat_import_commands.h"
 
+#include "cli/import_date.h"
 #include "cli/import_summary.h"
 #include "cli/number_argument.h"
 #include "cli/price_file_argument.h"
@@ -445,8 +446,7 @@ int runImportCommand(FlatImportRequest& request, Streams streams) {
                     << "; the import stopped\n";
         return kError;
     }
-    import::recordImportDate(core::appPaths().programIni, request.priceFile);
-    return kDone;
+    return dateNoted(request.priceFile, streams);
 }
 
 int parseAndRun(SourceKind kind, const std::vector<std::string>& args, const std::string& usage,

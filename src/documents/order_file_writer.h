@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/file_lock.h"
+#include "runtime/file_write.h"
 #include "store/status.h"
 
 #include <string>
@@ -32,8 +33,7 @@ public:
 private:
     std::string m_path;
     runtime::FileLock m_lock;
-    bool m_existed = false;
-    long long m_size = 0;
+    runtime::FileBefore m_before;
 };
 
 } // namespace documents

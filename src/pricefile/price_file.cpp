@@ -45,6 +45,21 @@ store::Status readSettings(store::RecordTable<SetRecord>& settings) {
     return status;
 }
 
+store::Status createPriceFile(const std::string& path) {
+    std::shared_ptr<store::DataFile> file;
+    return store::DataFile::create(path, file, [](const std::shared_ptr<store::DataFile>& made) {
+        store::Status filled;
+        for (const store::TableSpec* spec : priceFileSpecs())
+            if (filled) filled = made->createTable(*spec);
+        if (filled) {
+            store::RecordTable<SetRecord> settings(made, setLayout());
+            settings.record = defaultSettings();
+            filled = settings.add();
+        }
+        return filled;
+    });
+}
+
 std::string priceFileProblem(const std::string& path) {
     std::error_code error;
     if (path.empty()) return "no price file is named";

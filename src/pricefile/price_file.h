@@ -15,6 +15,10 @@ SetRecord defaultSettings();
 // empty. A BASEPRICE of 0 is read as 1 (List). Returns the store's status.
 store::Status readSettings(store::RecordTable<SetRecord>& settings);
 
+// Makes a new price file at `path` whole: its tables and default settings are written beside
+// it and it takes its name only then, so that a failure leaves no part-made file behind.
+store::Status createPriceFile(const std::string& path);
+
 // Why the file at `path` cannot be opened as a price file, found without a message
 // and without changing it: missing, one of the program's own files, not a data file,
 // no catalogue in it, or a table of an earlier layout. Empty when it can.

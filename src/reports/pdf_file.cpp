@@ -1,5 +1,6 @@
 #include "reports/pdf_file.h"
 
+#include "runtime/file_write.h"
 #include "store/file_header.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace reports {
@@ -18,7 +20,7 @@ bool completeAndSynced(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || file.size() < 8) return false;
     file.seek(file.size() - 8);
-    return file.readAll().contains("%%EOF") && ::fsync(file.handle()) == 0;
+    return file.readAll().contains("%%EOF") && runtime::syncFile(file.handle(), "pdf sync");
 }
 
 // An empty file of a unique name beside `path`, for the PDF to be drawn into.
@@ -58,16 +60,17 @@ ReportOutcome writePdfFile(const std::string& path, bool overwrite, const PdfDra
         return {refused};
     const QString partial = besideFile(path);
     if (partial.isEmpty()) return {"Cannot write " + path + ": its folder cannot be written to"};
+    // Removed however the drawing ends, also when a message that ends the program stops it.
+    const std::unique_ptr<const QString, void (*)(const QString*)> removed(
+        &partial, [](const QString* file) { QFile::remove(*file); });
     ReportOutcome outcome = draw(partial.toStdString());
     if (outcome.error.empty() && !outcome.cancelled && !completeAndSynced(partial))
         outcome.error = "Cannot write " + path + ": the file could not be written to its end";
-    std::error_code error;
     if (outcome.error.empty() && !outcome.cancelled) {
-        std::filesystem::rename(partial.toStdString(), path, error);
-        if (!error) return outcome;
-        outcome.error = "Cannot write " + path + ": " + error.message();
+        const std::string renamed = runtime::renameOver(partial.toStdString(), path, "pdf rename");
+        if (renamed.empty()) return outcome;
+        outcome.error = "Cannot write " + renamed;
     }
-    std::filesystem::remove(partial.toStdString(), error);
     return outcome;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/ini_file.h"
 
+#include "runtime/file_write.h"
+
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 #include <filesystem>
@@ -35,15 +37,12 @@ void IniFile::remove(const std::string& section, const std::string& key) {
     m_impl->ini.Delete(section.c_str(), key.c_str(), true);
 }
 
-bool IniFile::save() const {
-    // Written beside the target and renamed over it, so a full disk or a crash
-    // never leaves a half-written INI file.
-    const std::string temp = m_path + ".tmp";
-    if (m_impl->ini.SaveFile(temp.c_str(), false) < 0) return false;
-    std::error_code error;
-    std::filesystem::rename(temp, m_path, error);
-    if (error) std::filesystem::remove(temp, error);
-    return !error;
+bool IniFile::save() const { return saveError().empty(); }
+
+std::string IniFile::saveError() const {
+    std::string text;
+    if (m_impl->ini.Save(text, false) < 0) return m_path + ": the settings cannot be put into words";
+    return replaceWhole(m_path, text, "ini write");
 }
 
 } // namespace runtime

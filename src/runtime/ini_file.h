@@ -23,8 +23,10 @@ public:
     bool has(const std::string& section, const std::string& key) const;
     void set(const std::string& section, const std::string& key, const std::string& value);
     void remove(const std::string& section, const std::string& key);
-    // Writes the file; returns false (and leaves the old file) when it cannot be written.
-    bool save() const;
+    // Writes the file whole (beside it, synced, renamed over it); returns false and leaves the
+    // old file when it cannot be written. saveError() says why, "" when it was written.
+    [[nodiscard]] bool save() const;
+    [[nodiscard]] std::string saveError() const;
 
 private:
     std::string m_path;

@@ -34,6 +34,7 @@ Status DataFile::keepChanges(const TableSpec& spec, const std::vector<std::strin
         !dropped)
         return dropped;
     m_changeTrigger.clear();
+    m_triggerLost = false;
     if (source.empty() || fields.empty()) return {};
     std::string changes;
     for (const auto& field : fields)

@@ -138,7 +138,8 @@ std::int64_t ChangeJournal::records(std::int64_t run) {
 }
 
 Status ChangeJournal::forget(std::int64_t run) {
-    if (!m_file.hasTable(journalName())) return {};
+    bool kept = false;
+    if (Status found = m_file.findTable(journalName(), kept); !found || !kept) return found;
     const std::string journal = quoted(journalName());
     Statement remove(m_file.handle(),
                      "DELETE FROM " + journal + " WHERE rowid IN (SELECT rowid FROM " + journal +
@@ -173,7 +174,8 @@ std::vector<std::int64_t> ChangeJournal::olderRuns(std::int64_t run) {
 
 Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::milliseconds budget,
                            UndoOutcome& outcome, const UndoProgress& progress) {
-    if (!m_file.hasTable(journalName())) return {};
+    bool kept = false;
+    if (Status found = m_file.findTable(journalName(), kept); !found || !kept) return found;
     const std::int64_t total = records(run);
     std::int64_t walked = 0;
     const std::string journal = quoted(journalName());

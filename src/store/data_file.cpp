@@ -1,5 +1,7 @@
 #include "store/data_file.h"
 
+#include "runtime/fault_points.h"
+#include "store/fault_vfs.h"
 #include "store/file_header.h"
 #include "store/schema_sql.h"
 #include "store/sqlite_statement.h"
@@ -28,7 +30,11 @@ namespace {
 // SQLite counts every allocation under a lock of the whole process, for statistics
 // nothing here reads; bulk jobs make millions of them. Set before its first use.
 void configureSqliteOnce() {
-    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    static const bool configured = [] {
+        const bool set = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+        useFaultLayerWhenAsked();
+        return set;
+    }();
     (void)configured;
 }
 
@@ -70,6 +76,7 @@ std::string besideName(const std::string& path) {
 
 // Gives the whole file `made` the name `path`, unless a file has it: EEXIST then.
 int takeName(const std::string& made, const std::string& path) {
+    if (runtime::faultAt("data file name")) return EIO;
     if (link(made.c_str(), path.c_str()) == 0) return 0;
     // A share without hard links still renames without replacing.
     if (errno != EPERM && errno != ENOTSUP) return errno;
@@ -120,10 +127,17 @@ Status DataFile::configure(OpenMode mode) {
 }
 
 bool DataFile::hasTable(const std::string& name) {
-    detail::Statement exists(m_db,
-                             "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
-    exists.bind(1, name);
-    return exists.step() == SQLITE_ROW && exists.columnInt(0) > 0;
+    bool exists = false;
+    return findTable(name, exists) && exists;
+}
+
+Status DataFile::findTable(const std::string& name, bool& exists) {
+    detail::Statement query(m_db,
+                            "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
+    query.bind(1, name);
+    const int rc = query.step();
+    exists = rc == SQLITE_ROW && query.columnInt(0) > 0;
+    return rc == SQLITE_ROW ? Status{} : detail::sqliteStatus(m_db, rc);
 }
 
 bool DataFile::isStoreFile() {
@@ -131,9 +145,14 @@ bool DataFile::isStoreFile() {
 }
 
 Status DataFile::checkTable(const TableSpec& spec) {
-    // Only creating a table writes the layout table: checking never changes a file.
-    if (!hasTable(spec.name)) return makeStatus(kFileNotFound, spec.name);
-    if (!isStoreFile()) return makeStatus(kLayoutDiffers, spec.name);
+    // Only creating a table writes the layout table: checking never changes a file. A failed
+    // read is the store's error, never taken for a missing table or an earlier layout.
+    bool exists = false;
+    if (Status found = findTable(spec.name, exists); !found) return found;
+    if (!exists) return makeStatus(kFileNotFound, spec.name);
+    bool layouts = false;
+    if (Status found = findTable(detail::kLayoutTable, layouts); !found) return found;
+    if (!layouts) return makeStatus(kLayoutDiffers, spec.name);
     detail::Statement layout(m_db, std::string("SELECT declaration FROM ") + detail::kLayoutTable +
                                        " WHERE table_name = ?");
     layout.bind(1, spec.name);
@@ -146,7 +165,8 @@ Status DataFile::checkTable(const TableSpec& spec) {
     for (const KeySpec* key : detail::indexedKeys(spec)) {
         index.reset();
         index.bind(1, detail::indexName(spec, *key));
-        index.step();
+        if (const int found = index.step(); found != SQLITE_ROW)
+            return detail::sqliteStatus(m_db, found);
         if (index.columnInt(0) == 0) return makeStatus(kKeysNeedRebuilding, spec.name);
     }
     return {};
@@ -155,7 +175,12 @@ Status DataFile::checkTable(const TableSpec& spec) {
 Status DataFile::createTable(const TableSpec& spec) {
     if (Status status = begin(); !status) return status;
     // Another station that opened the file at the same time may have made it first.
-    if (hasTable(spec.name)) return commit();
+    bool made = false;
+    if (Status found = findTable(spec.name, made); !found) {
+        rollback();
+        return found;
+    }
+    if (made) return commit();
     Status status = execute(m_db, detail::layoutTableSql());
     for (const auto& sql : detail::createTableSql(spec))
         if (status) status = execute(m_db, sql);
@@ -253,7 +278,7 @@ void DataFile::useBulkCache() {
     // A change of temp_store drops this connection's temporary triggers: the change
     // history's comes back.
     execute(m_db, "PRAGMA temp_store=MEMORY");
-    if (!m_changeTrigger.empty()) execute(m_db, m_changeTrigger);
+    m_triggerLost = !m_changeTrigger.empty() && !execute(m_db, m_changeTrigger);
     m_bulk = true;
 }
 
@@ -278,6 +303,11 @@ Status DataFile::begin(int waitMs) {
         return {};
     }
     if (m_bulk) pauseForOtherStations();
+    // No change is written without the history it is to leave.
+    if (m_triggerLost) {
+        if (Status remade = execute(m_db, m_changeTrigger); !remade) return remade;
+        m_triggerLost = false;
+    }
     waitOften(waitMs);
     Status status = execute(m_db, "BEGIN IMMEDIATE");
     waitOften(kDefaultWaitMs);

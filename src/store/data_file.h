@@ -117,6 +117,9 @@ public:
     // database of another program is not one.
     bool isStoreFile();
     bool hasTable(const std::string& name);
+    // The same with the store's status, for callers that must not take a failed read for
+    // "no such table".
+    Status findTable(const std::string& name, bool& exists);
     // Table names in the file (without the store's own tables).
     std::vector<std::string> tableNames();
 
@@ -161,6 +164,7 @@ private:
     std::chrono::milliseconds m_heldSincePause{0}; // a bulk job's locked time since its long pause
     std::chrono::steady_clock::time_point m_pauseEnds; // a bulk job begins again from then on
     std::string m_changeTrigger; // the trigger keepChanges() made, "" when none
+    bool m_triggerLost = false;  // it could not be made again: begin() tries before a write
     // Our own stations try every 2 ms and find a short pause. A plain SQLite client
     // sleeps up to 100 ms between tries and can miss pauses shorter than that for as
     // long as the job runs: once a second of holding the file, the pause outlasts its

@@ -239,8 +239,10 @@ Status DataFile::convertTable(const TableSpec& spec,
         {m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" + batch(true) + ")"}};
     for (auto& statement : copy)
         if (!statement.valid()) return fail(detail::sqliteStatus(m_db, statement.prepareResult()));
+    // A failed count must stop the conversion: taken for 0, it would drop every record.
     detail::Statement count(m_db, "SELECT count(*) FROM " + quoted(earlier));
-    count.step();
+    if (const int counted = count.step(); counted != SQLITE_ROW)
+        return fail(detail::sqliteStatus(m_db, counted));
     const std::int64_t total = count.columnInt(0);
     count.reset();
     std::int64_t done = 0;
@@ -259,7 +261,7 @@ Status DataFile::convertTable(const TableSpec& spec,
         done += copied;
         detail::Statement& reached = last[first];
         if (!first) reached.bind(1, anchor);
-        reached.step();
+        if (const int rc = reached.step(); rc != SQLITE_ROW) return fail(detail::sqliteStatus(m_db, rc));
         anchor = reached.columnAsStored(0);
         reached.reset();
         if (progress && !progress(done, total))

@@ -168,15 +168,18 @@ Status Table::put() {
     const int n = static_cast<int>(m_spec.fields.size());
     update.bindInt(n + 1, m_position);
     if (watched) update.bindInt(n + 2, m_revision);
-    const int rc = update.step();
-    if (rc == SQLITE_ROW) {
+    int rc = update.step();
+    const bool found = rc == SQLITE_ROW;
+    if (found) {
         m_revision = update.columnInt(0);
-        update.step();
-        update.reset();
+        // The statement ends (and, outside a transaction, commits) only with this step.
+        rc = update.step();
+    }
+    update.reset();
+    if (found && rc == SQLITE_DONE) {
         forgetPrefetch();
         return endHold({});
     }
-    update.reset();
     if (rc != SQLITE_DONE) {
         Status status = detail::sqliteStatus(m_file->handle(), rc);
         if (status.code == kDuplicateKey)

@@ -416,7 +416,7 @@ void MainDisplayScreen::closeEvent(QCloseEvent* event) {
                           m_list->horizontalHeader()->saveState().toHex().toStdString());
     runtime::IniFile ini(core::appPaths().programIni);
     ini.set("Data", "LastDataBase", m_path.toStdString());
-    ini.save();
+    (void)ini.save(); // a remembered choice only: nothing stored is lost without it
     m_browser->untagAll();
     event->accept();
 }

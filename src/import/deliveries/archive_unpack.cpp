@@ -1,5 +1,7 @@
 #include "import/deliveries/archive_unpack.h"
 
+#include "runtime/file_write.h"
+
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
@@ -101,7 +103,7 @@ store::Status writeEntry(archive* reader, const fs::path& target, std::uint64_t 
             tooLarge = true;
             break;
         }
-        if (::write(out, buffer, static_cast<std::size_t>(got)) != got) {
+        if (!runtime::writeWhole(out, {buffer, static_cast<std::size_t>(got)}, "unpacked write")) {
             status = store::makeStatus(store::kFileSystemError, "writing " + target.string());
             break;
         }

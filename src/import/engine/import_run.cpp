@@ -96,11 +96,12 @@ bool FlatSource::next(std::vector<std::string>& fields) {
     return true;
 }
 
-void recordImportDate(const std::string& programIni, const std::string& priceFile) {
+std::string recordImportDate(const std::string& programIni, const std::string& priceFile) {
     runtime::IniFile ini(programIni);
     ini.set("LastImported", std::filesystem::path(priceFile).filename().string(),
             std::to_string(runtime::today()));
-    ini.save();
+    const std::string error = ini.saveError();
+    return error.empty() ? "" : "the import is stored, but its date could not be noted in " + error;
 }
 
 } // namespace import

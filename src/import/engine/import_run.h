@@ -68,7 +68,9 @@ private:
     std::string m_line;
 };
 
-// Notes today as the date `priceFile` was last imported into (program INI file).
-void recordImportDate(const std::string& programIni, const std::string& priceFile);
+// Notes today as the date `priceFile` was last imported into (program INI file); "" when
+// noted, else why not.
+[[nodiscard]] std::string recordImportDate(const std::string& programIni,
+                                           const std::string& priceFile);
 
 } // namespace import

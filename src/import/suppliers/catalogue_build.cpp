@@ -5,6 +5,7 @@
 #include "pricefile/app_paths.h"
 #include "pricefile/price_file_location.h"
 #include "pricefile/price_file_tables.h"
+#include "runtime/file_write.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -251,7 +252,7 @@ CatalogueOutcome CatalogueBuild::run(const CatalogueProgress& progress) {
         if (status) status = putInPlace();
         if (status) {
             outcome.end = CatalogueOutcome::End::Completed;
-            recordImportDate(core::appPaths().programIni, m_target);
+            outcome.message = recordImportDate(core::appPaths().programIni, m_target);
         }
     }
     if (!status) {
@@ -335,12 +336,12 @@ store::Status CatalogueBuild::addCodes(CatalogueOutcome& outcome) {
 
 store::Status CatalogueBuild::putInPlace() {
     m_work.reset();
-    std::error_code error;
-    fs::rename(m_workPath, m_target, error);
+    const std::string error = runtime::renameOver(m_workPath, m_target, "catalogue rename");
     m_targetHold.reset();
-    if (!error) return {};
-    fs::remove(m_workPath, error);
-    return store::makeStatus(store::kFileSystemError, m_target + ": " + error.message());
+    if (error.empty()) return {};
+    std::error_code ignored;
+    fs::remove(m_workPath, ignored);
+    return store::makeStatus(store::kFileSystemError, error);
 }
 
 } // namespace import

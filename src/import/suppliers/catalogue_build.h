@@ -39,7 +39,7 @@ struct CatalogueOutcome {
     long long read = 0, added = 0, skipped = 0;
     int discountCodes = 0, taxCodes = 0; // codes added to the new price file
     bool markupAdded = false;
-    std::string message; // why it failed
+    std::string message; // why it failed, or what went wrong after it completed
 };
 
 // One catalogue turned into a new price file. The price file is built as a work file

@@ -73,6 +73,8 @@ void reportOutcome(const import::CatalogueOutcome& outcome, const std::string& t
                                                          " left out (blank or repeated codes)"
                                                    : std::string()),
                               runtime::Ok, runtime::Ok, runtime::Icon::Information});
+        if (!outcome.message.empty())
+            runtime::showMessage({"Error", "Error: " + outcome.message, runtime::Ok});
     } else if (outcome.end == End::Cancelled) {
         runtime::showMessage({"Import Cancelled",
                               "The import was cancelled: " + target + " is as it was.",

@@ -296,7 +296,10 @@ bool DeliverySelection::finishImport(const import::Delivery& delivery, const QSt
         outcome.error.empty() && outcome.import.status && !outcome.import.cancelled;
     // A stopped import leaves its work folder for a look; the next import empties it.
     if (completed) {
-        import::recordImportDate(core::appPaths().programIni, target.toStdString());
+        if (const std::string error =
+                import::recordImportDate(core::appPaths().programIni, target.toStdString());
+            !error.empty())
+            runtime::showMessage({"Error", "Error: " + error, runtime::Ok});
         delivery.removeWorkFolder();
     }
     // What the price file now holds of the delivery, also after a stop.

@@ -516,9 +516,12 @@ void ImportWizard::startImport() {
     }
     const auto outcome =
         runImportWithProgress(m_setup.priceFile, std::move(source), m_map, options, this);
-    if (outcome.status) // stamped only once the import has written what it read
-        import::recordImportDate(core::appPaths().programIni, m_setup.priceFile.toStdString());
     runtime::showMessage(import::importEndMessage(outcome));
+    if (outcome.status)
+        if (const std::string error = import::recordImportDate( // once all is written
+                core::appPaths().programIni, m_setup.priceFile.toStdString());
+            !error.empty())
+            runtime::showMessage({"Import Error", "Error: " + error, runtime::Ok});
     m_end = WizardEnd::Imported;
     done(Accepted);
 }

@@ -68,7 +68,7 @@ PriceJumpsWindow::~PriceJumpsWindow() {
     coreui::WindowGeometry::store(this, kProcedure);
     runtime::IniFile ini(core::appPaths().programIni);
     ini.set("History", "ReportPercent", QString::number(m_percent->value()).toStdString());
-    ini.save();
+    (void)ini.save(); // a remembered choice only: nothing stored is lost without it
 }
 
 void PriceJumpsWindow::load() {

@@ -1,0 +1,62 @@
+// Faults found before the harness, each kept as the point where it showed.
+
+#include "fault_harness.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using faulttest::runIn;
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The number of the first point named `name` that `command` meets in `folder`.
+int firstPoint(const fs::path& folder, const std::string& command, const std::string& name) {
+    const fs::path log = folder.parent_path() / "points.log";
+    fs::remove(log);
+    runIn(folder, command, "PRICEDEX_FAULT_LOG='" + log.string() + "'");
+    std::istringstream lines(contents(log));
+    for (std::string line; std::getline(lines, line);)
+        if (line.substr(line.find(' ') + 1) == name) return std::stoi(line);
+    return 0;
+}
+
+// A data folder with an empty price file and a list of one part for it.
+void withOnePartToImport(const fs::path& folder) {
+    fs::create_directories(folder);
+    ASSERT_EQ(runIn(folder, "$CLI init-data --data DATA && $CLI create SUPPLIER.TPS").status, 0);
+    std::ofstream(folder / "NEW.CSV") << "A-1,FIRST,1.00\n";
+    std::ofstream(folder / "pricedex.ini")
+        << "[DATA]\nDATAPATH=" << (folder / "DATA").string() << "\n[Other]\nKept=yes\n";
+}
+
+TEST(KnownFaults, AFullDiskWhileAnImportNotesItsDateFailsTheImportAndKeepsTheSettingsWhole) {
+    testsupport::TempDir dir;
+    const std::string import =
+        "$CLI import-csv NEW.CSV --into SUPPLIER.TPS --map Code=1,Desc=2,List=3";
+    withOnePartToImport(dir.path() / "counted");
+    const int point = firstPoint(dir.path() / "counted", import, "ini write");
+    ASSERT_GT(point, 0);
+    for (const std::string mode : {"once", "persistent"}) {
+        const fs::path folder = dir.path() / mode;
+        withOnePartToImport(folder);
+        const std::string settings = contents(folder / "pricedex.ini");
+        ASSERT_FALSE(settings.empty());
+        const auto run = runIn(folder, import,
+                               "PRICEDEX_FAULT_AT=" + std::to_string(point) +
+                                   " PRICEDEX_FAULT_MODE=" + mode);
+        EXPECT_EQ(run.status, 2) << mode;
+        EXPECT_NE(run.err.find("its date could not be noted"), std::string::npos) << run.err;
+        EXPECT_EQ(contents(folder / "pricedex.ini"), settings) << mode;
+    }
+}
+
+} // namespace
