@@ -217,8 +217,9 @@ private slots:
                 // The cursor after the last character stands inside the entry, past the
                 // width of the whole line: nothing scrolled out of sight.
                 details->end(false);
-                cursorLeft = details->cursorRect().left();
-                cursorRight = details->cursorRect().right();
+                const QRect cursor = details->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                cursorLeft = cursor.left();
+                cursorRight = cursor.right();
                 entryWidth = details->width();
                 neededWidth = details->fontMetrics().horizontalAdvance(line);
                 textLine->grab().save(testsupport::screenshot(m_dir, "text-line.png"));
