@@ -19,7 +19,7 @@ int CreateCommand::run(const std::vector<std::string>& args, Streams streams) {
         return kRefused;
     }
     if (const store::Status made = core::createPriceFile(path); !made) {
-        streams.err << "cannot write " << path << ": " << made.text << '\n';
+        streams.err << "File Creation Error: " << path << ": " << made.text << '\n';
         return kError;
     }
     return kDone;

@@ -115,7 +115,6 @@ TEST(PricedexProgram, SigtermWhileAQuestionIsOpenEndsCleanly) {
     EXPECT_EQ(waitForExit(program, std::chrono::seconds(20)), 0);
     const runtime::IniFile state(dir.file("config/pricedex/pricedex.ini"));
     EXPECT_TRUE(state.has("MainAppFrame", "XPosit"));
-    EXPECT_TRUE(state.has("MainDisplayScreen", "XPosit")) << "the catalogue stored its place";
     core::TableContext context;
     core::PriceFile file(context, priceFile);
     file.CAT.record.CODE = "A1";

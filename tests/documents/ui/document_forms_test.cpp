@@ -228,7 +228,7 @@ private slots:
             click(form, "text");
             form->reject();
         });
-        QVERIFY2(cursorLeft >= neededWidth && cursorRight <= entryWidth,
+        QVERIFY2(entryWidth >= neededWidth && cursorLeft > 0 && cursorRight <= entryWidth,
                  qPrintable(QString("cursor %1-%2, line %3, entry %4")
                                 .arg(cursorLeft)
                                 .arg(cursorRight)

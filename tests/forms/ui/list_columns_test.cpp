@@ -12,6 +12,7 @@
 #include "runtime/ini_file.h"
 #endif
 #include "forms/ui/list_columns.h"
+#include "forms/ui/window_geometry.h"
 #include "forms/ui/procedure_registry.h"
 #include "support/modal_steps.h"
 #include "support/temp_dir.h"
@@ -81,9 +82,9 @@ private slots:
                      qPrintable(QString("%1 <= %2").arg(list->columnWidth(0)).arg(nameWidth)));
             // A 15-character phone column is wider than a 4-character post code.
             QVERIFY(list->columnWidth(5) > list->columnWidth(3));
-            // The window shows every column, as far as the screen allows.
-            QVERIFY(browse->width() >= std::min(coreui::listWidth(list),
-                                                browse->screen()->availableGeometry().width()));
+            // The window shows every column, as far as the room it opens in allows.
+            QVERIFY(browse->frameGeometry().width() >=
+                    std::min(coreui::listWidth(list), coreui::WindowGeometry::areaOf(browse).width()));
             browse->grab().save(testsupport::screenshot(m_dir, "names-browse.png"));
         });
     }
