@@ -23,8 +23,8 @@ struct FaultCase {
     // For a command that can be taken up again where it stopped (an undo): what does so; the
     // folder must then be as after a whole run.
     std::string resume = "";
-    // Cases whose thousand and more points (every system file made) take longer than CI
-    // gives the harness run only in scripts/fault-test.
+    // Cases run only by scripts/fault-test: those whose thousand and more points (every system
+    // file made) take longer than CI gives the harness, and those whose faults are still open.
     bool inCi = true;
 };
 

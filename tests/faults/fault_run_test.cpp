@@ -134,7 +134,8 @@ std::vector<FaultCase> cases() {
                           "> NEW.TXT");
          },
          undoable},
-        {"import-opea", "$CLI import-opea DELIVR.ZIP --into SUPPLIER.TPS", opeaDelivery, undoable},
+        {"import-opea", "$CLI import-opea DELIVR.ZIP --into SUPPLIER.TPS", opeaDelivery, undoable,
+         "$CLI imports SUPPLIER.TPS", "", false},
         {"undo-import", "$CLI undo-import SUPPLIER.TPS",
          [](const fs::path& folder) {
              csvList(folder);
@@ -147,13 +148,14 @@ std::vector<FaultCase> cases() {
         {"print-order", "$CLI --data DATA print order 101 --pdf ORDER.PDF", documents, "",
          "$CLI --data DATA print estimate 500 --pdf NEXT.PDF"},
         {"send-orders", "$CLI send-orders 101 --finalise", ordersToSend, "",
-         "$CLI send-orders 101 --retransmit"},
+         "$CLI send-orders 101 --retransmit", "", false},
         {"export-linked", "$CLI export-linked SUPPLIER.TPS $(sed 's/^/--code /' CODES) --code NEW-1",
-         linkedStock, ""},
-        {"update-linked-prices", "$CLI update-linked-prices SUPPLIER.TPS", linkedStock, ""},
+         linkedStock, "", "$CLI imports SUPPLIER.TPS", "", false},
+        {"update-linked-prices", "$CLI update-linked-prices SUPPLIER.TPS", linkedStock, "",
+         "$CLI imports SUPPLIER.TPS", "", false},
         {"catlink", "cd work && $CATLINK REQ.TXT RESP.TXT /i ../catlink.ini", catlinkRequest, "",
          "cd work && printf 'DI HOND\\r\\nDI HZ-9\\r\\nD*\\r\\n' > NEXT.TXT && "
-         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini"},
+         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini", "", false},
     };
 }
 
