@@ -308,8 +308,8 @@ RunOutcome runRequest(const std::string& requestFile, const std::string& respons
     if (const std::string error =
             runtime::appendWhole(responseFile, response.str(), "response write");
         !error.empty()) {
-        outcome.error = "Cannot write the response " + error + ". The request " + requestFile +
-                        " is kept.";
+        outcome.error =
+            "Cannot write the response " + error + ". The request " + requestFile + " is kept.";
         return outcome;
     }
     if (!outcome.failures.empty()) {

@@ -43,7 +43,9 @@ FaultPlan& plan() {
 
 } // namespace
 
-bool faultsAsked() { return plan().asked(); }
+bool faultsAsked() {
+    return plan().asked();
+}
 
 bool faultAt(const char* point) {
     FaultPlan& faults = plan();

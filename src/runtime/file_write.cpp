@@ -13,7 +13,9 @@
 namespace runtime {
 namespace {
 
-std::string why(const std::string& path) { return path + ": " + std::strerror(errno); }
+std::string why(const std::string& path) {
+    return path + ": " + std::strerror(errno);
+}
 
 // Failed points look to the caller as a full disk does.
 bool refused() {
@@ -21,20 +23,21 @@ bool refused() {
     return false;
 }
 
-std::string besideName(const std::string& path) {
-    static std::atomic<unsigned> made{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
-}
-
 void syncFolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
 } // namespace
+
+std::string besideName(const std::string& path, const char* tag) {
+    static std::atomic<unsigned> made{0};
+    return path + "." + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
+}
 
 bool writeWhole(int fd, std::string_view bytes, const char* point) {
     for (std::size_t done = 0; done < bytes.size();) {
@@ -86,12 +89,13 @@ std::string appendWhole(const std::string& path, std::string_view bytes, const c
 }
 
 std::string undoAppend(const std::string& path, const FileBefore& before) {
-    const int result = before.existed ? ::truncate(path.c_str(), before.size) : ::unlink(path.c_str());
+    const int result =
+        before.existed ? ::truncate(path.c_str(), before.size) : ::unlink(path.c_str());
     return result == 0 || (!before.existed && errno == ENOENT) ? "" : why(path);
 }
 
 std::string replaceWhole(const std::string& path, std::string_view bytes, const char* point) {
-    const std::string beside = besideName(path);
+    const std::string beside = besideName(path, "tmp");
     const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return why(path);
     const bool whole = writeWhole(fd, bytes, point) && syncFile(fd, point);

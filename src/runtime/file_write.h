@@ -9,6 +9,9 @@ namespace runtime {
 // response and unpacked files). Each write, sync and rename is an I/O point a test can fail.
 // Errors come back as a readable text naming the file; "" means done.
 
+// A name beside `path` that no other process or writer uses: "<path>.<tag>-<pid>-<n>".
+std::string besideName(const std::string& path, const char* tag);
+
 // Writes all of `bytes` to `fd` (a short write is continued, EINTR retried); false with errno set.
 bool writeWhole(int fd, std::string_view bytes, const char* point);
 // fsync of `fd`; false with errno set.

@@ -1,6 +1,7 @@
 #include "store/data_file.h"
 
 #include "runtime/fault_points.h"
+#include "runtime/file_write.h"
 #include "store/fault_vfs.h"
 #include "store/file_header.h"
 #include "store/schema_sql.h"
@@ -68,12 +69,6 @@ Status DataFile::open(const std::string& path, OpenMode mode, std::shared_ptr<Da
 
 namespace {
 
-// A name beside `path` that no other process or connection uses.
-std::string besideName(const std::string& path) {
-    static std::atomic<unsigned> made{0};
-    return path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++made);
-}
-
 // Gives the whole file `made` the name `path`, unless a file has it: EEXIST then.
 int takeName(const std::string& made, const std::string& path) {
     if (runtime::faultAt("data file name")) return EIO;
@@ -91,7 +86,7 @@ Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out,
     out.reset();
     std::error_code error;
     if (std::filesystem::exists(path, error)) return makeStatus(kAccessDenied, path + " exists");
-    const std::string made = besideName(path);
+    const std::string made = runtime::besideName(path, "new");
     Status status;
     {
         std::shared_ptr<DataFile> file;

@@ -16,13 +16,19 @@ struct FaultFile {
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
-FaultFile* of(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file); }
-const sqlite3_io_methods* realMethods(sqlite3_file* file) { return of(file)->real()->pMethods; }
+FaultFile* of(sqlite3_file* file) {
+    return reinterpret_cast<FaultFile*>(file);
+}
+const sqlite3_io_methods* realMethods(sqlite3_file* file) {
+    return of(file)->real()->pMethods;
+}
 bool fails(sqlite3_file* file, const char* point) {
     return of(file)->counted && runtime::faultAt(point);
 }
 
-int faultClose(sqlite3_file* file) { return realMethods(file)->xClose(of(file)->real()); }
+int faultClose(sqlite3_file* file) {
+    return realMethods(file)->xClose(of(file)->real());
+}
 int faultRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     if (fails(file, "data file read")) return SQLITE_IOERR_READ;
     return realMethods(file)->xRead(of(file)->real(), buffer, amount, offset);
@@ -55,7 +61,9 @@ int faultCheckReservedLock(sqlite3_file* file, int* out) {
 int faultFileControl(sqlite3_file* file, int op, void* arg) {
     return realMethods(file)->xFileControl(of(file)->real(), op, arg);
 }
-int faultSectorSize(sqlite3_file* file) { return realMethods(file)->xSectorSize(of(file)->real()); }
+int faultSectorSize(sqlite3_file* file) {
+    return realMethods(file)->xSectorSize(of(file)->real());
+}
 int faultDeviceCharacteristics(sqlite3_file* file) {
     return realMethods(file)->xDeviceCharacteristics(of(file)->real());
 }
@@ -65,7 +73,9 @@ int faultShmMap(sqlite3_file* file, int page, int size, int extend, void volatil
 int faultShmLock(sqlite3_file* file, int offset, int n, int flags) {
     return realMethods(file)->xShmLock(of(file)->real(), offset, n, flags);
 }
-void faultShmBarrier(sqlite3_file* file) { realMethods(file)->xShmBarrier(of(file)->real()); }
+void faultShmBarrier(sqlite3_file* file) {
+    realMethods(file)->xShmBarrier(of(file)->real());
+}
 int faultShmUnmap(sqlite3_file* file, int deleteFlag) {
     return realMethods(file)->xShmUnmap(of(file)->real(), deleteFlag);
 }
@@ -76,15 +86,28 @@ int faultUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
     return realMethods(file)->xUnfetch(of(file)->real(), offset, page);
 }
 
-const sqlite3_io_methods kMethods = {
-    3,           faultClose,      faultRead,        faultWrite,
-    faultTruncate, faultSync,     faultFileSize,    faultLock,
-    faultUnlock, faultCheckReservedLock, faultFileControl, faultSectorSize,
-    faultDeviceCharacteristics, faultShmMap, faultShmLock, faultShmBarrier,
-    faultShmUnmap, faultFetch,    faultUnfetch};
+const sqlite3_io_methods kMethods = {3,
+                                     faultClose,
+                                     faultRead,
+                                     faultWrite,
+                                     faultTruncate,
+                                     faultSync,
+                                     faultFileSize,
+                                     faultLock,
+                                     faultUnlock,
+                                     faultCheckReservedLock,
+                                     faultFileControl,
+                                     faultSectorSize,
+                                     faultDeviceCharacteristics,
+                                     faultShmMap,
+                                     faultShmLock,
+                                     faultShmBarrier,
+                                     faultShmUnmap,
+                                     faultFetch,
+                                     faultUnfetch};
 
-constexpr int kCountedFiles = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL |
-                              SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
+constexpr int kCountedFiles =
+    SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
 
 int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     FaultFile* fault = of(file);

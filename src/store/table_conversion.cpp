@@ -261,7 +261,8 @@ Status DataFile::convertTable(const TableSpec& spec,
         done += copied;
         detail::Statement& reached = last[first];
         if (!first) reached.bind(1, anchor);
-        if (const int rc = reached.step(); rc != SQLITE_ROW) return fail(detail::sqliteStatus(m_db, rc));
+        if (const int rc = reached.step(); rc != SQLITE_ROW)
+            return fail(detail::sqliteStatus(m_db, rc));
         anchor = reached.columnAsStored(0);
         reached.reset();
         if (progress && !progress(done, total))

@@ -144,8 +144,7 @@ Statement& Table::upsertOf(int keyIndex, UpsertStatements& statements, std::uint
     return *upsert;
 }
 
-int Table::differingKeyedFields(UpsertStatements& statements, bool& found,
-                                std::uint64_t& changed) {
+int Table::differingKeyedFields(UpsertStatements& statements, bool& found, std::uint64_t& changed) {
     Statement& differences = *statements.differences;
     for (const std::size_t i : statements.bound)
         differences.bindBorrowed(static_cast<int>(i + 1), m_record[i]);

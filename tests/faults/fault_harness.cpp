@@ -3,16 +3,15 @@
 #include "folder_state.h"
 #include "support/temp_dir.h"
 
-#include <cstdio>
-#include <fstream>
-#include <cstdlib>
-#include <sstream>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <random>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,26 +20,13 @@ namespace faulttest {
 namespace fs = std::filesystem;
 namespace {
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+std::string shellQuoted(const std::string& text) {
+    return "'" + text + "'";
 }
-
-// The names of the points the run without faults met, in order.
-std::vector<std::string> pointsOf(const fs::path& log) {
-    std::vector<std::string> names;
-    std::istringstream lines(contents(log));
-    for (std::string line; std::getline(lines, line);)
-        names.push_back(line.substr(line.find(' ') + 1));
-    return names;
-}
-
-std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
 
 // A crash is never a clean failure: a signal, or a sanitizer's report.
 bool crashed(const CommandRun& run) {
-    return run.status < 0 || run.status >= 128 ||
-           run.err.find("Sanitizer") != std::string::npos ||
+    return run.status < 0 || run.status >= 128 || run.err.find("Sanitizer") != std::string::npos ||
            run.err.find("runtime error:") != std::string::npos;
 }
 
@@ -80,8 +66,9 @@ std::string judgePartial(const FaultCase& faultCase, const Baseline& base, const
                    differences(base.complete, state);
         return "";
     }
-    if (faultCase.priceFile.empty()) return "the folder is neither as before nor as after a whole run: " +
-                                            differences(base.before, readFolderState(run));
+    if (faultCase.priceFile.empty())
+        return "the folder is neither as before nor as after a whole run: " +
+               differences(base.before, readFolderState(run));
     const CommandRun imports = runIn(run, "$CLI imports " + faultCase.priceFile);
     const std::string latest = imports.out.substr(0, imports.out.find('\n'));
     if (latest.find("\tinterrupted\t") == std::string::npos &&
@@ -112,7 +99,8 @@ std::string judge(const FaultCase& faultCase, const Baseline& base, const fs::pa
     } else if (result.err.empty() && !killed) {
         return "exit " + std::to_string(result.status) + " without a word on stderr";
     }
-    if (const long long added = addedIn(result.out); added >= 0 && !faultCase.priceFile.empty() &&
+    if (const long long added = addedIn(result.out);
+        added >= 0 && !faultCase.priceFile.empty() &&
         partsIn(run, faultCase.priceFile) != partsIn(base.start, faultCase.priceFile) + added)
         return "it printed \"added " + std::to_string(added) + "\" but the price file holds " +
                std::to_string(partsIn(run, faultCase.priceFile)) + " parts";
@@ -132,6 +120,19 @@ std::string judge(const FaultCase& faultCase, const Baseline& base, const fs::pa
 }
 
 } // namespace
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> pointsOf(const fs::path& log) {
+    std::vector<std::string> names;
+    std::istringstream lines(contents(log));
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line.substr(line.find(' ') + 1));
+    return names;
+}
 
 CommandRun runIn(const fs::path& folder, const std::string& command,
                  const std::string& environment) {
@@ -192,9 +193,10 @@ FaultTally runFaultPoints(const FaultCase& faultCase) {
             const std::size_t point = at / 2 + 1;
             const std::string mode = at % 2 ? "persistent" : "once";
             copyFolder(base.start, run);
-            const CommandRun result = runIn(run, faultCase.command,
-                                            "ASAN_OPTIONS=detect_leaks=0 PRICEDEX_FAULT_AT=" +
-                                                std::to_string(point) + " PRICEDEX_FAULT_MODE=" + mode);
+            const CommandRun result =
+                runIn(run, faultCase.command,
+                      "ASAN_OPTIONS=detect_leaks=0 PRICEDEX_FAULT_AT=" + std::to_string(point) +
+                          " PRICEDEX_FAULT_MODE=" + mode);
             const std::string why = judge(faultCase, base, run, result);
             const std::lock_guard<std::mutex> hold(tallied);
             ++tally.tried;
@@ -219,7 +221,8 @@ namespace {
 CommandRun killedAfter(const fs::path& folder, const std::string& command,
                        std::chrono::microseconds delay) {
     const fs::path script = folder.parent_path() / "killed.sh";
-    std::ofstream(script) << "cd '" << folder.string() << "' && " << command << " >/dev/null 2>&1\n";
+    std::ofstream(script) << "cd '" << folder.string() << "' && " << command
+                          << " >/dev/null 2>&1\n";
     const pid_t child = ::fork();
     if (child == 0) {
         ::setpgid(0, 0);
@@ -258,7 +261,8 @@ KillTally runKills(const FaultCase& faultCase, int runs, unsigned seed) {
         if (!integrityProblems(run).empty()) ++tally.corrupt;
         if (const std::string why = judge(faultCase, base, run, result, true); !why.empty()) {
             ++tally.wrongRestores;
-            tally.wrong.push_back(faultCase.name + " kill " + std::to_string(attempt + 1) + ": " + why);
+            tally.wrong.push_back(faultCase.name + " kill " + std::to_string(attempt + 1) + ": " +
+                                  why);
         }
     }
     return tally;

@@ -29,11 +29,16 @@ struct FaultCase {
 };
 
 struct FaultTally {
-    int tried = 0;                   // runs with a point failing
-    std::vector<std::string> wrong;  // what was wrong, one line per run
+    int tried = 0;                  // runs with a point failing
+    std::vector<std::string> wrong; // what was wrong, one line per run
 };
 
 FaultTally runFaultPoints(const FaultCase& faultCase);
+
+// The whole of `file` ("" when it cannot be read), and the names of the points a run with
+// PRICEDEX_FAULT_LOG met, in order.
+std::string contents(const std::filesystem::path& file);
+std::vector<std::string> pointsOf(const std::filesystem::path& log);
 
 // The same case killed with SIGKILL at a random moment of its run, `runs` times.
 struct KillTally {

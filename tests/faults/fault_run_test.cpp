@@ -35,8 +35,8 @@ void write(const fs::path& file, const std::string& text) {
 
 // A data folder named by pricedex.ini and a demo price file in it.
 void dataFolderWithDemo(const fs::path& folder) {
-    step(folder, "$CLI init-data --data DATA && $CLI demo SUPPLIER.TPS --parts " +
-                     std::to_string(parts()));
+    step(folder,
+         "$CLI init-data --data DATA && $CLI demo SUPPLIER.TPS --parts " + std::to_string(parts()));
 }
 
 // A supplier list, written by the sqlite3 shell, of every other part the demo has (new names,
@@ -44,11 +44,14 @@ void dataFolderWithDemo(const fs::path& folder) {
 void csvList(const fs::path& folder) {
     dataFolderWithDemo(folder);
     const std::string n = std::to_string(parts() / 2 + 1);
-    step(folder, "sqlite3 -csv SUPPLIER.TPS \"SELECT CODE, 'NEW NAME ' || _pos, LIST + 1 FROM "
-                 "CAT_FILE WHERE _pos % 2 = 0; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                 "SELECT i + 1 FROM n WHERE i < " + n + ") SELECT 'NEW-' || i, 'NEW PART ' || i, "
-                 "i FROM n; SELECT 'WIDEST-CODE-20-CHARS', 'A DESCRIPTION OF THIRTY-FIVE CHARS', "
-                 "'100000.00';\" > NEW.CSV");
+    step(folder,
+         "sqlite3 -csv SUPPLIER.TPS \"SELECT CODE, 'NEW NAME ' || _pos, LIST + 1 FROM "
+         "CAT_FILE WHERE _pos % 2 = 0; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+         "SELECT i + 1 FROM n WHERE i < " +
+             n +
+             ") SELECT 'NEW-' || i, 'NEW PART ' || i, "
+             "i FROM n; SELECT 'WIDEST-CODE-20-CHARS', 'A DESCRIPTION OF THIRTY-FIVE CHARS', "
+             "'100000.00';\" > NEW.CSV");
 }
 
 void opeaDelivery(const fs::path& folder) {
@@ -57,24 +60,26 @@ void opeaDelivery(const fs::path& folder) {
     write(folder / "DELIVR01.DAT",
           testsupport::crlfLines({opeaRecord("N-0", "New carb", "0001250", "12.50"),
                                   opeaRecord("N-1", "Chain", "99", "150", "B")}));
-    write(folder / "DELIVR01.TXT", testsupport::crlfLines({testsupport::opeaNote("N-1", "a note")}));
+    write(folder / "DELIVR01.TXT",
+          testsupport::crlfLines({testsupport::opeaNote("N-1", "a note")}));
     step(folder, "zip -q DELIVR.ZIP DELIVR01.DAT DELIVR01.TXT && rm DELIVR01.*");
 }
 
 // A data folder with a supplier, an order of three lines for it and an estimate.
 void documents(const fs::path& folder) {
-    step(folder, "$CLI init-data --data DATA && cd DATA && "
-                 "sqlite3 NAM-FILE.TPS \"INSERT INTO NAM_FILE (ID, NAME) VALUES (1, 'OMC PARTS')\" && "
-                 "sqlite3 ORH-FILE.TPS \"INSERT INTO ORH_FILE (ID, DOCNO, DOCTYPE, SUPPID, TAX, "
-                 "TOTAL, DELIVERYMETHOD) VALUES (1, 10100, 'ORDER', '1', 9, 99, 'ROAD')\" && "
-                 "sqlite3 ORL-FILE.TPS \"INSERT INTO ORL_FILE (ID, DOCNO, TYPE, CODE, DESC, QTY, "
-                 "UNIT, TOTAL) VALUES (1, 10100, 1, 'P-1', 'PART', 1, 33, 33), (2, 10100, 1, "
-                 "'WIDEST-CODE-20-CHARS', 'PART', 2, 100000, 200000), (3, 10100, 1, 'P-3', "
-                 "'PART', 1, 1, 1)\" && "
-                 "sqlite3 ESH-FILE.TPS \"INSERT INTO ESH_FILE (ID, DOCNO, DOCTYPE, CUSTID, "
-                 "TOTAL_TAX, TOTAL_DISC, DOCTOTAL) VALUES (1, 50000, 'ESTIMATE', '1', 20, 0, 220)\" "
-                 "&& sqlite3 ESL-FILE.TPS \"INSERT INTO ESL_FILE (ID, DOCNO, TYPE, CODE, DESC, QTY, "
-                 "UNIT, DISC, TAX, TOTAL) VALUES (1, 50000, 1, 'EST-9', 'FILTER', 2, 110, 0, 20, 220)\"");
+    step(folder,
+         "$CLI init-data --data DATA && cd DATA && "
+         "sqlite3 NAM-FILE.TPS \"INSERT INTO NAM_FILE (ID, NAME) VALUES (1, 'OMC PARTS')\" && "
+         "sqlite3 ORH-FILE.TPS \"INSERT INTO ORH_FILE (ID, DOCNO, DOCTYPE, SUPPID, TAX, "
+         "TOTAL, DELIVERYMETHOD) VALUES (1, 10100, 'ORDER', '1', 9, 99, 'ROAD')\" && "
+         "sqlite3 ORL-FILE.TPS \"INSERT INTO ORL_FILE (ID, DOCNO, TYPE, CODE, DESC, QTY, "
+         "UNIT, TOTAL) VALUES (1, 10100, 1, 'P-1', 'PART', 1, 33, 33), (2, 10100, 1, "
+         "'WIDEST-CODE-20-CHARS', 'PART', 2, 100000, 200000), (3, 10100, 1, 'P-3', "
+         "'PART', 1, 1, 1)\" && "
+         "sqlite3 ESH-FILE.TPS \"INSERT INTO ESH_FILE (ID, DOCNO, DOCTYPE, CUSTID, "
+         "TOTAL_TAX, TOTAL_DISC, DOCTOTAL) VALUES (1, 50000, 'ESTIMATE', '1', 20, 0, 220)\" "
+         "&& sqlite3 ESL-FILE.TPS \"INSERT INTO ESL_FILE (ID, DOCNO, TYPE, CODE, DESC, QTY, "
+         "UNIT, DISC, TAX, TOTAL) VALUES (1, 50000, 1, 'EST-9', 'FILTER', 2, 110, 0, 20, 220)\"");
 }
 
 // The order above for a supplier that takes industry-format orders in OUT/, with stand-ins
@@ -100,14 +105,15 @@ void linkedStock(const fs::path& folder) {
 
 // A pick list and a price inquiry for catlink, from a working folder of its own.
 void catlinkRequest(const fs::path& folder) {
-    step(folder, "$CLI init-data --data DATA && $CLI create DATA/HONDA.TPS && "
-                 "sqlite3 DATA/HONDA.TPS \"INSERT INTO CAT_FILE (CODE, DESC, LIST, COST) VALUES "
-                 "('12345-ABC', 'FILTER', 12.3, 4.35), ('HZ-9', 'FUEL CAN', 30, 20)\" && "
-                 "sqlite3 DATA/OEM-FILE.TPS \"INSERT INTO OEM_FILE (ID, CODE, SUPPID, NAME, DB_NAME) "
-                 "VALUES (1, 'HOND', '7', 'HONDA PARTS', '$PWD/DATA/HONDA.TPS')\" && "
-                 "printf '[DATA]\\nDATAPATH=%s/DATA\\n' \"$PWD\" > catlink.ini && mkdir work && "
-                 "printf 'DI HOND\\r\\nDI 12345-ABC\\r\\nD*\\r\\nPI PICK1\\r\\nSM HONDA\\r\\n"
-                 "sQ 3\\r\\nsP 12345-ABC\\r\\nSM HONDA\\r\\nsP HZ-9\\r\\nsQ 1\\r\\n' > work/REQ.TXT");
+    step(folder,
+         "$CLI init-data --data DATA && $CLI create DATA/HONDA.TPS && "
+         "sqlite3 DATA/HONDA.TPS \"INSERT INTO CAT_FILE (CODE, DESC, LIST, COST) VALUES "
+         "('12345-ABC', 'FILTER', 12.3, 4.35), ('HZ-9', 'FUEL CAN', 30, 20)\" && "
+         "sqlite3 DATA/OEM-FILE.TPS \"INSERT INTO OEM_FILE (ID, CODE, SUPPID, NAME, DB_NAME) "
+         "VALUES (1, 'HOND', '7', 'HONDA PARTS', '$PWD/DATA/HONDA.TPS')\" && "
+         "printf '[DATA]\\nDATAPATH=%s/DATA\\n' \"$PWD\" > catlink.ini && mkdir work && "
+         "printf 'DI HOND\\r\\nDI 12345-ABC\\r\\nD*\\r\\nPI PICK1\\r\\nSM HONDA\\r\\n"
+         "sQ 3\\r\\nsP 12345-ABC\\r\\nSM HONDA\\r\\nsP HZ-9\\r\\nsQ 1\\r\\n' > work/REQ.TXT");
 }
 
 std::vector<FaultCase> cases() {
@@ -149,13 +155,15 @@ std::vector<FaultCase> cases() {
          "$CLI --data DATA print estimate 500 --pdf NEXT.PDF"},
         {"send-orders", "$CLI send-orders 101 --finalise", ordersToSend, "",
          "$CLI send-orders 101 --retransmit", "", false},
-        {"export-linked", "$CLI export-linked SUPPLIER.TPS $(sed 's/^/--code /' CODES) --code NEW-1",
-         linkedStock, "", "$CLI imports SUPPLIER.TPS", "", false},
+        {"export-linked",
+         "$CLI export-linked SUPPLIER.TPS $(sed 's/^/--code /' CODES) --code NEW-1", linkedStock,
+         "", "$CLI imports SUPPLIER.TPS", "", false},
         {"update-linked-prices", "$CLI update-linked-prices SUPPLIER.TPS", linkedStock, "",
          "$CLI imports SUPPLIER.TPS", "", false},
         {"catlink", "cd work && $CATLINK REQ.TXT RESP.TXT /i ../catlink.ini", catlinkRequest, "",
          "cd work && printf 'DI HOND\\r\\nDI HZ-9\\r\\nD*\\r\\n' > NEXT.TXT && "
-         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini", "", false},
+         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini",
+         "", false},
     };
 }
 

@@ -49,7 +49,8 @@ public:
             std::string row;
             for (int column = 0; column < sqlite3_column_count(statement); ++column) {
                 const auto* text = sqlite3_column_text(statement, column);
-                row += (column ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+                row += (column ? "|" : "") +
+                       std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
             }
             found.push_back(row);
         }
@@ -62,14 +63,17 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
 
 // The columns two runs are compared by: not the store's hidden position and revision (an undo
 // puts a record back under a new revision), and the times an import and the price history
 // note only as there.
 std::string comparedColumns(const Connection& db, const std::string& table) {
     std::string columns;
-    for (const std::string& column : db.rows("SELECT name FROM pragma_table_info('" + table + "')")) {
+    for (const std::string& column :
+         db.rows("SELECT name FROM pragma_table_info('" + table + "')")) {
         if (column.starts_with("_")) continue;
         const bool time = column == "STARTED" || column == "ENDED" || column == "CHANGED";
         columns += (columns.empty() ? "" : ", ") +
@@ -104,7 +108,8 @@ std::map<std::string, std::string> otherFiles(const fs::path& folder) {
         if (!entry.is_regular_file() || isDataFile(entry.path())) continue;
         const std::string name = fs::relative(entry.path(), folder).string();
         const std::string extension = upper(entry.path().extension().string());
-        if (name == "pricedex.ini" || name.ends_with("-journal") || name.ends_with("-lock")) continue;
+        if (name == "pricedex.ini" || name.ends_with("-journal") || name.ends_with("-lock"))
+            continue;
         if (extension == ".PDF" || extension == ".LOG") {
             files[name] = "(there)";
             continue;
@@ -124,11 +129,12 @@ FolderState readFolderState(const fs::path& folder) {
         const std::string name = fs::relative(file, folder).string();
         std::string error;
         const auto tables = db.rows(
-            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", &error);
+            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'",
+            &error);
         if (!error.empty()) state.tables[name].push_back("unreadable: " + error);
         for (const std::string& table : tables) {
-            auto rows = db.rows("SELECT " + comparedColumns(db, table) + " FROM " + quoted(table),
-                                &error);
+            auto rows =
+                db.rows("SELECT " + comparedColumns(db, table) + " FROM " + quoted(table), &error);
             if (!error.empty()) rows.push_back("unreadable: " + error);
             std::sort(rows.begin(), rows.end());
             state.tables[name + "/" + table] = std::move(rows);
@@ -148,7 +154,8 @@ FolderState withoutImportLogs(FolderState state) {
     // Nor the store's note of their layouts.
     for (auto& [name, rows] : state.tables)
         if (name.ends_with("/_layout"))
-            std::erase_if(rows, [&](const std::string& row) { return isLog(row.substr(0, row.find('|'))); });
+            std::erase_if(
+                rows, [&](const std::string& row) { return isLog(row.substr(0, row.find('|'))); });
     return state;
 }
 
@@ -177,14 +184,17 @@ std::string differences(const FolderState& a, const FolderState& b) {
                             std::back_inserter(onlyA));
         std::set_difference(other->second.begin(), other->second.end(), rows.begin(), rows.end(),
                             std::back_inserter(onlyB));
-        for (const auto& row : onlyA) out << table << " -" << row << "; ";
-        for (const auto& row : onlyB) out << table << " +" << row << "; ";
+        for (const auto& row : onlyA)
+            out << table << " -" << row << "; ";
+        for (const auto& row : onlyB)
+            out << table << " +" << row << "; ";
     }
     for (const auto& [table, rows] : b.tables)
         if (!a.tables.count(table)) out << table << " only in the second; ";
     if (a.ini != b.ini) out << "pricedex.ini differs; ";
     for (const auto& [name, text] : a.files)
-        if (!b.files.count(name) || b.files.at(name) != text) out << name << " differs or is gone; ";
+        if (!b.files.count(name) || b.files.at(name) != text)
+            out << name << " differs or is gone; ";
     for (const auto& [name, text] : b.files)
         if (!a.files.count(name)) out << name << " is new; ";
     return out.str().substr(0, 2000);

@@ -14,7 +14,7 @@ namespace faulttest {
 struct FolderState {
     // "FILE/TABLE" -> its rows, each as text, sorted.
     std::map<std::string, std::vector<std::string>> tables;
-    std::string ini; // pricedex.ini without the import dates it notes
+    std::string ini;                          // pricedex.ini without the import dates it notes
     std::map<std::string, std::string> files; // every other file, by its path in the folder
     bool operator==(const FolderState&) const = default;
 };

@@ -1,32 +1,26 @@
 // Faults found before the harness, each kept as the point where it showed.
 
 #include "fault_harness.h"
+#include "support/temp_dir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-
-#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using faulttest::contents;
 using faulttest::runIn;
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The number of the first point named `name` that `command` meets in `folder`.
 int firstPoint(const fs::path& folder, const std::string& command, const std::string& name) {
     const fs::path log = folder.parent_path() / "points.log";
     fs::remove(log);
     runIn(folder, command, "PRICEDEX_FAULT_LOG='" + log.string() + "'");
-    std::istringstream lines(contents(log));
-    for (std::string line; std::getline(lines, line);)
-        if (line.substr(line.find(' ') + 1) == name) return std::stoi(line);
-    return 0;
+    const auto points = faulttest::pointsOf(log);
+    const auto found = std::find(points.begin(), points.end(), name);
+    return found == points.end() ? 0 : static_cast<int>(found - points.begin()) + 1;
 }
 
 // A data folder with an empty price file and a list of one part for it.
@@ -50,9 +44,9 @@ TEST(KnownFaults, AFullDiskWhileAnImportNotesItsDateFailsTheImportAndKeepsTheSet
         withOnePartToImport(folder);
         const std::string settings = contents(folder / "pricedex.ini");
         ASSERT_FALSE(settings.empty());
-        const auto run = runIn(folder, import,
-                               "PRICEDEX_FAULT_AT=" + std::to_string(point) +
-                                   " PRICEDEX_FAULT_MODE=" + mode);
+        const auto run =
+            runIn(folder, import,
+                  "PRICEDEX_FAULT_AT=" + std::to_string(point) + " PRICEDEX_FAULT_MODE=" + mode);
         EXPECT_EQ(run.status, 2) << mode;
         EXPECT_NE(run.err.find("its date could not be noted"), std::string::npos) << run.err;
         EXPECT_EQ(contents(folder / "pricedex.ini"), settings) << mode;
