@@ -77,7 +77,10 @@ public:
     // or No to "try to save again").
     std::optional<FormResponse> save() {
         if (m_request == FormRequest::Insert) return insert();
-        if (!dirty()) return FormResponse::Completed;
+        // A record numbered and stored before its form opened is still blank when
+        // OK is pressed at once: it must pass its table's check all the same.
+        if (!dirty())
+            return refusedAsStored() ? std::nullopt : std::optional(FormResponse::Completed);
         for (;;) {
             m_table.record = m_edited;
             const WriteResult result = updateRecord(m_table, true);
@@ -112,6 +115,14 @@ public:
     }
 
 private:
+    bool refusedAsStored() {
+        m_table.record = m_edited;
+        m_table.pushRecord();
+        const auto refusal = refusalOf(m_table.table());
+        if (refusal) showRefusal(*refusal);
+        return refusal.has_value();
+    }
+
     std::optional<FormResponse> insert() {
         m_table.record = m_edited;
         m_table.pushRecord();

@@ -182,11 +182,17 @@ private slots:
             onNextModal([&presenter](QDialog* form) {
                 auto* address = form->findChild<QLineEdit*>("add1");
                 QApplication::setActiveWindow(form);
-                address->setFocus();
-                QTest::keyClicks(address, "12 MILL ROAD");
                 auto* ok = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                // OK at once on the blank record numbered for the form.
                 QTest::mouseClick(ok, Qt::LeftButton);
                 QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().size(), std::size_t(1));
+                QCOMPARE(presenter.shown().back().text, std::string("A supplier needs a Name."));
+                address->setFocus();
+                QTest::keyClicks(address, "12 MILL ROAD");
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QVERIFY(form->isVisible());
+                QCOMPARE(presenter.shown().size(), std::size_t(2));
                 QCOMPARE(presenter.shown().back().title, std::string("REQUIRED FIELD"));
                 QCOMPARE(presenter.shown().back().text, std::string("A supplier needs a Name."));
                 auto* name = form->findChild<QLineEdit*>("name");

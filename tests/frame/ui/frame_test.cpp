@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -32,11 +33,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
+#include <QTreeView>
 
 namespace {
 
@@ -263,6 +266,47 @@ private slots:
             QString::fromStdString(
                 runtime::IniFile(core::appPaths().windowStateIni).get("Folders", "Spreadsheet")),
             folder);
+    }
+
+    // A file dialog shows a file's size, type and date whole, and opens again as the
+    // user left it.
+    void aFileDialogShowsItsDetailsWholeAndKeepsItsSize() {
+        const QString folder = QString::fromStdString(m_dir.file("a folder of long names"));
+        QDir().mkpath(folder);
+        QFile file(folder + "/A SUPPLIER PRICE LIST OF DECEMBER 2026 WITH EVERY PART.CSV");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(750000, 'x'));
+        file.close();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const coreui::FileChoice choice{"LongNames", "Choose a File", folder, folder};
+        QSize opened;
+        testsupport::onNextModal([&opened](QDialog* dialog) {
+            opened = dialog->frameGeometry().size();
+            auto* view = dialog->findChild<QTreeView*>("treeView");
+            QVERIFY(view);
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+            // The text of each detail column, as its row shows it, in the view's font.
+            const auto textWidth = [view](int column) {
+                const QModelIndex shown = view->model()->index(0, column, view->rootIndex());
+                const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+                return view->fontMetrics().horizontalAdvance(shown.data().toString()) + 2 * margin;
+            };
+            QTRY_VERIFY(textWidth(3) > 0);
+            for (int column = 1; column < view->header()->count(); ++column)
+                QVERIFY2(view->header()->sectionSize(column) > textWidth(column),
+                         qPrintable(QString("column %1 cut short").arg(column)));
+            dialog->setGeometry(30, 20, 700, 480);
+            dialog->reject();
+        });
+        coreui::chooseFileToOpen(nullptr, choice, "All Files (*)");
+        QVERIFY2(opened.width() >= std::min(900, screen.width()),
+                 qPrintable(QString("%1 wide on %2").arg(opened.width()).arg(screen.width())));
+        testsupport::onNextModal([&opened](QDialog* dialog) {
+            opened = dialog->size();
+            dialog->reject();
+        });
+        coreui::chooseFileToOpen(nullptr, choice, "All Files (*)");
+        QCOMPARE(opened, QSize(700, 480));
     }
 
     void newPriceFileNameGoesIntoTheDataFolder() {
