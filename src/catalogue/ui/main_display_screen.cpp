@@ -255,6 +255,9 @@ void MainDisplayScreen::showOrderColumn() {
     const int orderColumns[] = {CataloguePageModel::Code, CataloguePageModel::Description,
                                 CataloguePageModel::ClassCode, CataloguePageModel::Spare};
     const int column = orderColumns[static_cast<int>(m_browser->order())];
+    // From the list's left edge, so that an order whose column is in sight there keeps
+    // the first columns (the tag mark, the code) in sight too.
+    m_list->horizontalScrollBar()->setValue(m_list->horizontalScrollBar()->minimum());
     m_list->scrollTo(m_model->index(std::max(m_browser->highlighted(), 0), column));
 }
 

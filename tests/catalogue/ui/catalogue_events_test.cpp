@@ -307,6 +307,8 @@ private slots:
             QCOMPARE(static_cast<int>(window->browser().order()), tab);
             QVERIFY2(inView(column), qPrintable(tabs->tabText(tab)));
         }
+        // Back at Code the list shows its first columns again, the tag mark with them.
+        QCOMPARE(list->horizontalScrollBar()->value(), list->horizontalScrollBar()->minimum());
     }
 
     void emptyPriceFileDisablesTheSearch() {
