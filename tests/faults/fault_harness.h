@@ -20,8 +20,8 @@ struct FaultCase {
     std::function<void(const std::filesystem::path& folder)> prepare;
     std::string priceFile; // the price file an import writes into, "" for other commands
     std::string next = "$CLI imports SUPPLIER.TPS"; // must work after every run
-    // For a command that can be taken up again where it stopped (an undo): what does so; the
-    // folder must then be as after a whole run.
+    // For a command that can be taken up again where it stopped (an undo, a send that left
+    // its order finalised): what does so; the folder must then be as after a whole run.
     std::string resume = "";
     // Cases run only by scripts/fault-test: those whose thousand and more points (every system
     // file made) take longer than CI gives the harness, and those whose faults are still open.

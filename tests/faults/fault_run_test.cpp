@@ -83,16 +83,19 @@ void documents(const fs::path& folder) {
 }
 
 // The order above for a supplier that takes industry-format orders in OUT/, with stand-ins
-// for the programs that hand them over.
+// for the programs that hand them over. Every path the settings hold is one that each copy of
+// the folder shares: the order folder relative, the stand-ins beside the folder.
 void ordersToSend(const fs::path& folder) {
     documents(folder);
-    step(folder, "mkdir -p OUT REMOTE && printf '#!/bin/sh\\necho \"$@\" >> awapi.log\\n' > "
-                 "REMOTE/awapi.exe && printf '#!/bin/sh\\n' > REMOTE/AWLOADER.EXE && chmod +x "
-                 "REMOTE/* && printf '[DATA]\\nDATAPATH=%s/DATA\\n[MAIN]\\nABREMOTE=%s/REMOTE\\n"
-                 "[Orders]\\nRemoteWaitSeconds=0\\n' \"$PWD\" \"$PWD\" > pricedex.ini && "
-                 "printf 'OMC ACC123    SECRET    %104s' '' > OUT/SECURE.DAT && "
-                 "sqlite3 DATA/EDI-FILE.TPS \"INSERT INTO EDI_FILE (ID, PATH, NAME, DOT, EXTN, "
-                 "ORDERFORMAT) VALUES ('1', '$PWD/OUT/', 'OMCAORD', '.', 'SND', 'OPEA')\"");
+    const std::string remote = (folder.parent_path() / "REMOTE").string();
+    step(folder, "mkdir -p OUT '" + remote + "' && printf '#!/bin/sh\\n' > '" + remote +
+                     "/awapi.exe' && printf '#!/bin/sh\\n' > '" + remote +
+                     "/AWLOADER.EXE' && chmod +x '" + remote +
+                     "'/* && printf '[MAIN]\\nABREMOTE=" + remote +
+                     "\\n[Orders]\\nRemoteWaitSeconds=0\\n' > pricedex.ini && "
+                     "printf 'OMC ACC123    SECRET    %104s' '' > OUT/SECURE.DAT && "
+                     "sqlite3 DATA/EDI-FILE.TPS \"INSERT INTO EDI_FILE (ID, PATH, NAME, DOT, EXTN, "
+                     "ORDERFORMAT) VALUES ('1', 'OUT/', 'OMCAORD', '.', 'SND', 'OPEA')\"");
 }
 
 // A data folder linked to a KORVO folder of stock made from the demo's parts.
@@ -153,8 +156,9 @@ std::vector<FaultCase> cases() {
          dataFolderWithDemo, ""},
         {"print-order", "$CLI --data DATA print order 101 --pdf ORDER.PDF", documents, "",
          "$CLI --data DATA print estimate 500 --pdf NEXT.PDF"},
-        {"send-orders", "$CLI send-orders 101 --finalise", ordersToSend, "",
-         "$CLI send-orders 101 --retransmit", "", false},
+        {"send-orders", "$CLI --data DATA send-orders 101 --finalise", ordersToSend, "",
+         "$CLI --data DATA send-orders 101 --retransmit",
+         "$CLI --data DATA send-orders 101 --finalise"},
         {"export-linked",
          "$CLI export-linked SUPPLIER.TPS $(sed 's/^/--code /' CODES) --code NEW-1", linkedStock,
          "", "$CLI imports SUPPLIER.TPS", "", false},

@@ -114,6 +114,11 @@ std::map<std::string, std::string> otherFiles(const fs::path& folder) {
             files[name] = "(there)";
             continue;
         }
+        // An order file's records carry the moment it was written; a file cut short still shows.
+        if (extension == ".SND" || extension == ".OLD") {
+            files[name] = std::to_string(entry.file_size()) + " bytes";
+            continue;
+        }
         std::ifstream in(entry.path(), std::ios::binary);
         files[name] = {std::istreambuf_iterator<char>(in), {}};
     }

@@ -2,7 +2,8 @@
 
 // What a data folder holds, as text that two folders can be compared by: every row of every
 // table of every data file (in no particular order), the program's INI file, and every other
-// file (its text; only that it is there for PDFs and logs, which hold the time they were made).
+// file (its text; only that it is there for PDFs and logs, which hold the time they were made,
+// and only its size for order files, whose records do).
 
 #include <filesystem>
 #include <map>
