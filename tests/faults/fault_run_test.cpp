@@ -98,12 +98,16 @@ void ordersToSend(const fs::path& folder) {
                      "ORDERFORMAT) VALUES ('1', 'OUT/', 'OMCAORD', '.', 'SND', 'OPEA')\"");
 }
 
-// A data folder linked to a KORVO folder of stock made from the demo's parts.
+// A data folder linked to a KORVO folder of stock made from the demo's parts. The link and the
+// settings name both folders relative to the working folder, so that every copy of it is linked
+// to its own stock.
 void linkedStock(const fs::path& folder) {
     step(folder, "$WRITE_LINKED_DEMO korvo KORVO " + std::to_string(parts()) +
                      " --link >/dev/null && $CLI demo SUPPLIER.TPS --parts " +
                      std::to_string(parts()) +
-                     " && sqlite3 SUPPLIER.TPS \"SELECT CODE FROM CAT_FILE LIMIT 3\" > CODES");
+                     " && sqlite3 SUPPLIER.TPS \"SELECT CODE FROM CAT_FILE LIMIT 3\" > CODES && "
+                     "sqlite3 LNK-FILE.TPS \"UPDATE LNK_FILE SET DATAPATH = 'KORVO/' WHERE "
+                     "DATAPATH = '$PWD/KORVO/'\" && sed -i \"s|$PWD/|./|\" pricedex.ini");
 }
 
 // A pick list and a price inquiry for catlink, from a working folder of its own.
@@ -121,6 +125,8 @@ void catlinkRequest(const fs::path& folder) {
 
 std::vector<FaultCase> cases() {
     const std::string undoable = "SUPPLIER.TPS";
+    const std::string exportLinked =
+        "$CLI export-linked SUPPLIER.TPS --group '' $(sed 's/^/--code /' CODES) --code NEW-1";
     return {
         {"init-data", "$CLI init-data --data DATA", [](const fs::path&) {}, "",
          "$CLI init-data --data DATA", "", false},
@@ -159,11 +165,11 @@ std::vector<FaultCase> cases() {
         {"send-orders", "$CLI --data DATA send-orders 101 --finalise", ordersToSend, "",
          "$CLI --data DATA send-orders 101 --retransmit",
          "$CLI --data DATA send-orders 101 --finalise"},
-        {"export-linked",
-         "$CLI export-linked SUPPLIER.TPS $(sed 's/^/--code /' CODES) --code NEW-1", linkedStock,
-         "", "$CLI imports SUPPLIER.TPS", "", false},
+        // Both write in batches that each stand: one stopped keeps what it wrote, and the same
+        // run again writes the rest.
+        {"export-linked", exportLinked, linkedStock, "", "$CLI imports SUPPLIER.TPS", exportLinked},
         {"update-linked-prices", "$CLI update-linked-prices SUPPLIER.TPS", linkedStock, "",
-         "$CLI imports SUPPLIER.TPS", "", false},
+         "$CLI imports SUPPLIER.TPS", "$CLI update-linked-prices SUPPLIER.TPS"},
         {"catlink", "cd work && $CATLINK REQ.TXT RESP.TXT /i ../catlink.ini", catlinkRequest, "",
          "cd work && printf 'DI HOND\\r\\nDI HZ-9\\r\\nD*\\r\\n' > NEXT.TXT && "
          "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini",
