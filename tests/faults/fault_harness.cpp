@@ -77,7 +77,8 @@ std::string judgePartial(const FaultCase& faultCase, const Baseline& base, const
                "; against a whole run: " + differences(base.complete, readFolderState(run));
     const CommandRun undo = runIn(run, "$CLI undo-import " + faultCase.priceFile);
     if (undo.status != 0) return "the undo of the stopped import failed: " + undo.err;
-    const FolderState undone = withoutImportLogs(readFolderState(run));
+    const FolderState undone =
+        withoutImportLogs(withoutLeftovers(readFolderState(run), base.before, base.complete));
     if (undone != withoutImportLogs(base.before))
         return "the undo did not put back what was there: " +
                differences(withoutImportLogs(base.before), undone);
@@ -106,9 +107,10 @@ std::string judge(const FaultCase& faultCase, const Baseline& base, const fs::pa
                std::to_string(partsIn(run, faultCase.priceFile)) + " parts";
     // A folder as before or as after a whole run is one the next command was seen to work on;
     // an import that stopped before its first record may leave its log empty behind it.
-    if (state == base.before || state == base.complete) return "";
+    const FolderState kept = withoutLeftovers(state, base.before, base.complete);
+    if (kept == base.before || state == base.complete) return "";
     if (!faultCase.priceFile.empty() && result.status != 0 &&
-        withoutImportLogs(state) == withoutImportLogs(base.before) &&
+        withoutImportLogs(kept) == withoutImportLogs(base.before) &&
         runIn(run, "$CLI imports " + faultCase.priceFile).out.empty())
         return "";
     if (result.status != 0)

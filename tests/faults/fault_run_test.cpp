@@ -110,17 +110,19 @@ void linkedStock(const fs::path& folder) {
                      "DATAPATH = '$PWD/KORVO/'\" && sed -i \"s|$PWD/|./|\" pricedex.ini");
 }
 
-// A pick list and a price inquiry for catlink, from a working folder of its own.
+// A price inquiry and a pick list for catlink, from a working folder of its own; the settings
+// and the manufacturer's price file named relative to it, so that each copy answers from its
+// own files.
 void catlinkRequest(const fs::path& folder) {
     step(folder,
          "$CLI init-data --data DATA && $CLI create DATA/HONDA.TPS && "
          "sqlite3 DATA/HONDA.TPS \"INSERT INTO CAT_FILE (CODE, DESC, LIST, COST) VALUES "
          "('12345-ABC', 'FILTER', 12.3, 4.35), ('HZ-9', 'FUEL CAN', 30, 20)\" && "
          "sqlite3 DATA/OEM-FILE.TPS \"INSERT INTO OEM_FILE (ID, CODE, SUPPID, NAME, DB_NAME) "
-         "VALUES (1, 'HOND', '7', 'HONDA PARTS', '$PWD/DATA/HONDA.TPS')\" && "
-         "printf '[DATA]\\nDATAPATH=%s/DATA\\n' \"$PWD\" > catlink.ini && mkdir work && "
-         "printf 'DI HOND\\r\\nDI 12345-ABC\\r\\nD*\\r\\nPI PICK1\\r\\nSM HONDA\\r\\n"
-         "sQ 3\\r\\nsP 12345-ABC\\r\\nSM HONDA\\r\\nsP HZ-9\\r\\nsQ 1\\r\\n' > work/REQ.TXT");
+         "VALUES (1, 'HOND', '7', 'HONDA PARTS', '../DATA/HONDA.TPS')\" && "
+         "printf '[DATA]\\nDATAPATH=../DATA\\n' > catlink.ini && mkdir work && "
+         "printf 'DE HONDA\\r\\ndI 12345-ABC\\r\\nd*\\r\\nPI PICK1\\r\\nSM HONDA\\r\\n"
+         "sP 12345-ABC\\r\\nsQ 3\\r\\nSM HONDA\\r\\nsP HZ-9\\r\\nsQ 1\\r\\n' > work/REQ.TXT");
 }
 
 std::vector<FaultCase> cases() {
@@ -149,8 +151,7 @@ std::vector<FaultCase> cases() {
                           "> NEW.TXT");
          },
          undoable},
-        {"import-opea", "$CLI import-opea DELIVR.ZIP --into SUPPLIER.TPS", opeaDelivery, undoable,
-         "$CLI imports SUPPLIER.TPS", "", false},
+        {"import-opea", "$CLI import-opea DELIVR.ZIP --into SUPPLIER.TPS", opeaDelivery, undoable},
         {"undo-import", "$CLI undo-import SUPPLIER.TPS",
          [](const fs::path& folder) {
              csvList(folder);
@@ -171,9 +172,8 @@ std::vector<FaultCase> cases() {
         {"update-linked-prices", "$CLI update-linked-prices SUPPLIER.TPS", linkedStock, "",
          "$CLI imports SUPPLIER.TPS", "$CLI update-linked-prices SUPPLIER.TPS"},
         {"catlink", "cd work && $CATLINK REQ.TXT RESP.TXT /i ../catlink.ini", catlinkRequest, "",
-         "cd work && printf 'DI HOND\\r\\nDI HZ-9\\r\\nD*\\r\\n' > NEXT.TXT && "
-         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini",
-         "", false},
+         "cd work && printf 'DE HONDA\\r\\ndI HZ-9\\r\\nd*\\r\\n' > NEXT.TXT && "
+         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini"},
     };
 }
 

@@ -164,6 +164,30 @@ FolderState withoutImportLogs(FolderState state) {
     return state;
 }
 
+FolderState withoutLeftovers(FolderState state, const FolderState& before,
+                             const FolderState& complete) {
+    std::erase_if(state.files, [&](const auto& file) {
+        const auto& [name, text] = file;
+        if (before.files.count(name)) return false;
+        const auto whole = complete.files.find(name);
+        return upper(fs::path(name).extension().string()) == ".LOG" ||
+               (whole != complete.files.end() && whole->second == text);
+    });
+    std::vector<std::string> made;
+    for (const auto& [name, rows] : state.tables)
+        if (rows.empty() && !before.tables.count(name)) made.push_back(name);
+    for (const std::string& name : made) {
+        state.tables.erase(name);
+        const std::string file = name.substr(0, name.rfind('/'));
+        const std::string table = name.substr(name.rfind('/') + 1);
+        if (auto layout = state.tables.find(file + "/_layout"); layout != state.tables.end())
+            std::erase_if(layout->second, [&](const std::string& row) {
+                return row.substr(0, row.find('|')) == table;
+            });
+    }
+    return state;
+}
+
 std::string integrityProblems(const fs::path& folder) {
     std::string problems;
     for (const fs::path& file : dataFiles(folder)) {

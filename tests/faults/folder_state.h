@@ -28,6 +28,13 @@ FolderState readFolderState(const std::filesystem::path& folder);
 // history in: what an import's undo is to put back exactly.
 FolderState withoutImportLogs(FolderState state);
 
+// `state` less what a stopped run may rightly leave beside the state before: a log it noted the
+// failure in, a table the open step made and nothing was written to, and files new since
+// `before` that are just as a whole run leaves them (the files an import unpacks beside its
+// delivery, which stay after a whole run too).
+FolderState withoutLeftovers(FolderState state, const FolderState& before,
+                             const FolderState& complete);
+
 // "" when every data file under `folder` passes SQLite's integrity check, else what failed.
 std::string integrityProblems(const std::filesystem::path& folder);
 
