@@ -131,13 +131,13 @@ std::vector<FaultCase> cases() {
         "$CLI export-linked SUPPLIER.TPS --group '' $(sed 's/^/--code /' CODES) --code NEW-1";
     return {
         {"init-data", "$CLI init-data --data DATA", [](const fs::path&) {}, "",
-         "$CLI init-data --data DATA", "", false},
+         "$CLI init-data --data DATA"},
         {"create", "$CLI create NEW.TPS",
          [](const fs::path& folder) { step(folder, "$CLI init-data --data DATA"); }, "",
          "test -e NEW.TPS && $CLI prices NEW.TPS || $CLI create NEW.TPS"},
         {"demo", "$CLI demo DEMO.TPS --parts " + std::to_string(parts()),
          [](const fs::path& folder) { step(folder, "$CLI init-data --data DATA"); }, "",
-         "test -e DEMO.TPS && $CLI prices DEMO.TPS || $CLI demo DEMO.TPS --parts 2", "", false},
+         "test -e DEMO.TPS && $CLI prices DEMO.TPS || $CLI demo DEMO.TPS --parts 2"},
         {"import-csv", "$CLI import-csv NEW.CSV --into SUPPLIER.TPS --map Code=1,Desc=2,List=3",
          csvList, undoable},
         {"import-flat",
@@ -179,10 +179,19 @@ std::vector<FaultCase> cases() {
 
 class FaultRun : public ::testing::TestWithParam<FaultCase> {};
 
+// In CI each case tries a sample of its points, every kind of point among them, so that the
+// whole run stays within minutes; scripts/fault-test tries every point.
+constexpr std::size_t kPointsInCi = 70;
+
 TEST_P(FaultRun, EveryIoPointFailingLeavesAnHonestExitAndWholeFiles) {
-    if (!GetParam().inCi && !std::getenv("PRICEDEX_FAULT_PARTS"))
-        GTEST_SKIP() << "run by scripts/fault-test";
-    const faulttest::FaultTally tally = faulttest::runFaultPoints(GetParam());
+    const bool inCi = !std::getenv("PRICEDEX_FAULT_PARTS");
+    if (!GetParam().inCi && inCi) GTEST_SKIP() << "run by scripts/fault-test";
+    faulttest::PointChoice sample;
+    if (inCi)
+        sample = [](const std::vector<std::string>& names) {
+            return faulttest::samplePoints(names, kPointsInCi);
+        };
+    const faulttest::FaultTally tally = faulttest::runFaultPoints(GetParam(), sample);
     std::cout << GetParam().name << " fault_points_tried " << tally.tried << "\n"
               << GetParam().name << " fault_points_wrong " << tally.wrong.size() << std::endl;
     EXPECT_GT(tally.tried, 0);
