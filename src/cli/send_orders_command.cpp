@@ -61,7 +61,8 @@ int SendOrdersCommand::run(const std::vector<std::string>& args, Streams streams
             streams.out << "sent " << outcome.docno << ' ' << outcome.file << '\n';
         else
             streams.out << "skipped " << outcome.docno << ' ' << oneLine(outcome.reason) << '\n';
-        if (outcome.sent && !outcome.reason.empty())
+        // Why an order did not go, or what went wrong after it went, is a message too.
+        if (!outcome.reason.empty())
             streams.err << outcome.docno << ": " << oneLine(outcome.reason) << '\n';
         if (outcome.failed)
             exitCode = kError;

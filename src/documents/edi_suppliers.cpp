@@ -62,10 +62,16 @@ std::string terminatorFromCodes(const std::string& codes) {
     return terminator;
 }
 
-std::optional<EdiTarget> ediTargetFor(core::TableContext& context, const std::string& supplierId) {
+std::optional<EdiTarget> ediTargetFor(core::TableContext& context, const std::string& supplierId,
+                                      store::Status& error) {
     core::OpenedTable<EdiRecord> edi(context, core::systemTableName("EDI_FILE"), ediLayout());
     edi.record.ID = supplierId;
-    if (!edi.get(edi.key("K_ID")) || edi.record.PATH.empty()) return std::nullopt;
+    if (const store::Status read = edi.get(edi.key("K_ID")); !read) {
+        error = read.code == store::kRecordNotFound ? store::Status{} : read;
+        return std::nullopt;
+    }
+    error = {};
+    if (edi.record.PATH.empty()) return std::nullopt;
     EdiTarget target{edi.record, {}};
     target.edi.PATH = withSlash(target.edi.PATH);
     target.orderFile = target.edi.PATH + target.edi.NAME + target.edi.DOT + target.edi.EXTN;

@@ -32,11 +32,12 @@ std::string terminatorFromCodes(const std::string& codes);
 
 // Where an order of supplier `supplierId` is sent: the EDI record with its path
 // ending in "/" and the order file's full name; nullopt when the supplier has no EDI
-// record or no path.
+// record or no path, or when EDI_FILE could not be read (`error` says why then).
 struct EdiTarget {
     EdiRecord edi;
     std::string orderFile;
 };
-std::optional<EdiTarget> ediTargetFor(core::TableContext& context, const std::string& supplierId);
+std::optional<EdiTarget> ediTargetFor(core::TableContext& context, const std::string& supplierId,
+                                      store::Status& error);
 
 } // namespace documents

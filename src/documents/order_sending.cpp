@@ -138,7 +138,12 @@ SendOutcome sendOne(core::TableContext& context, core::OpenedTable<OrhRecord>& o
                     const SendAnswers& answers, const RemoteSettings& remote, bool last) {
     SendOutcome outcome;
     outcome.docno = orders.record.DOCNO.toScaled(0);
-    const auto target = ediTargetFor(context, orders.record.SUPPID);
+    store::Status settingsRead;
+    const auto target = ediTargetFor(context, orders.record.SUPPID, settingsRead);
+    if (!settingsRead) {
+        stopWith(outcome, fileError("Reading EDI Settings File\n" + settingsRead.text));
+        return outcome;
+    }
     if (!target) {
         outcome.reason = "its supplier has no EDI settings";
         return outcome;
@@ -147,9 +152,11 @@ SendOutcome sendOne(core::TableContext& context, core::OpenedTable<OrhRecord>& o
         return outcome;
     if (hazardousByAir(orders.record.DELIVERYMETHOD, orders.record.HAZARDOUS == 1)) {
         orders.record.STATUS = orders.record.TRANSMITTED = 0;
-        orders.put();
         outcome.hazardous = true;
         outcome.reason = "hazardous items cannot go by AIR";
+        if (const store::Status setBack = orders.put(); !setBack)
+            stopWith(outcome, fileError(outcome.reason +
+                                        "; it could not be set back to open: " + setBack.text));
         return outcome;
     }
     if (const store::Status finalised = orders.put(); !finalised) {
@@ -157,6 +164,13 @@ SendOutcome sendOne(core::TableContext& context, core::OpenedTable<OrhRecord>& o
         return outcome;
     }
     transmit(context, orders, *target, remote, last, outcome);
+    return outcome;
+}
+
+SendOutcome unreadable(std::int64_t docno, const store::Status& read) {
+    SendOutcome outcome;
+    outcome.docno = docno;
+    stopWith(outcome, fileError("Reading Order File\n" + read.text));
     return outcome;
 }
 
@@ -225,19 +239,29 @@ std::vector<SendOutcome> sendOrders(core::TableContext& context,
     core::OpenedTable<OrhRecord> orders(context, core::systemTableName("ORH_FILE"), orhLayout());
     const auto read = [&](std::int64_t docno) {
         orders.record.DOCNO = runtime::Decimal::fromScaled(docno, 0);
-        return orders.get(orders.key("K_DOCNO")).ok();
+        return orders.get(orders.key("K_DOCNO"));
     };
-    // The last order there is names the supplier.
+    // The last order there is names the supplier; a table that cannot be read stops them all,
+    // rather than name another supplier or send an order as missing.
     std::string supplier;
-    for (auto docno = docnos.rbegin(); docno != docnos.rend(); ++docno)
-        if (read(*docno)) {
+    for (auto docno = docnos.rbegin(); docno != docnos.rend(); ++docno) {
+        const store::Status found = read(*docno);
+        if (found) {
             supplier = orders.record.SUPPID;
             break;
         }
+        if (found.code != store::kRecordNotFound) {
+            for (const std::int64_t stopped : docnos)
+                outcomes.push_back(unreadable(stopped, found));
+            return outcomes;
+        }
+    }
     for (std::size_t i = 0; i < docnos.size(); ++i) {
         const bool last = i + 1 == docnos.size();
-        if (!read(docnos[i])) {
+        if (const store::Status found = read(docnos[i]); found.code == store::kRecordNotFound) {
             outcomes.push_back({docnos[i], false, {}, "no such order", {}, false, false});
+        } else if (!found) {
+            outcomes.push_back(unreadable(docnos[i], found));
         } else if (orders.record.SUPPID != supplier) {
             outcomes.push_back(
                 {docnos[i], false, {}, "not for the same supplier", {}, false, false});

@@ -42,7 +42,8 @@ store::Status openCatalogueFiles(const LinkedFileSet& files, CatalogueFiles& ope
 store::Status ensureCatalogueSupplier(LinkedTable& awsup, const std::string& supplier) {
     awsup.clear();
     awsup.setText("SUPPLIER", supplier);
-    if (awsup.table().get(awsup.key("SUPPLIER_ID"))) return {};
+    const store::Status read = awsup.table().get(awsup.key("SUPPLIER_ID"));
+    if (read.code != store::kRecordNotFound) return read;
     awsup.clear();
     awsup.setText("SUPPLIER", supplier);
     awsup.setInteger("USE_LIST", 1);
@@ -67,7 +68,8 @@ public:
         grp.clear();
         grp.setText("SUPPCODE", m_supplier);
         grp.setText("GROUP", m_group);
-        if (grp.table().get(grp.key("SUPP_ID"))) return {};
+        const store::Status read = grp.table().get(grp.key("SUPP_ID"));
+        if (read.code != store::kRecordNotFound) return read;
         grp.clear();
         grp.setText("GROUP", m_group);
         grp.setText("SUPPCODE", m_supplier);
@@ -113,7 +115,8 @@ ExportOutcome exportKorvoCatalogue(const std::string& priceFile, const LinkedFil
                           outcome.counts);
     cat.table().file().setQuickScan(true);
     cat.setKey(cat.key("K_CODE"));
-    while (cat.next()) {
+    store::Status next;
+    while ((next = cat.next())) {
         ++outcome.counts.read;
         if (const store::Status begun = batches.beginPart(); !begun) {
             outcome.error = acat.dataFile().path() + ": " + begun.text;
@@ -122,7 +125,12 @@ ExportOutcome exportKorvoCatalogue(const std::string& priceFile, const LinkedFil
         acat.clear();
         acat.setText("SUPPLIER", supplier);
         acat.setText("STOCK", cat.record.CODE);
-        const bool found = acat.table().get(acat.key("SUPPLIER_ID")).ok();
+        const store::Status read = acat.table().get(acat.key("SUPPLIER_ID"));
+        const bool found = read.ok();
+        if (!found && read.code != store::kRecordNotFound) {
+            outcome.error = acat.dataFile().path() + ": " + read.text;
+            break;
+        }
         if (!found) {
             acat.clear();
             acat.setText("SUPPLIER", supplier);
@@ -152,6 +160,7 @@ ExportOutcome exportKorvoCatalogue(const std::string& priceFile, const LinkedFil
         }
         if ((outcome.cancelled = stop)) break;
     }
+    if (!next && next.code != store::kNoMoreRecords) outcome.error = priceFile + ": " + next.text;
     cat.table().file().setQuickScan(false);
     if (const store::Status committed = batches.commit(); !committed && outcome.error.empty())
         outcome.error = acat.dataFile().path() + ": " + committed.text;

@@ -126,7 +126,14 @@ void writeStockRecord(LinkedTable& stock, const core::CatRecord& part,
     const int codeKey = stock.key(torquely ? "K_CODE" : "CODE_KEY");
     stock.clear();
     stock.setText("CODE", torquely ? part.CODE.substr(0, kTorquelyCodeWidth) : part.CODE);
-    const bool found = stock.table().get(codeKey).ok();
+    const store::Status read = stock.table().get(codeKey);
+    const bool found = read.ok();
+    // A record that could not be read is not one that is missing: adding it would write a
+    // second, skipping it would count it as not held.
+    if (!found && read.code != store::kRecordNotFound) {
+        writeErrors.push_back(stock.dataFile().path() + " (" + part.CODE + "): " + read.text);
+        return;
+    }
     if (!found && run == StockRun::PriceUpdate) {
         ++counts.skipped;
         return;
@@ -154,7 +161,8 @@ store::Status addMissingKorvoStock(LinkedTable& astk, const core::CatRecord& par
     astk.clear();
     astk.setText("CODE", part.CODE);
     added = false;
-    if (astk.table().get(astk.key("CODE_KEY"))) return {};
+    const store::Status read = astk.table().get(astk.key("CODE_KEY"));
+    if (read.code != store::kRecordNotFound) return read;
     astk.clear();
     fillKorvo(astk, part, prices, settings, StockRun::Export, true, false);
     added = true;
@@ -204,17 +212,29 @@ ExportOutcome exportStock(const std::string& priceFile, const ActiveLink& link,
         outcome.cancelled = stop;
         return !stop;
     };
+    // A part the price file could not be read for stops the run: it is neither skipped nor
+    // the last one.
+    const auto unread = [&](const store::Status& read) {
+        outcome.error = priceFile + ": " + read.text;
+    };
     if (exporting) {
         for (auto code = tagged.rbegin(); code != tagged.rend(); ++code) {
             cat.clear();
             cat.record.CODE = *code;
-            if (!handle(cat.get(byCode).ok())) break;
+            const store::Status read = cat.get(byCode);
+            if (!read && read.code != store::kRecordNotFound) {
+                unread(read);
+                break;
+            }
+            if (!handle(read.ok())) break;
         }
     } else {
         cat.table().file().setQuickScan(true);
         cat.setKey(byCode);
-        while (cat.next())
+        store::Status read;
+        while ((read = cat.next()))
             if (!handle(true)) break;
+        if (!read && read.code != store::kNoMoreRecords) unread(read);
         cat.table().file().setQuickScan(false);
     }
     if (const store::Status committed = batches.commit(); !committed && outcome.error.empty())

@@ -109,6 +109,11 @@ TEST_F(SendOrdersTest, AnOrderWhoseFileDidNotGoStaysUnsentAndItsFileAsItWas) {
     EXPECT_EQ(out, "skipped 101 Dealer Security File - cannot open " + dir.file("OUT/SECURE.DAT") +
                        " Order/s Cannot be Processed and Sent Contact OMC Support\n");
     EXPECT_EQ(states(), "101:10 102:00 103:00\n"); // finalised as asked, not transmitted
+    std::string err;
+    EXPECT_EQ(run("send-orders 101 102 2>&1 >/dev/null", &err), 2);
+    EXPECT_EQ(err, "101: Dealer Security File - cannot open " + dir.file("OUT/SECURE.DAT") +
+                       " Order/s Cannot be Processed and Sent Contact OMC Support\n"
+                       "102: not finalised\n");
     std::filesystem::rename(dir.file("SECURE.DAT"), dir.file("OUT/SECURE.DAT"));
 
     std::filesystem::rename(dir.file("REMOTE"), dir.file("AWAY"));

@@ -58,16 +58,37 @@ protected:
     std::optional<core::OpenedTable<LineRecord>> lines;
 };
 
+// Another station holding `file` against readers for longer than a station waits.
+class HeldByAnotherStation {
+public:
+    explicit HeldByAnotherStation(const std::string& file) {
+        sqlite3_open((core::appPaths().dataPath + file).c_str(), &m_other);
+        m_held = sqlite3_exec(m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldByAnotherStation() { release(); }
+    HeldByAnotherStation(const HeldByAnotherStation&) = delete;
+    HeldByAnotherStation& operator=(const HeldByAnotherStation&) = delete;
+    bool held() const { return m_held; }
+    void release() {
+        if (!m_other) return;
+        sqlite3_exec(m_other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(m_other);
+        m_other = nullptr;
+    }
+
+private:
+    sqlite3* m_other = nullptr;
+    bool m_held = false;
+};
+
+const SendAnswers kFinalise{[](const OrhRecord&) { return true; }, {}};
+
 TEST_F(OrderSendingTest, ALineTableHeldTooLongByAnotherStationStopsTheSend) {
-    // Another station holds ORL-FILE against readers for longer than a station waits.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((core::appPaths().dataPath + "ORL-FILE.TPS").c_str(), &other),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const SendAnswers finalise{[](const OrhRecord&) { return true; }, {}};
+    HeldByAnotherStation other("ORL-FILE.TPS");
+    ASSERT_TRUE(other.held());
+    const SendAnswers& finalise = kFinalise;
     const auto outcomes = sendOrders(context, {101}, finalise, remote);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.release();
 
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].sent);
@@ -86,6 +107,32 @@ TEST_F(OrderSendingTest, ALineTableHeldTooLongByAnotherStationStopsTheSend) {
     ASSERT_TRUE(again[0].sent) << again[0].reason;
     ASSERT_TRUE(orders->get(orders->key("K_DOCNO")).ok());
     EXPECT_EQ(orders->record.TRANSMITTED, 1);
+}
+
+// An order table or settings table that cannot be read is a failure, not an order that is
+// missing or a supplier without settings.
+TEST_F(OrderSendingTest, AnOrderTableThatCannotBeReadFailsTheSendRatherThanMissTheOrder) {
+    {
+        HeldByAnotherStation other("ORH-FILE.TPS");
+        ASSERT_TRUE(other.held());
+        const auto outcomes = sendOrders(context, {101}, kFinalise, remote);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_FALSE(outcomes[0].sent);
+        EXPECT_TRUE(outcomes[0].failed);
+        EXPECT_EQ(outcomes[0].reason.find("Reading Order File\n"), 0u) << outcomes[0].reason;
+    }
+    {
+        // Open here first, so that the send reads a file it has open.
+        core::OpenedTable<EdiRecord> edi(context, core::systemTableName("EDI_FILE"), ediLayout());
+        HeldByAnotherStation other("EDI-FILE.TPS");
+        ASSERT_TRUE(other.held());
+        const auto outcomes = sendOrders(context, {101}, kFinalise, remote);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_TRUE(outcomes[0].failed);
+        EXPECT_EQ(outcomes[0].reason.find("Reading EDI Settings File\n"), 0u) << outcomes[0].reason;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("REMOTE/awapi.log")));
+    EXPECT_TRUE(sendOrders(context, {101}, kFinalise, remote)[0].sent);
 }
 
 } // namespace

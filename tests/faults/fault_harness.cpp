@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
@@ -77,7 +79,8 @@ std::string judgePartial(const FaultCase& faultCase, const Baseline& base, const
                "; against a whole run: " + differences(base.complete, readFolderState(run));
     const CommandRun undo = runIn(run, "$CLI undo-import " + faultCase.priceFile);
     if (undo.status != 0) return "the undo of the stopped import failed: " + undo.err;
-    const FolderState undone = withoutImportLogs(readFolderState(run));
+    const FolderState undone =
+        withoutImportLogs(withoutLeftovers(readFolderState(run), base.before, base.complete));
     if (undone != withoutImportLogs(base.before))
         return "the undo did not put back what was there: " +
                differences(withoutImportLogs(base.before), undone);
@@ -106,9 +109,10 @@ std::string judge(const FaultCase& faultCase, const Baseline& base, const fs::pa
                std::to_string(partsIn(run, faultCase.priceFile)) + " parts";
     // A folder as before or as after a whole run is one the next command was seen to work on;
     // an import that stopped before its first record may leave its log empty behind it.
-    if (state == base.before || state == base.complete) return "";
+    const FolderState kept = withoutLeftovers(state, base.before, base.complete);
+    if (kept == base.before || state == base.complete) return "";
     if (!faultCase.priceFile.empty() && result.status != 0 &&
-        withoutImportLogs(state) == withoutImportLogs(base.before) &&
+        withoutImportLogs(kept) == withoutImportLogs(base.before) &&
         runIn(run, "$CLI imports " + faultCase.priceFile).out.empty())
         return "";
     if (result.status != 0)
@@ -174,7 +178,27 @@ bool makeBaseline(const FaultCase& faultCase, const fs::path& work, const std::s
 
 } // namespace
 
-FaultTally runFaultPoints(const FaultCase& faultCase) {
+std::vector<std::size_t> samplePoints(const std::vector<std::string>& names, std::size_t most) {
+    std::map<std::string, std::vector<std::size_t>> byKind;
+    for (std::size_t at = 0; at < names.size(); ++at)
+        byKind[names[at]].push_back(at);
+    std::vector<std::size_t> taken;
+    for (const auto& [kind, places] : byKind) {
+        const std::size_t share =
+            std::max<std::size_t>(2, most * places.size() / std::max<std::size_t>(1, names.size()));
+        if (places.size() <= share) {
+            taken.insert(taken.end(), places.begin(), places.end());
+            continue;
+        }
+        for (std::size_t step = 0; step < share; ++step)
+            taken.push_back(places[step * (places.size() - 1) / (share - 1)]);
+    }
+    std::sort(taken.begin(), taken.end());
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    return taken;
+}
+
+FaultTally runFaultPoints(const FaultCase& faultCase, const PointChoice& chosen) {
     FaultTally tally;
     testsupport::TempDir work;
     Baseline base;
@@ -183,14 +207,17 @@ FaultTally runFaultPoints(const FaultCase& faultCase) {
                       base, tally.wrong))
         return tally;
     const std::vector<std::string> points = pointsOf(log);
-    // Both modes of every point, shared out among as many workers as there are cores, each
-    // with a folder of its own.
+    std::vector<std::size_t> tried(points.size());
+    std::iota(tried.begin(), tried.end(), std::size_t{0});
+    if (chosen) tried = chosen(points);
+    // Both modes of every point tried, shared out among as many workers as there are cores,
+    // each with a folder of its own.
     std::atomic<std::size_t> nextRun{0};
     std::mutex tallied;
     const auto workThrough = [&](unsigned worker) {
         const fs::path run = work.path() / ("run-" + std::to_string(worker));
-        for (std::size_t at; (at = nextRun++) < points.size() * 2;) {
-            const std::size_t point = at / 2 + 1;
+        for (std::size_t at; (at = nextRun++) < tried.size() * 2;) {
+            const std::size_t point = tried[at / 2] + 1;
             const std::string mode = at % 2 ? "persistent" : "once";
             copyFolder(base.start, run);
             const CommandRun result =

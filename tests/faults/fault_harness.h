@@ -20,11 +20,10 @@ struct FaultCase {
     std::function<void(const std::filesystem::path& folder)> prepare;
     std::string priceFile; // the price file an import writes into, "" for other commands
     std::string next = "$CLI imports SUPPLIER.TPS"; // must work after every run
-    // For a command that can be taken up again where it stopped (an undo): what does so; the
-    // folder must then be as after a whole run.
+    // For a command that can be taken up again where it stopped (an undo, a send that left
+    // its order finalised): what does so; the folder must then be as after a whole run.
     std::string resume = "";
-    // Cases run only by scripts/fault-test: those whose thousand and more points (every system
-    // file made) take longer than CI gives the harness, and those whose faults are still open.
+    // Cases run only by scripts/fault-test: those whose faults are still open.
     bool inCi = true;
 };
 
@@ -33,7 +32,14 @@ struct FaultTally {
     std::vector<std::string> wrong; // what was wrong, one line per run
 };
 
-FaultTally runFaultPoints(const FaultCase& faultCase);
+// Tries the points `chosen` picks of those a whole run meets (every one by default).
+using PointChoice = std::function<std::vector<std::size_t>(const std::vector<std::string>& names)>;
+FaultTally runFaultPoints(const FaultCase& faultCase, const PointChoice& chosen = {});
+
+// At most about `most` of the points named `names` (in the order a run meets them, numbered from
+// 0): every kind of point keeps its first and its last, and the others are taken at even steps
+// through each kind, so that a long run is tried at its start, its end and through its middle.
+std::vector<std::size_t> samplePoints(const std::vector<std::string>& names, std::size_t most);
 
 // The whole of `file` ("" when it cannot be read), and the names of the points a run with
 // PRICEDEX_FAULT_LOG met, in order.

@@ -83,50 +83,61 @@ void documents(const fs::path& folder) {
 }
 
 // The order above for a supplier that takes industry-format orders in OUT/, with stand-ins
-// for the programs that hand them over.
+// for the programs that hand them over. Every path the settings hold is one that each copy of
+// the folder shares: the order folder relative, the stand-ins beside the folder.
 void ordersToSend(const fs::path& folder) {
     documents(folder);
-    step(folder, "mkdir -p OUT REMOTE && printf '#!/bin/sh\\necho \"$@\" >> awapi.log\\n' > "
-                 "REMOTE/awapi.exe && printf '#!/bin/sh\\n' > REMOTE/AWLOADER.EXE && chmod +x "
-                 "REMOTE/* && printf '[DATA]\\nDATAPATH=%s/DATA\\n[MAIN]\\nABREMOTE=%s/REMOTE\\n"
-                 "[Orders]\\nRemoteWaitSeconds=0\\n' \"$PWD\" \"$PWD\" > pricedex.ini && "
-                 "printf 'OMC ACC123    SECRET    %104s' '' > OUT/SECURE.DAT && "
-                 "sqlite3 DATA/EDI-FILE.TPS \"INSERT INTO EDI_FILE (ID, PATH, NAME, DOT, EXTN, "
-                 "ORDERFORMAT) VALUES ('1', '$PWD/OUT/', 'OMCAORD', '.', 'SND', 'OPEA')\"");
+    const std::string remote = (folder.parent_path() / "REMOTE").string();
+    step(folder, "mkdir -p OUT '" + remote + "' && printf '#!/bin/sh\\n' > '" + remote +
+                     "/awapi.exe' && printf '#!/bin/sh\\n' > '" + remote +
+                     "/AWLOADER.EXE' && chmod +x '" + remote +
+                     "'/* && printf '[MAIN]\\nABREMOTE=" + remote +
+                     "\\n[Orders]\\nRemoteWaitSeconds=0\\n' > pricedex.ini && "
+                     "printf 'OMC ACC123    SECRET    %104s' '' > OUT/SECURE.DAT && "
+                     "sqlite3 DATA/EDI-FILE.TPS \"INSERT INTO EDI_FILE (ID, PATH, NAME, DOT, EXTN, "
+                     "ORDERFORMAT) VALUES ('1', 'OUT/', 'OMCAORD', '.', 'SND', 'OPEA')\"");
 }
 
-// A data folder linked to a KORVO folder of stock made from the demo's parts.
+// A data folder linked to a KORVO folder of stock made from the demo's parts. The link and the
+// settings name both folders relative to the working folder, so that every copy of it is linked
+// to its own stock.
 void linkedStock(const fs::path& folder) {
     step(folder, "$WRITE_LINKED_DEMO korvo KORVO " + std::to_string(parts()) +
                      " --link >/dev/null && $CLI demo SUPPLIER.TPS --parts " +
                      std::to_string(parts()) +
-                     " && sqlite3 SUPPLIER.TPS \"SELECT CODE FROM CAT_FILE LIMIT 3\" > CODES");
+                     " && sqlite3 SUPPLIER.TPS \"SELECT CODE FROM CAT_FILE LIMIT 3\" > CODES && "
+                     "sqlite3 LNK-FILE.TPS \"UPDATE LNK_FILE SET DATAPATH = 'KORVO/' WHERE "
+                     "DATAPATH = '$PWD/KORVO/'\" && sed -i \"s|$PWD/|./|\" pricedex.ini");
 }
 
-// A pick list and a price inquiry for catlink, from a working folder of its own.
+// A price inquiry and a pick list for catlink, from a working folder of its own; the settings
+// and the manufacturer's price file named relative to it, so that each copy answers from its
+// own files.
 void catlinkRequest(const fs::path& folder) {
     step(folder,
          "$CLI init-data --data DATA && $CLI create DATA/HONDA.TPS && "
          "sqlite3 DATA/HONDA.TPS \"INSERT INTO CAT_FILE (CODE, DESC, LIST, COST) VALUES "
          "('12345-ABC', 'FILTER', 12.3, 4.35), ('HZ-9', 'FUEL CAN', 30, 20)\" && "
          "sqlite3 DATA/OEM-FILE.TPS \"INSERT INTO OEM_FILE (ID, CODE, SUPPID, NAME, DB_NAME) "
-         "VALUES (1, 'HOND', '7', 'HONDA PARTS', '$PWD/DATA/HONDA.TPS')\" && "
-         "printf '[DATA]\\nDATAPATH=%s/DATA\\n' \"$PWD\" > catlink.ini && mkdir work && "
-         "printf 'DI HOND\\r\\nDI 12345-ABC\\r\\nD*\\r\\nPI PICK1\\r\\nSM HONDA\\r\\n"
-         "sQ 3\\r\\nsP 12345-ABC\\r\\nSM HONDA\\r\\nsP HZ-9\\r\\nsQ 1\\r\\n' > work/REQ.TXT");
+         "VALUES (1, 'HOND', '7', 'HONDA PARTS', '../DATA/HONDA.TPS')\" && "
+         "printf '[DATA]\\nDATAPATH=../DATA\\n' > catlink.ini && mkdir work && "
+         "printf 'DE HONDA\\r\\ndI 12345-ABC\\r\\nd*\\r\\nPI PICK1\\r\\nSM HONDA\\r\\n"
+         "sP 12345-ABC\\r\\nsQ 3\\r\\nSM HONDA\\r\\nsP HZ-9\\r\\nsQ 1\\r\\n' > work/REQ.TXT");
 }
 
 std::vector<FaultCase> cases() {
     const std::string undoable = "SUPPLIER.TPS";
+    const std::string exportLinked =
+        "$CLI export-linked SUPPLIER.TPS --group '' $(sed 's/^/--code /' CODES) --code NEW-1";
     return {
         {"init-data", "$CLI init-data --data DATA", [](const fs::path&) {}, "",
-         "$CLI init-data --data DATA", "", false},
+         "$CLI init-data --data DATA"},
         {"create", "$CLI create NEW.TPS",
          [](const fs::path& folder) { step(folder, "$CLI init-data --data DATA"); }, "",
          "test -e NEW.TPS && $CLI prices NEW.TPS || $CLI create NEW.TPS"},
         {"demo", "$CLI demo DEMO.TPS --parts " + std::to_string(parts()),
          [](const fs::path& folder) { step(folder, "$CLI init-data --data DATA"); }, "",
-         "test -e DEMO.TPS && $CLI prices DEMO.TPS || $CLI demo DEMO.TPS --parts 2", "", false},
+         "test -e DEMO.TPS && $CLI prices DEMO.TPS || $CLI demo DEMO.TPS --parts 2"},
         {"import-csv", "$CLI import-csv NEW.CSV --into SUPPLIER.TPS --map Code=1,Desc=2,List=3",
          csvList, undoable},
         {"import-flat",
@@ -140,8 +151,7 @@ std::vector<FaultCase> cases() {
                           "> NEW.TXT");
          },
          undoable},
-        {"import-opea", "$CLI import-opea DELIVR.ZIP --into SUPPLIER.TPS", opeaDelivery, undoable,
-         "$CLI imports SUPPLIER.TPS", "", false},
+        {"import-opea", "$CLI import-opea DELIVR.ZIP --into SUPPLIER.TPS", opeaDelivery, undoable},
         {"undo-import", "$CLI undo-import SUPPLIER.TPS",
          [](const fs::path& folder) {
              csvList(folder);
@@ -153,26 +163,35 @@ std::vector<FaultCase> cases() {
          dataFolderWithDemo, ""},
         {"print-order", "$CLI --data DATA print order 101 --pdf ORDER.PDF", documents, "",
          "$CLI --data DATA print estimate 500 --pdf NEXT.PDF"},
-        {"send-orders", "$CLI send-orders 101 --finalise", ordersToSend, "",
-         "$CLI send-orders 101 --retransmit", "", false},
-        {"export-linked",
-         "$CLI export-linked SUPPLIER.TPS $(sed 's/^/--code /' CODES) --code NEW-1", linkedStock,
-         "", "$CLI imports SUPPLIER.TPS", "", false},
+        {"send-orders", "$CLI --data DATA send-orders 101 --finalise", ordersToSend, "",
+         "$CLI --data DATA send-orders 101 --retransmit",
+         "$CLI --data DATA send-orders 101 --finalise"},
+        // Both write in batches that each stand: one stopped keeps what it wrote, and the same
+        // run again writes the rest.
+        {"export-linked", exportLinked, linkedStock, "", "$CLI imports SUPPLIER.TPS", exportLinked},
         {"update-linked-prices", "$CLI update-linked-prices SUPPLIER.TPS", linkedStock, "",
-         "$CLI imports SUPPLIER.TPS", "", false},
+         "$CLI imports SUPPLIER.TPS", "$CLI update-linked-prices SUPPLIER.TPS"},
         {"catlink", "cd work && $CATLINK REQ.TXT RESP.TXT /i ../catlink.ini", catlinkRequest, "",
-         "cd work && printf 'DI HOND\\r\\nDI HZ-9\\r\\nD*\\r\\n' > NEXT.TXT && "
-         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini",
-         "", false},
+         "cd work && printf 'DE HONDA\\r\\ndI HZ-9\\r\\nd*\\r\\n' > NEXT.TXT && "
+         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini"},
     };
 }
 
 class FaultRun : public ::testing::TestWithParam<FaultCase> {};
 
+// In CI each case tries a sample of its points, every kind of point among them, so that the
+// whole run stays within minutes; scripts/fault-test tries every point.
+constexpr std::size_t kPointsInCi = 70;
+
 TEST_P(FaultRun, EveryIoPointFailingLeavesAnHonestExitAndWholeFiles) {
-    if (!GetParam().inCi && !std::getenv("PRICEDEX_FAULT_PARTS"))
-        GTEST_SKIP() << "run by scripts/fault-test";
-    const faulttest::FaultTally tally = faulttest::runFaultPoints(GetParam());
+    const bool inCi = !std::getenv("PRICEDEX_FAULT_PARTS");
+    if (!GetParam().inCi && inCi) GTEST_SKIP() << "run by scripts/fault-test";
+    faulttest::PointChoice sample;
+    if (inCi)
+        sample = [](const std::vector<std::string>& names) {
+            return faulttest::samplePoints(names, kPointsInCi);
+        };
+    const faulttest::FaultTally tally = faulttest::runFaultPoints(GetParam(), sample);
     std::cout << GetParam().name << " fault_points_tried " << tally.tried << "\n"
               << GetParam().name << " fault_points_wrong " << tally.wrong.size() << std::endl;
     EXPECT_GT(tally.tried, 0);

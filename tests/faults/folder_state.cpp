@@ -114,6 +114,11 @@ std::map<std::string, std::string> otherFiles(const fs::path& folder) {
             files[name] = "(there)";
             continue;
         }
+        // An order file's records carry the moment it was written; a file cut short still shows.
+        if (extension == ".SND" || extension == ".OLD") {
+            files[name] = std::to_string(entry.file_size()) + " bytes";
+            continue;
+        }
         std::ifstream in(entry.path(), std::ios::binary);
         files[name] = {std::istreambuf_iterator<char>(in), {}};
     }
@@ -156,6 +161,30 @@ FolderState withoutImportLogs(FolderState state) {
         if (name.ends_with("/_layout"))
             std::erase_if(
                 rows, [&](const std::string& row) { return isLog(row.substr(0, row.find('|'))); });
+    return state;
+}
+
+FolderState withoutLeftovers(FolderState state, const FolderState& before,
+                             const FolderState& complete) {
+    std::erase_if(state.files, [&](const auto& file) {
+        const auto& [name, text] = file;
+        if (before.files.count(name)) return false;
+        const auto whole = complete.files.find(name);
+        return upper(fs::path(name).extension().string()) == ".LOG" ||
+               (whole != complete.files.end() && whole->second == text);
+    });
+    std::vector<std::string> made;
+    for (const auto& [name, rows] : state.tables)
+        if (rows.empty() && !before.tables.count(name)) made.push_back(name);
+    for (const std::string& name : made) {
+        state.tables.erase(name);
+        const std::string file = name.substr(0, name.rfind('/'));
+        const std::string table = name.substr(name.rfind('/') + 1);
+        if (auto layout = state.tables.find(file + "/_layout"); layout != state.tables.end())
+            std::erase_if(layout->second, [&](const std::string& row) {
+                return row.substr(0, row.find('|')) == table;
+            });
+    }
     return state;
 }
 

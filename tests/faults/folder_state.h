@@ -2,7 +2,8 @@
 
 // What a data folder holds, as text that two folders can be compared by: every row of every
 // table of every data file (in no particular order), the program's INI file, and every other
-// file (its text; only that it is there for PDFs and logs, which hold the time they were made).
+// file (its text; only that it is there for PDFs and logs, which hold the time they were made,
+// and only its size for order files, whose records do).
 
 #include <filesystem>
 #include <map>
@@ -26,6 +27,13 @@ FolderState readFolderState(const std::filesystem::path& folder);
 // The same state without the tables an import keeps its log, its undo journal and the price
 // history in: what an import's undo is to put back exactly.
 FolderState withoutImportLogs(FolderState state);
+
+// `state` less what a stopped run may rightly leave beside the state before: a log it noted the
+// failure in, a table the open step made and nothing was written to, and files new since
+// `before` that are just as a whole run leaves them (the files an import unpacks beside its
+// delivery, which stay after a whole run too).
+FolderState withoutLeftovers(FolderState state, const FolderState& before,
+                             const FolderState& complete);
 
 // "" when every data file under `folder` passes SQLite's integrity check, else what failed.
 std::string integrityProblems(const std::filesystem::path& folder);
