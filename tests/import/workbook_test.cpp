@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -87,6 +88,32 @@ TEST(Workbook, ANumberCellIsItsShortestPlainDecimal) {
     EXPECT_EQ(import::cellNumberText(-5), "-5");
     EXPECT_EQ(import::cellNumberText(1e22), "10000000000000000000000");
     EXPECT_EQ(import::cellNumberText(std::numeric_limits<double>::infinity()), "");
+}
+
+// `path` with the name length of its "Workbook" directory entry set to `length`.
+void setWorkbookNameLength(const std::string& path, unsigned char length) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    const std::string name("W\0o\0r\0k\0b\0o\0o\0k\0\0\0", 18);
+    std::size_t at = bytes.find(name);
+    while (at != std::string::npos && at % 128 != 0)
+        at = bytes.find(name, at + 1);
+    ASSERT_NE(at, std::string::npos);
+    file.seekp(static_cast<std::streamoff>(at + 0x40));
+    file.put(static_cast<char>(length)).put(static_cast<char>(length));
+}
+
+TEST(Workbook, AnXlsWhoseDirectoryNamesALongerNameThanItHoldsIsRefused) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("list.fods"))
+        << testsupport::flatWorkbook({{testsupport::sheetRow({testsupport::textCell("A-1")})}});
+    ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "list.fods", "xls"), 0);
+    const std::string path = dir.file("list.xls");
+    std::string error;
+    ASSERT_TRUE(import::openWorkbook(path, error)) << error;
+    setWorkbookNameLength(path, 0xFF);
+    EXPECT_FALSE(import::openWorkbook(path, error));
+    EXPECT_EQ(error, "cannot read the workbook " + path + ": its directory is damaged");
 }
 
 // The SEQ:DESC of the source fields offered, or "none".
