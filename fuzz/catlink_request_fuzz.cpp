@@ -24,7 +24,7 @@ public:
     }
 };
 
-const fs::path base = "/tmp/pricedex-fuzz-" + std::to_string(getpid()) + "-catlink";
+const fs::path base = fuzzPath("catlink");
 const fs::path dataFolder = base / "DATA";
 const fs::path saved = base / "saved";
 const fs::path work = base / "work";
