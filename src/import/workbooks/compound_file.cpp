@@ -63,7 +63,9 @@ Bytes CompoundFile::stream(const std::string& name) const {
         const Bytes miniStream = chain(readU32(root, 0x74), m_fat, readU32(root, 0x78));
         const Bytes miniFatBytes = chain(readU32(m_file, 0x3C), m_fat, kLargestStream);
         Bytes out;
-        for (std::uint32_t piece = start; piece != kEndOfChain && out.size() < size;
+        // A looping chain ends where it has read more than the mini stream holds.
+        for (std::uint32_t piece = start;
+             piece != kEndOfChain && out.size() < size && out.size() <= miniStream.size();
              piece = readU32(miniFatBytes, std::size_t{piece} * 4)) {
             const std::size_t from = std::size_t{piece} * 64;
             if (from + 64 > miniStream.size()) return {};
@@ -91,13 +93,18 @@ const unsigned char* CompoundFile::sectorData(std::uint32_t sector) const {
     return from + m_sector <= m_file.size() ? m_file.data() + from : nullptr;
 }
 
+// The table's sectors are named in the header and in a chain of sectors after it. A
+// table cannot have more sectors than the file, however often a damaged file names
+// them or however its chain loops.
 void CompoundFile::readAllocationTable() {
+    const std::size_t sectors = m_file.size() / m_sector;
     std::vector<std::uint32_t> fatSectors;
     for (std::size_t i = 0; i < 109; ++i)
         if (const std::uint32_t s = readU32(m_file, 0x4C + 4 * i); s < kEndOfChain)
             fatSectors.push_back(s);
     std::uint32_t difat = readU32(m_file, 0x44);
-    for (std::size_t guard = 0; difat < kEndOfChain && guard < 100000; ++guard) {
+    for (std::size_t visited = 0;
+         difat < kEndOfChain && visited < sectors && fatSectors.size() < sectors; ++visited) {
         const unsigned char* data = sectorData(difat);
         if (!data) break;
         const Bytes sector(data, data + m_sector);
@@ -106,6 +113,7 @@ void CompoundFile::readAllocationTable() {
                 fatSectors.push_back(s);
         difat = readU32(sector, m_sector - 4);
     }
+    fatSectors.resize(std::min(fatSectors.size(), sectors));
     for (const std::uint32_t s : fatSectors)
         if (const unsigned char* data = sectorData(s))
             m_fat.insert(m_fat.end(), data, data + m_sector);
