@@ -10,7 +10,7 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fs::path base = "/tmp/pricedex-fuzz-" + std::to_string(getpid()) + "-delivery";
+    const fs::path base = fuzzPath("delivery");
     const fs::path work = base / "work";
     fs::remove_all(base);
     fs::create_directories(work);

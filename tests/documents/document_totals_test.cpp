@@ -9,6 +9,7 @@
 #include "pricefile/record_rules.h"
 #include "pricefile/table_names.h"
 #include "runtime/messages.h"
+#include "support/price_file_rows.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -40,9 +41,7 @@ protected:
         ASSERT_TRUE(file.TAX.add().ok());
         for (const auto& [code, cost, spare] :
              {std::tuple{"P186", 186.53, ""}, {"HZ", 20.0, "H000012500"}, {"PLAIN", 40.0, ""}}) {
-            file.CAT.record = core::CatRecord{};
-            file.CAT.record.CODE = code;
-            file.CAT.record.DESC = std::string("PART ") + code;
+            file.CAT.record = testsupport::listedPart(code);
             file.CAT.record.COST = cost;
             file.CAT.record.LIST = cost * 1.5;
             file.CAT.record.SPARE = spare;
@@ -187,8 +186,8 @@ TEST_F(DocumentTotalsTest, QuickOrdersAndTaggedImportsLeaveTotalsThatAddUp) {
     EXPECT_DOUBLE_EQ(storedOrder(order).TOTAL, 476.37);
 
     const EshRecord estimate = newEstimate();
-    ASSERT_TRUE(importTaggedEstimateLines(context, estimate, priceFile, {"P186", "PLAIN"}, added)
-                    .ok());
+    ASSERT_TRUE(
+        importTaggedEstimateLines(context, estimate, priceFile, {"P186", "PLAIN"}, added).ok());
     std::vector<LineRecord> lines;
     ASSERT_TRUE(documentLines(context, "ESL_FILE", estimate.DOCNO, lines).ok());
     std::int64_t tax = 0, total = 0;
@@ -276,8 +275,8 @@ TEST_F(DocumentTotalsTest, ALineWhoseHeaderCannotBeWrittenIsRolledBack) {
     // Another station writing the header file: the quick order's line is not changed.
     {
         std::shared_ptr<store::DataFile> other;
-        ASSERT_TRUE(store::DataFile::open(dir.file("ORH-FILE.TPS"), store::OpenMode::Shared, other)
-                        .ok());
+        ASSERT_TRUE(
+            store::DataFile::open(dir.file("ORH-FILE.TPS"), store::OpenMode::Shared, other).ok());
         ASSERT_TRUE(other->begin().ok());
         const auto ordered = partForOrder(priceFile, "PLAIN");
         const store::Status status =
@@ -293,9 +292,8 @@ TEST_F(DocumentTotalsTest, ALineWhoseHeaderCannotBeWrittenIsRolledBack) {
     const std::string held = dir.file("held"), done = dir.file("done");
     ASSERT_EQ(testsupport::runCommand("((echo 'BEGIN; SELECT count(*) FROM ORH_FILE;'; echo "
                                       "'.system touch " +
-                                      held + "'; sleep 8) | sqlite3 '" +
-                                      dir.file("ORH-FILE.TPS") + "' >/dev/null; touch " + done +
-                                      ") >/dev/null 2>&1 &"),
+                                      held + "'; sleep 8) | sqlite3 '" + dir.file("ORH-FILE.TPS") +
+                                      "' >/dev/null; touch " + done + ") >/dev/null 2>&1 &"),
               0);
     for (int i = 0; i < 500 && !std::filesystem::exists(held); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

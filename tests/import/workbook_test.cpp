@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -87,6 +88,75 @@ TEST(Workbook, ANumberCellIsItsShortestPlainDecimal) {
     EXPECT_EQ(import::cellNumberText(-5), "-5");
     EXPECT_EQ(import::cellNumberText(1e22), "10000000000000000000000");
     EXPECT_EQ(import::cellNumberText(std::numeric_limits<double>::infinity()), "");
+}
+
+// `path` with the name length of its "Workbook" directory entry set to `length`.
+void setWorkbookNameLength(const std::string& path, unsigned char length) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    const std::string name("W\0o\0r\0k\0b\0o\0o\0k\0\0\0", 18);
+    std::size_t at = bytes.find(name);
+    while (at != std::string::npos && at % 128 != 0)
+        at = bytes.find(name, at + 1);
+    ASSERT_NE(at, std::string::npos);
+    file.seekp(static_cast<std::streamoff>(at + 0x40));
+    file.put(static_cast<char>(length)).put(static_cast<char>(length));
+}
+
+TEST(Workbook, AnXlsWhoseDirectoryNamesALongerNameThanItHoldsIsRefused) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("list.fods"))
+        << testsupport::flatWorkbook({{testsupport::sheetRow({testsupport::textCell("A-1")})}});
+    ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "list.fods", "xls"), 0);
+    const std::string path = dir.file("list.xls");
+    std::string error;
+    ASSERT_TRUE(import::openWorkbook(path, error)) << error;
+    setWorkbookNameLength(path, 0xFF);
+    EXPECT_FALSE(import::openWorkbook(path, error));
+    EXPECT_EQ(error, "cannot read the workbook " + path + ": its directory is damaged");
+}
+
+// A compound file of a header and three sectors: the allocation table, a directory of
+// only its root, and a sector of the table's chain that names sector 0 over and over
+// and then itself as the next.
+std::string loopingAllocationChain() {
+    std::string file(512 * 4, '\0');
+    const auto put32 = [&file](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    put32(0x18, 0x0003003E); // versions
+    put32(0x1C, 0x0009FFFE); // byte order, 512-byte sectors
+    put32(0x20, 6);          // 64-byte mini sectors
+    put32(0x2C, 1);          // one table sector
+    put32(0x30, 1);          // the directory
+    put32(0x38, 4096);       // mini stream cut-off
+    put32(0x3C, 0xFFFFFFFE); // no mini table
+    put32(0x44, 2);          // the table's chain
+    put32(0x48, 1);
+    for (std::size_t i = 0; i < 109; ++i)
+        put32(0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+    put32(512, 0xFFFFFFFD); // sector 0 holds the table
+    put32(516, 0xFFFFFFFE); // the directory is one sector
+    put32(520, 0xFFFFFFFC); // sector 2 holds the chain
+    const std::string root("R\0o\0o\0t\0 \0E\0n\0t\0r\0y\0\0\0", 22);
+    file.replace(1024, root.size(), root);
+    file[1024 + 0x40] = static_cast<char>(root.size());
+    file[1024 + 0x42] = 5;
+    for (std::size_t at = 1536; at < 2044; at += 4)
+        put32(at, 0);
+    put32(2044, 2);
+    return file;
+}
+
+TEST(Workbook, AnXlsWhoseAllocationChainLoopsIsRefusedWithoutReadingItForever) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("loop.xls");
+    std::ofstream(path, std::ios::binary) << loopingAllocationChain();
+    std::string error;
+    EXPECT_FALSE(import::openWorkbook(path, error));
+    EXPECT_EQ(error.rfind("cannot read the workbook " + path, 0), 0u) << error;
 }
 
 // The SEQ:DESC of the source fields offered, or "none".

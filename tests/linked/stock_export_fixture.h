@@ -11,6 +11,7 @@
 #include "pricefile/price_file.h"
 #include "pricing/price_calculator.h"
 #include "runtime/messages.h"
+#include "support/price_file_rows.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,7 @@ protected:
         stockedCode = stock->text("CODE");
         core::TableContext context;
         core::PriceFile file(context, priceFile);
-        file.MKU.record = core::MkuRecord{};
-        file.MKU.record.CODE = "*";
-        file.MKU.record.RATE = 30;
-        ASSERT_TRUE(file.MKU.add().ok());
-        file.TAX.record = core::TaxRecord{"*", 10, 0};
-        ASSERT_TRUE(file.TAX.add().ok());
+        ASSERT_TRUE(testsupport::addUsualRates(file));
         addPart(file, "NEW-1", "");
         addPart(file, "NEW-2", "NEW-3");
         addPart(file, stockedCode, "");

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the window tests share: acting on the modal window the next call opens, and
+// What the window tests share: acting on the modal window the next call opens (or on the
+// one of a name), and
 // finding a window's buttons by name, saving its picture.
 
 #include "support/temp_dir.h"
@@ -19,6 +20,16 @@ inline void onNextModal(std::function<void(QDialog*)> step) {
     QTimer::singleShot(0, [step = std::move(step)] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        step(dialog);
+    });
+}
+
+// Runs `step` on the modal window named `name` once it is the one on top (a progress
+// window may come and go before it).
+inline void onModalNamed(const QString& name, std::function<void(QDialog*)> step) {
+    QTimer::singleShot(10, [name, step = std::move(step)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != name) return onModalNamed(name, step);
         step(dialog);
     });
 }

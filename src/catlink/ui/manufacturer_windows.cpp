@@ -279,12 +279,8 @@ std::optional<PsmRecord> browseManufacturers(QWidget* parent, bool selecting, co
     setup.locator = true;
     setup.moreOrders = {{"Name Order", "K_NAME"}};
     setup.orderColumns = {0, 1};
-    coreui::RecordBrowse<PsmRecord> browse(context, table, std::move(setup), parent);
-    if (selecting) browse.enableSelect();
-    if (!at.isEmpty()) browse.locate(at);
-    browse.exec();
-    if (!browse.selected()) return std::nullopt;
-    return table.record;
+    return coreui::RecordBrowse<PsmRecord>(context, table, std::move(setup), parent)
+        .runFrom(selecting, at);
 }
 
 bool runOemForm(core::TableContext& context, core::OpenedTable<OemRecord>& table,

@@ -45,14 +45,10 @@ std::optional<T> runBrowse(QWidget* parent, const ContactTable<T>& contacts,
         return runContactForm(context, table, request, owner);
     };
     coreui::RecordBrowse<T> browse(context, table, std::move(setup), parent);
-    if (selecting) browse.enableSelect();
-    if (!at.isEmpty()) browse.locate(at);
     browse.addButton("Help", "help", [&browse] {
         coreui::ProcedureRegistry::instance().run("Help", &browse, "contacts");
     });
-    browse.exec();
-    if (!browse.selected()) return std::nullopt;
-    return table.record;
+    return browse.runFrom(selecting, at);
 }
 
 std::optional<NamRecord> browseNames(QWidget* parent, bool selecting, const QString& at = {}) {

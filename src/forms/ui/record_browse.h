@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace coreui {
@@ -149,6 +150,15 @@ public:
         button->setDefault(true);
     }
     bool selected() const { return m_selected; }
+    // Runs the browse, in select mode when `selecting`, its highlight first on `at` when
+    // given: the record chosen, or none when it was closed without one.
+    std::optional<T> runFrom(bool selecting, const QString& at) {
+        if (selecting) enableSelect();
+        if (!at.isEmpty()) locate(at);
+        exec();
+        if (!m_selected) return std::nullopt;
+        return m_table.record;
+    }
 
     // Highlights the first row whose column of the tab's order is not below `text`
     // (case-blind).

@@ -27,8 +27,11 @@ CsvReader::CsvReader(const std::string& path, CsvFormat format)
 
 bool CsvReader::fill() {
     m_consumed += m_pos;
-    m_buffer.resize(kChunk);
-    m_in.read(m_buffer.data(), static_cast<std::streamsize>(kChunk));
+    // No more than the file has left, so that a small file is not read into a large buffer;
+    // at least a byte, for a file that grew since it was opened.
+    const std::uint64_t left = m_size > m_consumed ? m_size - m_consumed : 1;
+    m_buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, left)));
+    m_in.read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_buffer.resize(static_cast<std::size_t>(m_in.gcount()));
     if (m_textEnd && m_consumed + m_buffer.size() > *m_textEnd)
         m_buffer.resize(static_cast<std::size_t>(*m_textEnd - std::min(m_consumed, *m_textEnd)));

@@ -98,13 +98,18 @@ private:
 } // namespace
 
 std::unique_ptr<Workbook> openXlsWorkbook(const std::string& path, std::string& error) {
+    const CompoundFile file = CompoundFile::read(path);
+    if (!file.namesFit()) {
+        error = "cannot read the workbook " + path + ": its directory is damaged";
+        return nullptr;
+    }
     const void* handle = nullptr;
     if (const int rc = freexl_open(path.c_str(), &handle); rc != FREEXL_OK) {
         if (handle) freexl_close(handle);
         error = "cannot read the workbook " + path + " (FreeXL error " + std::to_string(rc) + ")";
         return nullptr;
     }
-    return std::make_unique<XlsWorkbook>(handle, readXlsFormulas(path));
+    return std::make_unique<XlsWorkbook>(handle, readXlsFormulas(file));
 }
 
 } // namespace import

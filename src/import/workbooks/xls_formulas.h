@@ -4,6 +4,8 @@
 // formulas, which it reports as empty although the workbook stores the value each
 // last had, and booleans, which it reports as the numbers 0 and 1.
 
+#include "import/workbooks/compound_file.h"
+
 #include <map>
 #include <string>
 #include <tuple>
@@ -18,6 +20,6 @@ struct FormulaValue {
 // By (sheet, row, column), all from 0; empty when the file cannot be read this way.
 // Booleans come as texts TRUE and FALSE.
 using FormulaCells = std::map<std::tuple<int, int, int>, FormulaValue>;
-FormulaCells readXlsFormulas(const std::string& path);
+FormulaCells readXlsFormulas(const CompoundFile& file);
 
 } // namespace import

@@ -17,6 +17,7 @@
 #include "frame/ui/main_app_frame.h"
 #include "runtime/messages.h"
 #include "support/modal_steps.h"
+#include "support/price_file_rows.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -120,10 +121,7 @@ private slots:
         core::TableContext context;
         core::PriceFile file(context, m_path.toStdString());
         for (const char* code : kCodes) {
-            file.CAT.record = core::CatRecord{};
-            file.CAT.record.CODE = code;
-            file.CAT.record.DESC = std::string("PART ") + code;
-            file.CAT.record.LIST = 100;
+            file.CAT.record = testsupport::listedPart(code);
             file.CAT.record.SPARE = std::string(code) == "H1 2" ? "H1 2" : "";
             file.CAT.record.SUPER = std::string(code) == "SUPER1" ? "AC5" : "";
             QVERIFY(file.CAT.add().ok());

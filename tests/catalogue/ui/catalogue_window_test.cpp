@@ -18,6 +18,7 @@
 #include "runtime/messages.h"
 #include "runtime/picture.h"
 #include "support/modal_steps.h"
+#include "support/price_file_rows.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -62,19 +63,11 @@ private slots:
         core::TableContext context;
         core::PriceFile file(context, m_path.toStdString());
         for (const char* code : {"A1", "AA2", "AB3", "AB4", "AC5", "B6", "BAND"}) {
-            file.CAT.record = core::CatRecord{};
-            file.CAT.record.CODE = code;
-            file.CAT.record.DESC = std::string("PART ") + code;
-            file.CAT.record.LIST = 100;
+            file.CAT.record = testsupport::listedPart(code);
             file.CAT.record.COST = std::string(code) == "BAND" ? 70 : 20;
             QVERIFY(file.CAT.add().ok());
         }
-        file.MKU.record = core::MkuRecord{};
-        file.MKU.record.CODE = "*";
-        file.MKU.record.RATE = 30;
-        QVERIFY(file.MKU.add().ok());
-        file.TAX.record = core::TaxRecord{"*", 10, 0};
-        QVERIFY(file.TAX.add().ok());
+        QVERIFY(testsupport::addUsualRates(file));
         file.MTX.record = core::MtxRecord{runtime::Decimal::fromDouble(50),
                                           runtime::Decimal::fromDouble(99.99),
                                           runtime::Decimal::fromDouble(40),

@@ -12,6 +12,7 @@
 #endif
 #include "forms/ui/procedure_registry.h"
 #include "runtime/messages.h"
+#include "support/document_folder.h"
 #include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
@@ -53,9 +54,7 @@ private:
 
 private slots:
     void initTestCase() {
-        documents::registerDeleteRules();
-        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
-                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        testsupport::startDocumentFolder(m_dir);
         documentsui::registerContactProcedures();
         catlinkui::registerManufacturerWindows(catlinkui::FormLabels::Pricedex);
         core::TableContext context;

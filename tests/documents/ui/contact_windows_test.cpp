@@ -11,6 +11,7 @@
 #endif
 #include "forms/ui/procedure_registry.h"
 #include "runtime/messages.h"
+#include "support/document_folder.h"
 #include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
@@ -44,9 +45,7 @@ private:
 
 private slots:
     void initTestCase() {
-        documents::registerDeleteRules();
-        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
-                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        testsupport::startDocumentFolder(m_dir);
         documentsui::registerContactProcedures();
         documentsui::registerEdiWindows();
         core::OpenedTable<documents::PcdRecord> codes(m_context, core::systemTableName("PCD_FILE"),

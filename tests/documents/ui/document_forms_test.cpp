@@ -19,7 +19,9 @@
 #include "forms/ui/procedure_registry.h"
 #include "frame/ui/catalogue_procedures.h"
 #include "runtime/messages.h"
+#include "support/document_folder.h"
 #include "support/modal_steps.h"
+#include "support/price_file_rows.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -103,9 +105,7 @@ private:
 
     static void addPart(core::PriceFile& file, const char* code, double cost, int minOrder = 0,
                         const char* spare = "") {
-        file.CAT.record = core::CatRecord{};
-        file.CAT.record.CODE = code;
-        file.CAT.record.DESC = std::string("PART ") + code;
+        file.CAT.record = testsupport::listedPart(code);
         file.CAT.record.LIST = cost * 2;
         file.CAT.record.COST = cost;
         file.CAT.record.MIN_ORDER = static_cast<std::int16_t>(minOrder);
@@ -126,9 +126,7 @@ private:
 
 private slots:
     void initTestCase() {
-        documents::registerDeleteRules();
-        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
-                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        testsupport::startDocumentFolder(m_dir);
         coreui::registerCatalogueProcedures();
         documentsui::registerContactProcedures();
         documentsui::registerOrderWindows();

@@ -20,6 +20,7 @@
 #include "forms/ui/procedure_registry.h"
 #include "frame/ui/catalogue_procedures.h"
 #include "runtime/messages.h"
+#include "support/document_folder.h"
 #include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
@@ -50,10 +51,7 @@ private:
 
 private slots:
     void initTestCase() {
-        documents::registerDeleteRules();
-        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
-                      core::StartupSteps{
-                          {}, {}, {linked::ensureLinkRecords, documents::ensureDocumentTypes}});
+        testsupport::startDocumentFolder(m_dir, {linked::ensureLinkRecords});
         coreui::registerCatalogueProcedures();
         documentsui::registerContactProcedures();
         documentsui::registerEstimateWindows();

@@ -12,6 +12,7 @@
 #include "runtime/day_number.h"
 #endif
 #include "runtime/messages.h"
+#include "support/document_folder.h"
 #include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
@@ -56,8 +57,8 @@ private:
     core::TableContext m_context;
 
     documents::OrhRecord storedOrder(const runtime::Decimal& docno) {
-        core::OpenedTable<documents::OrhRecord> orders(
-            m_context, core::systemTableName("ORH_FILE"), documents::orhLayout());
+        core::OpenedTable<documents::OrhRecord> orders(m_context, core::systemTableName("ORH_FILE"),
+                                                       documents::orhLayout());
         orders.record.DOCNO = docno;
         orders.get(orders.key("K_DOCNO"));
         return orders.record;
@@ -65,9 +66,7 @@ private:
 
 private slots:
     void initTestCase() {
-        documents::registerDeleteRules();
-        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
-                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        testsupport::startDocumentFolder(m_dir);
         m_priceFile = m_dir.file("SHOP.TPS");
         core::PriceFile file(m_context, m_priceFile);
         file.TAX.record = core::TaxRecord{"*", 10, 0};
@@ -88,8 +87,8 @@ private slots:
     void aSavedLineStaysInTheHeaderWhenTheOrderFormIsCancelled() {
         runtime::ScriptedPresenter presenter;
         presenter.answerNext(runtime::No); // do not save the header's changes
-        core::OpenedTable<documents::OrhRecord> orders(
-            m_context, core::systemTableName("ORH_FILE"), documents::orhLayout());
+        core::OpenedTable<documents::OrhRecord> orders(m_context, core::systemTableName("ORH_FILE"),
+                                                       documents::orhLayout());
         documents::OrhRecord header;
         header.DOCNO = runtime::Decimal::fromScaled(
             documents::nextDocumentNumber(m_context, documents::kOrderType), 0);
@@ -127,8 +126,8 @@ private slots:
     // without "changed by another station".
     void theOrderFormSavesItsEntriesOverTheTotalsItsLinesWrote() {
         runtime::ScriptedPresenter presenter;
-        core::OpenedTable<documents::OrhRecord> orders(
-            m_context, core::systemTableName("ORH_FILE"), documents::orhLayout());
+        core::OpenedTable<documents::OrhRecord> orders(m_context, core::systemTableName("ORH_FILE"),
+                                                       documents::orhLayout());
         orders.setKey(orders.key("K_ID"));
         QVERIFY(orders.next().ok());
         const runtime::Decimal docno = orders.record.DOCNO;

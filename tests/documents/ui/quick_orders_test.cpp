@@ -16,6 +16,7 @@
 #include "frame/ui/catalogue_procedures.h"
 #include "frame/ui/main_app_frame.h"
 #include "runtime/messages.h"
+#include "support/document_folder.h"
 #include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
@@ -45,9 +46,7 @@ private:
 
 private slots:
     void initTestCase() {
-        documents::registerDeleteRules();
-        core::startUp(m_dir.path().string(), m_dir.file("state/pricedex.ini"),
-                      core::StartupSteps{{}, {}, {documents::ensureDocumentTypes}});
+        testsupport::startDocumentFolder(m_dir);
         coreui::registerCatalogueProcedures();
         documentsui::registerContactProcedures();
         documentsui::registerQuickOrders();

@@ -16,6 +16,7 @@
 #include "import/ui/saved_map_browse.h"
 #include "import/ui/spreadsheet_pages.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -41,22 +42,8 @@ namespace {
 
 using ImportMap = import::ImportMap;
 
-void onNextModal(std::function<void(QDialog*)> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        step(dialog);
-    });
-}
-
-// Runs `step` on the modal window named `name` once it is the one on top.
-void onModal(const QString& name, std::function<void(QDialog*)> step) {
-    QTimer::singleShot(10, [name, step = std::move(step)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != name) return onModal(name, step);
-        step(dialog);
-    });
-}
+using testsupport::onModalNamed;
+using testsupport::onNextModal;
 
 class ImportWizardTest : public QObject {
     Q_OBJECT
@@ -232,13 +219,13 @@ private slots:
 
     void goingBackFromTheWizardReturnsToTheFieldPositions() {
         int positionsShown = 0;
-        onModal("GetAsciiFile", [&](QDialog* selection) {
+        onModalNamed("GetAsciiFile", [&](QDialog* selection) {
             selection->findChild<QLineEdit*>("sourceFile")->setText(m_list);
             selection->findChild<QLineEdit*>("priceFile")->setText(m_priceFile);
-            onModal("FlatAnalysis", [&](QDialog* positions) {
+            onModalNamed("FlatAnalysis", [&](QDialog* positions) {
                 ++positionsShown;
-                onModal("ImportWizard", [&](QDialog* wizard) {
-                    onModal("FlatAnalysis", [&](QDialog* again) {
+                onModalNamed("ImportWizard", [&](QDialog* wizard) {
+                    onModalNamed("FlatAnalysis", [&](QDialog* again) {
                         ++positionsShown;
                         QCOMPARE(again->findChild<QTableWidget*>("fields")->rowCount(), 3);
                         again->reject();
@@ -294,7 +281,7 @@ private slots:
         const auto before = parts();
         QString summary;
         int changes = -1;
-        onModal("ImportPreview", [&](QDialog* preview) {
+        onModalNamed("ImportPreview", [&](QDialog* preview) {
             summary = preview->findChild<QLabel*>("summary")->text();
             changes = preview->findChild<QTableWidget*>("changes")->rowCount();
             preview->reject();

@@ -17,6 +17,8 @@
 #include "pricefile/ui/markup_form.h"
 #include "pricefile/ui/settings_form.h"
 #include "runtime/messages.h"
+#include "support/modal_steps.h"
+#include "support/price_file_rows.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -37,28 +39,8 @@
 
 namespace {
 
-// Runs `step` on the modal window that the next call opens.
-void onNextModal(std::function<void(QDialog*)> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        step(dialog);
-    });
-}
-
-// Runs `step` on the modal window named `name` once it is up (a progress window may
-// come and go before it).
-void onModalNamed(const QString& name, std::function<void(QDialog*)> step) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, name, step = std::move(step)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != name) return;
-        poll->deleteLater();
-        poll->stop();
-        step(dialog);
-    });
-    poll->start(20);
-}
+using testsupport::onModalNamed;
+using testsupport::onNextModal;
 
 void setEntry(QDialog* form, const char* name, const QString& text) {
     auto* entry = form->findChild<QLineEdit*>(name);
@@ -119,19 +101,11 @@ private slots:
         core::TableContext context;
         core::PriceFile file(context, m_path.toStdString());
         for (const char* code : {"A1", "B2", "C3"}) {
-            file.CAT.record = core::CatRecord{};
-            file.CAT.record.CODE = code;
-            file.CAT.record.DESC = std::string("PART ") + code;
-            file.CAT.record.LIST = 100;
+            file.CAT.record = testsupport::listedPart(code);
             file.CAT.record.COST = 60;
             QVERIFY(file.CAT.add().ok());
         }
-        file.MKU.record = core::MkuRecord{};
-        file.MKU.record.CODE = "*";
-        file.MKU.record.RATE = 30;
-        QVERIFY(file.MKU.add().ok());
-        file.TAX.record = core::TaxRecord{"*", 10, 0};
-        QVERIFY(file.TAX.add().ok());
+        QVERIFY(testsupport::addUsualRates(file));
     }
 
     void changingAMarkupRateShowsTheNewSellsInTheListAtOnce() {
