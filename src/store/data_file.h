@@ -114,6 +114,9 @@ public:
         std::string codeField, textField;
     };
     Status keepSearchIndex(const TableSpec& spec, const SearchIndex& index);
+    // Drops the search index of `spec` for a bulk append, as dropKeys() the keys:
+    // keepSearchIndex() builds it again at once from the records appended.
+    Status dropSearchIndex(const TableSpec& spec);
     // Whether the whole search index of `spec` is in the file.
     Status findSearchIndex(const TableSpec& spec, const SearchIndex& index, bool& exists);
     // The positions of up to `limit` records whose code, compared as the index does,

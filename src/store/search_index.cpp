@@ -102,6 +102,17 @@ Status DataFile::findSearchIndex(const TableSpec& spec, const SearchIndex&, bool
     return {};
 }
 
+Status DataFile::dropSearchIndex(const TableSpec& spec) {
+    std::vector<std::string> statements;
+    for (const char* suffix : kTriggerSuffixes)
+        statements.push_back("DROP TRIGGER IF EXISTS " + quoted(spec.name + suffix));
+    statements.push_back("DROP TABLE IF EXISTS " + quoted(wordsTable(spec)));
+    statements.push_back("DROP INDEX IF EXISTS " + quoted(codeIndexName(spec)));
+    for (const auto& sql : statements)
+        if (Status status = execute(m_db, sql); !status) return status;
+    return {};
+}
+
 Status DataFile::keepSearchIndex(const TableSpec& spec, const SearchIndex& index) {
     bool whole = false;
     if (Status status = findSearchIndex(spec, index, whole); !status || whole) return status;

@@ -143,4 +143,23 @@ TEST_F(SearchIndexTest, RebuiltWhenPartOfItWasLost) {
     EXPECT_TRUE(codesFor({"spark"}).empty());
 }
 
+TEST_F(SearchIndexTest, DroppedForABulkAppendAndBuiltAgainAfter) {
+    {
+        const auto kept = file->keepSearchIndex(itemSpec(true), kIndex);
+        ASSERT_TRUE(kept.ok()) << kept.text;
+    }
+    ASSERT_TRUE(addItem(table, "P1", "SPARK PLUG", 1).ok());
+    ASSERT_TRUE(file->dropSearchIndex(itemSpec(true)).ok());
+    bool exists = true;
+    ASSERT_TRUE(file->findSearchIndex(itemSpec(true), kIndex, exists).ok());
+    EXPECT_FALSE(exists);
+    ASSERT_TRUE(addItem(table, "P2", "GLOW PLUG", 1).ok());
+    {
+        const auto kept = file->keepSearchIndex(itemSpec(true), kIndex);
+        ASSERT_TRUE(kept.ok()) << kept.text;
+    }
+    EXPECT_EQ(codesFor({"plug"}), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(codesStarting("P"), (std::vector<std::string>{"P1", "P2"}));
+}
+
 } // namespace
