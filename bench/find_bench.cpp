@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
         core::PriceFile file(context, plain);
         check(file.CAT.table().file().dropSearchIndex(file.CAT.spec()), "dropping the index");
     }
-    std::system(("sqlite3 '" + plain + "' VACUUM").c_str());
+    if (std::system(("sqlite3 '" + plain + "' VACUUM").c_str()) != 0) {
+        std::fprintf(stderr, "the sqlite3 shell could not compact %s\n", plain.c_str());
+        return 2;
+    }
     const double withIndexBytes = static_cast<double>(fs::file_size(first));
     const double plainBytes = static_cast<double>(fs::file_size(plain));
     report("find_index_size_overhead_pct", (withIndexBytes - plainBytes) / plainBytes * 100, "%");

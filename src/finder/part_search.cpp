@@ -64,28 +64,17 @@ bool PartSearch::openSources() {
     return !m_sources.empty();
 }
 
-void PartSearch::collect(Source& source, const std::string& code,
-                         const std::vector<std::string>& words, int limit,
-                         std::vector<Candidate>& candidates) {
+void PartSearch::collect(Source& source, const std::vector<std::int64_t>& positions, Match kind,
+                         const std::string& code, std::vector<Candidate>& candidates) {
     auto& cat = source.file->CAT;
-    store::DataFile& file = cat.table().file();
-    const store::TableSpec& spec = cat.spec();
-    std::set<std::int64_t> taken;
-    const auto take = [&](const std::vector<std::int64_t>& positions, bool byCode) {
-        for (const auto position : positions) {
-            if (!taken.insert(position).second || !cat.reget(position)) continue;
-            const std::string partCode = searchCode(cat.record.CODE);
-            const Match match = !byCode            ? Match::Description
-                                : partCode == code ? Match::ExactCode
-                                                   : Match::CodePrefix;
-            candidates.push_back({&source, cat.record, position, match, partCode});
-        }
-    };
-    std::vector<std::int64_t> positions;
-    if (!code.empty() && file.findCodePrefix(spec, core::partSearchIndex(), code, limit, positions))
-        take(positions, true);
-    if (!words.empty() && file.findWordStarts(spec, words, limit, positions))
-        take(positions, false);
+    for (const auto position : positions) {
+        if (!cat.reget(position)) continue;
+        const std::string partCode = searchCode(cat.record.CODE);
+        const Match match = kind == Match::Description ? kind
+                            : partCode == code         ? Match::ExactCode
+                                                       : Match::CodePrefix;
+        candidates.push_back({&source, cat.record, position, match, partCode});
+    }
 }
 
 FoundPart PartSearch::describe(Candidate& candidate) {
@@ -118,9 +107,22 @@ std::vector<FoundPart> PartSearch::find(const std::string& text, int limit, cons
     const std::vector<std::string> words = searchWords(text);
     if ((code.empty() && words.empty()) || limit <= 0 || !openSources()) return {};
     std::vector<Candidate> candidates;
+    std::vector<std::int64_t> positions;
+    const store::TableSpec& spec = core::catLayout().spec();
     for (const auto& source : m_sources) {
         if (stop && stop()) return {};
-        collect(*source, code, words, limit, candidates);
+        store::DataFile& file = source->file->CAT.table().file();
+        if (!code.empty() &&
+            file.findCodePrefix(spec, core::partSearchIndex(), code, limit, positions))
+            collect(*source, positions, Match::CodePrefix, code, candidates);
+    }
+    // Descriptions rank after every code: with enough codes they are not looked at.
+    const bool codesFill = candidates.size() >= static_cast<std::size_t>(limit);
+    for (const auto& source : m_sources) {
+        if (codesFill || words.empty()) break;
+        if (stop && stop()) return {};
+        if (source->file->CAT.table().file().findWordStarts(spec, words, limit, positions))
+            collect(*source, positions, Match::Description, code, candidates);
     }
     const auto rank = [](const Candidate& c) {
         const bool byCode = c.match != Match::Description;
@@ -128,9 +130,12 @@ std::vector<FoundPart> PartSearch::find(const std::string& text, int limit, cons
     };
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&rank](const Candidate& a, const Candidate& b) { return rank(a) < rank(b); });
-    if (candidates.size() > static_cast<std::size_t>(limit)) candidates.resize(limit);
     std::vector<FoundPart> rows;
+    // A part found by its code and by its description shows once, by its code.
+    std::set<std::pair<const Source*, std::int64_t>> shown;
     for (auto& candidate : candidates) {
+        if (rows.size() == static_cast<std::size_t>(limit)) break;
+        if (!shown.insert({candidate.source, candidate.position}).second) continue;
         if (stop && stop()) return {};
         rows.push_back(describe(candidate));
     }

@@ -37,8 +37,10 @@ private:
     struct Source;
     struct Candidate;
     bool openSources();
-    void collect(Source& source, const std::string& code, const std::vector<std::string>& words,
-                 int limit, std::vector<Candidate>& candidates);
+    // Adds the parts at `positions` of `source` to `candidates`, matched by code
+    // (exactly when the code is `code`) or by description as `kind` says.
+    void collect(Source& source, const std::vector<std::int64_t>& positions, Match kind,
+                 const std::string& code, std::vector<Candidate>& candidates);
     FoundPart describe(Candidate& candidate);
 
     std::vector<std::string> m_paths;

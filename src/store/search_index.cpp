@@ -122,9 +122,10 @@ Status DataFile::keepSearchIndex(const TableSpec& spec, const SearchIndex& index
         statements.push_back("DROP TRIGGER IF EXISTS " + quoted(spec.name + suffix));
     const std::string words = quoted(wordsTable(spec));
     statements.push_back("DROP TABLE IF EXISTS " + words);
-    statements.push_back("CREATE VIRTUAL TABLE " + words + " USING fts5(" +
-                         quoted(index.textField) + ", content=" + quoted(spec.name) +
-                         ", content_rowid='_pos', tokenize='unicode61 remove_diacritics 2')");
+    statements.push_back(
+        "CREATE VIRTUAL TABLE " + words + " USING fts5(" + quoted(index.textField) +
+        ", content=" + quoted(spec.name) +
+        ", content_rowid='_pos', tokenize='unicode61 remove_diacritics 2', prefix='1')");
     for (auto& trigger : wordTriggersSql(spec, index.textField))
         statements.push_back(trigger);
     statements.push_back("INSERT INTO " + words + " (" + words + ") VALUES ('rebuild')");
