@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -156,7 +157,9 @@ private slots:
         QCOMPARE(codeOf(activeCatalogue(frame)), std::string("OF2"));
         QVERIFY(!activeCatalogue(frame)->browser().isTagged("OF2"));
 
-        coreui::openFindPart(&frame); // the one window comes back to the front
+        // Ctrl+F in the catalogue window brings the one Find Part window back to the front.
+        QTest::keyClick(activeCatalogue(frame)->list(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(frame.mdiArea()->activeSubWindow()->widget(), static_cast<QWidget*>(window));
         QCOMPARE(frame.findChildren<finderui::FindPart*>().size(), qsizetype(1));
         QTimer::singleShot(0, [] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
