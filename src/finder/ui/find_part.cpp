@@ -235,6 +235,16 @@ bool FindPart::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Enter:
         act(PartAction::Show);
         return true;
+    case Qt::Key_End:
+    case Qt::Key_Home:
+        // A list of rows: End and Home go to its last and first row, as the catalogue's.
+        if (watched == m_list && m_list->rowCount() > 0) {
+            const int row = key->key() == Qt::Key_End ? m_list->rowCount() - 1 : 0;
+            m_list->selectRow(row);
+            m_list->scrollToItem(m_list->item(row, 0));
+            return true;
+        }
+        break;
     case Qt::Key_Down:
     case Qt::Key_Up:
     case Qt::Key_PageDown:

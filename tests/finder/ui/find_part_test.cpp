@@ -194,6 +194,34 @@ private slots:
         QTRY_COMPARE(window.status()->text(), QString("No part found"));
         QCOMPARE(window.list()->rowCount(), 0);
     }
+
+    void twoHundredRowsAndMoreAtTheEndOfTheList() {
+        const std::string path = m_dir.file("NUTS.TPS");
+        {
+            core::TableContext context;
+            core::PriceFile file(context, path);
+            QVERIFY(file.CAT.table().file().begin().ok());
+            for (int i = 0; i < 260; ++i) {
+                file.CAT.record = core::CatRecord{};
+                file.CAT.record.CODE = "NUT" + std::to_string(1000 + i);
+                file.CAT.record.DESC = "HEX NUT";
+                QVERIFY(file.CAT.add().ok());
+            }
+            QVERIFY(file.CAT.table().file().commit().ok());
+        }
+        finderui::FindPart window({path}, nullptr);
+        window.resize(900, 400);
+        window.show();
+        QTest::keyClicks(window.entry(), "hex");
+        QTRY_COMPARE(window.list()->rowCount(), 200);
+        QTRY_VERIFY(!window.searching());
+        QVERIFY(window.status()->text().contains("scroll down for more"));
+        window.list()->setFocus();
+        QTest::keyClick(window.list(), Qt::Key_End);
+        QTRY_COMPARE(window.list()->rowCount(), 260);
+        QTRY_VERIFY(!window.searching());
+        QCOMPARE(window.list()->currentRow(), 199); // the row the clerk had reached
+    }
 };
 
 } // namespace
