@@ -17,16 +17,18 @@ set(PRICEDEX_LAYERS
     "reports: reports documents linked pricing pricefile store runtime"
     "catlink: catlink documents frame import linked pricing pricefile store runtime"
     "import: import pricefile store runtime"
-    "cli: cli catlink import catalogue documents reports frame linked pricing pricefile store runtime"
+    "finder: finder catalogue linked pricing pricefile store runtime"
+    "cli: cli catlink import finder catalogue documents reports frame linked pricing pricefile store runtime"
     "forms/ui: forms/ui forms pricefile store runtime"
     "pricefile/ui: pricefile/ui forms/ui forms pricing pricefile store runtime"
     "catalogue/ui: catalogue/ui forms/ui catalogue linked forms pricing pricefile store runtime"
-    "frame/ui: frame/ui catalogue/ui pricefile/ui forms/ui frame catalogue linked forms pricing pricefile store runtime"
+    "frame/ui: frame/ui finder/ui catalogue/ui pricefile/ui forms/ui frame finder catalogue linked forms pricing pricefile store runtime"
     "documents/ui: documents/ui frame/ui forms/ui documents linked forms pricing pricefile store runtime"
     "import/ui: import/ui frame/ui pricefile/ui forms/ui import forms pricefile store runtime"
     "reports/ui: reports/ui forms/ui reports documents forms pricing pricefile store runtime"
     "catlink/ui: catlink/ui forms/ui catlink documents linked forms pricing pricefile store runtime"
-    "linked/ui: linked/ui forms/ui linked forms pricing pricefile store runtime")
+    "linked/ui: linked/ui forms/ui linked forms pricing pricefile store runtime"
+    "finder/ui: finder/ui forms/ui finder catalogue linked forms pricing pricefile store runtime")
 
 function(pricedex_check_layers source_dir)
     set(problems "")

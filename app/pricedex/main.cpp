@@ -11,6 +11,7 @@
 #include "frame/startup.h"
 #include "frame/ui/catalogue_procedures.h"
 #include "frame/ui/data_folder_dialog.h"
+#include "frame/ui/find_part_procedures.h"
 #include "frame/ui/frame_procedures.h"
 #include "frame/ui/main_app_frame.h"
 #include "frame/ui/orderly_end.h"
@@ -58,6 +59,7 @@ int run(QApplication& app) {
     coreui::registerFrameProcedures();
     coreui::registerPriceFileProcedures();
     coreui::registerCatalogueProcedures();
+    coreui::registerFindPartProcedures();
     coreui::registerCodeTableProcedures();
     documentsui::registerBusinessDetailsProcedure();
     documentsui::registerContactProcedures();

@@ -1,6 +1,7 @@
 #include "catalogue/demo_catalogue.h"
 
 #include "pricefile/open_table.h"
+#include "pricefile/part_search_index.h"
 #include "pricefile/price_file.h"
 #include "runtime/file_write.h"
 
@@ -101,6 +102,7 @@ store::Status fillDemoPriceFile(const std::string& path, const std::vector<CatRe
     if (store::Status coded = addCodeTables(file); !coded) return coded;
     auto& db = file.CAT.table().file();
     if (store::Status dropped = file.CAT.table().dropKeys(); !dropped) return dropped;
+    if (store::Status dropped = db.dropSearchIndex(file.CAT.spec()); !dropped) return dropped;
     constexpr std::size_t kBatch = 50'000;
     for (std::size_t i = 0; i < parts.size(); i += kBatch) {
         if (store::Status begun = db.begin(); !begun) return begun;
@@ -113,7 +115,8 @@ store::Status fillDemoPriceFile(const std::string& path, const std::vector<CatRe
         }
         if (store::Status committed = db.commit(); !committed) return committed;
     }
-    return file.CAT.table().buildKeys();
+    store::Status built = file.CAT.table().buildKeys();
+    return built ? keepPartSearchIndex(db) : built;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cli/data_directory.h"
 #include "cli/delivery_import_command.h"
 #include "cli/demo_command.h"
+#include "cli/find_command.h"
 #include "cli/flat_import_commands.h"
 #include "cli/history_command.h"
 #include "cli/import_log_commands.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<InitDataCommand>());
     commands.push_back(std::make_unique<CreateCommand>());
     commands.push_back(std::make_unique<PricesCommand>());
+    commands.push_back(std::make_unique<FindCommand>());
     commands.push_back(std::make_unique<HistoryCommand>());
     commands.push_back(std::make_unique<PriceJumpsCommand>());
     commands.push_back(std::make_unique<WhatIfCommand>());

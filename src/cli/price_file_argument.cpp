@@ -44,7 +44,7 @@ int checkPriceFileUnchanged(const std::string& path, std::ostream& err) {
 
 int usePriceFileArgument(const std::string& path, std::ostream& err) {
     if (const int problem = checkProblem(path, err); problem != kDone) return problem;
-    if (core::hasEarlierLayout(path)) {
+    if (core::needsUpgrade(path)) {
         if (const store::Status upgraded = core::upgradePriceFile(path, {}); !upgraded) {
             err << "upgrading " << path << ": " << upgraded.text << '\n';
             return kError;

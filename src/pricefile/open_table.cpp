@@ -1,5 +1,6 @@
 #include "pricefile/open_table.h"
 
+#include "pricefile/part_search_index.h"
 #include "pricefile/standard_message.h"
 #include "pricefile/table_names.h"
 
@@ -59,8 +60,9 @@ void TableContext::ensureTable(store::DataFile& file, const std::string& fullNam
                                const store::TableSpec& spec) {
     store::Status status = file.checkTable(spec);
     if (status.code == store::kFileNotFound) {
-        if (store::Status created = file.createTable(spec); !created)
-            standardMessage(5, {errorItem(created), tableLabel(fullName)});
+        store::Status created = file.createTable(spec);
+        if (created) created = keepSearchIndexOf(file, spec);
+        if (!created) standardMessage(5, {errorItem(created), tableLabel(fullName)});
         return;
     }
     if (status.code == store::kKeysNeedRebuilding) {

@@ -1,5 +1,6 @@
 #include "pricefile/price_file.h"
 
+#include "pricefile/part_search_index.h"
 #include "pricefile/price_file_location.h"
 #include "pricefile/standard_message.h"
 
@@ -49,8 +50,10 @@ store::Status createPriceFile(const std::string& path) {
     std::shared_ptr<store::DataFile> file;
     return store::DataFile::create(path, file, [](const std::shared_ptr<store::DataFile>& made) {
         store::Status filled;
-        for (const store::TableSpec* spec : priceFileSpecs())
+        for (const store::TableSpec* spec : priceFileSpecs()) {
             if (filled) filled = made->createTable(*spec);
+            if (filled) filled = keepSearchIndexOf(*made, *spec);
+        }
         if (filled) {
             store::RecordTable<SetRecord> settings(made, setLayout());
             settings.record = defaultSettings();

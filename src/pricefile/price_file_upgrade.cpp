@@ -1,6 +1,7 @@
 #include "pricefile/price_file_upgrade.h"
 
 #include "pricefile/earlier_layouts.h"
+#include "pricefile/part_search_index.h"
 #include "pricefile/price_file_location.h"
 #include "pricefile/price_file_tables.h"
 #include "store/data_file.h"
@@ -37,6 +38,18 @@ bool isEarlierCatDeclaration(const std::string& declared) {
 
 int percentOf(std::int64_t done, std::int64_t total) {
     return total == 0 ? 100 : static_cast<int>(std::min<std::int64_t>(100, done * 100 / total));
+}
+
+// A file the program wrote before it searched every price file gets its index once.
+store::Status buildSearchIndex(const std::string& path, const UpgradeProgress& progress) {
+    if (!lacksPartSearchIndex(path)) return {};
+    if (progress && !progress("Building the Part Search Index", 0))
+        return store::makeStatus(store::kFileSystemError, "stopped");
+    std::shared_ptr<store::DataFile> file;
+    if (store::Status status = store::DataFile::open(path, store::OpenMode::Exclusive, file);
+        !status)
+        return status;
+    return keepPartSearchIndex(*file);
 }
 
 } // namespace
@@ -76,8 +89,12 @@ PriceFileProblem checkPriceFile(const std::string& path, std::string& why) {
     return PriceFileProblem::None;
 }
 
+bool needsUpgrade(const std::string& path) {
+    return hasEarlierLayout(path) || lacksPartSearchIndex(path);
+}
+
 store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& progress) {
-    if (!hasEarlierLayout(path)) return {};
+    if (!hasEarlierLayout(path)) return buildSearchIndex(path, progress);
     if (progress && !progress("Checking Data File - Please Wait...", 0))
         return store::makeStatus(store::kFileSystemError, "stopped");
     const std::string copy = oldCopyPath(path);
@@ -108,7 +125,7 @@ store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& p
     }
     file.reset();
     std::filesystem::remove(copy, error);
-    return {};
+    return buildSearchIndex(path, progress);
 }
 
 } // namespace core

@@ -15,6 +15,9 @@ using UpgradeProgress = std::function<bool(const std::string& caption, int perce
 // version's, or the current fields stored in position order.
 bool hasEarlierLayout(const std::string& path);
 
+// True when the open step has work on the file: an earlier layout, or no search index.
+bool needsUpgrade(const std::string& path);
+
 // What stands against using an existing file as a price file.
 enum class PriceFileProblem {
     None,
@@ -28,8 +31,9 @@ PriceFileProblem checkPriceFile(const std::string& path, std::string& why);
 
 // Converts a price file of the earlier layout, table by table (catalogue,
 // discounts, markups, settings, taxes), each in one transaction, after copying the
-// file to its ".OLD" twin, which is removed only when every table converted. A
-// file already current is left alone. Failures are returned, not shown.
+// file to its ".OLD" twin, which is removed only when every table converted; then
+// builds the part search index when the file lacks it. A file already current is
+// left alone. Failures are returned, not shown.
 store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& progress);
 
 // The ".OLD" twin of a price file: its path with the extension replaced.

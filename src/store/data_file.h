@@ -105,6 +105,30 @@ public:
                        const std::string& station);
     // Deletes the rows of `history` that CHANGED before `cutoff` ("yyyy-mm-dd").
     Status forgetChangesBefore(const TableSpec& history, const std::string& cutoff);
+    // A search index over table `spec`: the code field `codeField` compared without
+    // case, blanks, dashes and dots (an expression index of SQLite's own functions, so
+    // other tools can still write the file), and the words of `textField` in a
+    // full-text index that triggers keep current whoever writes the table. Built at
+    // once when missing or incomplete; kept as it is when whole.
+    struct SearchIndex {
+        std::string codeField, textField;
+    };
+    Status keepSearchIndex(const TableSpec& spec, const SearchIndex& index);
+    // Drops the search index of `spec` for a bulk append, as dropKeys() the keys:
+    // keepSearchIndex() builds it again at once from the records appended.
+    Status dropSearchIndex(const TableSpec& spec);
+    // Whether the whole search index of `spec` is in the file.
+    Status findSearchIndex(const TableSpec& spec, const SearchIndex& index, bool& exists);
+    // The positions of up to `limit` records whose code, compared as the index does,
+    // starts with `codePrefix` (already upper case, without blanks, dashes and dots), in
+    // that order.
+    Status findCodePrefix(const TableSpec& spec, const SearchIndex& index,
+                          const std::string& codePrefix, int limit,
+                          std::vector<std::int64_t>& positions);
+    // The positions of up to `limit` records where every one of `wordStarts` starts a
+    // word of the text field, in record order.
+    Status findWordStarts(const TableSpec& spec, const std::vector<std::string>& wordStarts,
+                          int limit, std::vector<std::int64_t>& positions);
     // The declaration a table was created from, as stored in the file ("" when unknown).
     std::string storedDeclaration(const std::string& tableName);
 

@@ -4,6 +4,7 @@
 #include "frame/startup.h"
 #include "linked/link_table.h"
 #include "pricefile/earlier_layouts.h"
+#include "pricefile/part_search_index.h"
 #include "pricefile/price_file.h"
 #include "pricefile/price_file_upgrade.h"
 #include "pricefile/table_names.h"
@@ -12,8 +13,8 @@
 #include "support/temp_dir.h"
 
 #include <fstream>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace core;
 
@@ -42,11 +43,19 @@ TEST(PriceFileUpgrade, EarlierLayoutConvertsAllFiveTablesKeepingEveryPart) {
     EXPECT_EQ(captions, (std::vector<std::string>{"Checking Data File - Please Wait...",
                                                   "Upgrading Data Files - Please Wait...",
                                                   "Upgrading Discounts", "Upgrading Markup Rates",
-                                                  "Upgrading Settings", "Upgrading Tax Rates"}));
+                                                  "Upgrading Settings", "Upgrading Tax Rates",
+                                                  "Building the Part Search Index"}));
+    EXPECT_FALSE(needsUpgrade(path)); // its parts can be found at once
 
     TableContext context;
     PriceFile file(context, path);
     EXPECT_EQ(file.CAT.records(), 2500);
+    std::vector<std::int64_t> found;
+    ASSERT_TRUE(file.CAT.table()
+                    .file()
+                    .findCodePrefix(file.CAT.spec(), partSearchIndex(), "P000003", 20, found)
+                    .ok());
+    EXPECT_EQ(found.size(), 10u); // P0000030 .. P0000039
     file.CAT.record.CODE = "P0000030";
     ASSERT_TRUE(file.CAT.get(file.CAT.key("K_CODE")).ok());
     EXPECT_EQ(file.CAT.record.DESC, "PART 30");

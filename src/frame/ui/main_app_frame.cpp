@@ -127,6 +127,8 @@ void MainAppFrame::buildFileMenu() {
     QMenu* file = menuBar()->addMenu("&File");
     procedureItem(file, "new", "&New", "NewPriceFile", QKeySequence("Ctrl+N"));
     procedureItem(file, "open", "&Open", "OpenPriceFile", QKeySequence("Ctrl+O"));
+    procedureItem(file, "findPart", "&Find Part (all price files)", "FindPart",
+                  QKeySequence("Ctrl+F"));
     catalogueItem(file, "close", "&Close", &CatalogueWindow::closeCatalogue,
                   QKeySequence("Ctrl+F4"));
     QMenu* import = file->addMenu("&Import");
@@ -223,6 +225,9 @@ void MainAppFrame::buildToolbar() {
     };
     button(AppIcon::NewFile, "New Price File", [this] { action("new")->trigger(); });
     button(AppIcon::OpenFile, "Open a Price File", [this] { action("open")->trigger(); });
+    button(AppIcon::Book, "Find Part in every price file (CTRL-F)", [this] {
+        action("findPart")->trigger();
+    })->setObjectName("toolFindPart");
     button(AppIcon::Estimate, "Click to Browse Estimates", [this] {
         sendToCatalogue(&CatalogueWindow::openEstimates);
     })->setObjectName("toolEstimates");

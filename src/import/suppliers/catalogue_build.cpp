@@ -3,6 +3,7 @@
 #include "import/engine/import_run.h"
 #include "import/suppliers/supplier_catalogue_tables.h"
 #include "pricefile/app_paths.h"
+#include "pricefile/part_search_index.h"
 #include "pricefile/price_file_location.h"
 #include "pricefile/price_file_tables.h"
 #include "runtime/file_write.h"
@@ -297,6 +298,7 @@ store::Status CatalogueBuild::copyParts(const CatalogueProgress& reportTo,
     // The keys are sorted out of the whole table: reading it from memory is faster.
     m_work->setQuickScan(true);
     status = cat.buildKeys();
+    if (status) status = core::keepPartSearchIndex(*m_work);
     m_work->setQuickScan(false);
     return status;
 }

@@ -29,7 +29,7 @@ core::UpgradeProgress UpgradeProgressWindow::callback() {
 }
 
 bool upgradePriceFileIfNeeded(QWidget* parent, const QString& path) {
-    if (!core::hasEarlierLayout(path.toStdString())) return true;
+    if (!core::needsUpgrade(path.toStdString())) return true;
     UpgradeProgressWindow progress("Upgrading Data File/s", parent);
     const store::Status status = core::upgradePriceFile(path.toStdString(), progress.callback());
     progress.close();
