@@ -1,7 +1,7 @@
 #include "store/change_journal.h"
 
 #include "store/schema_sql.h"
-#include "store/sqlite_statement.h"
+#include "store/sqlite_connection.h"
 
 #include <map>
 
@@ -93,13 +93,15 @@ Status ChangeJournal::createJournal() {
     Statement column(m_file.handle(),
                      "SELECT count(*) FROM pragma_table_info(?1) WHERE name = 'BEFORE_REV'");
     column.bind(1, journalName());
-    if (created && column.step() == SQLITE_ROW && column.columnInt(0) == 0)
+    if (created && column.step() == detail::kStepRow && column.columnInt(0) == 0)
         created = detail::execute(m_file.handle(),
                                   "ALTER TABLE " + journal + " ADD COLUMN BEFORE_REV INTEGER");
     return created;
 }
 
 Status ChangeJournal::start(std::int64_t run) {
+    if (!detail::sqliteHandle(m_file.handle()))
+        return makeStatus(kFileSystemError, "a run's undo is not yet kept on a database server");
     if (Status created = createJournal(); !created) return created;
     if (Status stopped = stop(); !stopped) return stopped;
     // Temporary triggers belong to this connection alone: only its changes are journaled.
@@ -134,7 +136,7 @@ std::int64_t ChangeJournal::records(std::int64_t run) {
     Statement count(m_file.handle(),
                     "SELECT count(*) FROM " + quoted(journalName()) + " WHERE RUN = ?1");
     count.bindInt(1, run);
-    return count.step() == SQLITE_ROW ? count.columnInt(0) : 0;
+    return count.step() == detail::kStepRow ? count.columnInt(0) : 0;
 }
 
 Status ChangeJournal::forget(std::int64_t run) {
@@ -149,11 +151,11 @@ Status ChangeJournal::forget(std::int64_t run) {
         remove.reset();
         remove.bindInt(1, run);
         const int rc = remove.step();
-        if (rc != SQLITE_DONE) {
+        if (rc != detail::kStepDone) {
             m_file.rollback();
-            return detail::sqliteStatus(m_file.handle(), rc);
+            return m_file.handle()->status(rc);
         }
-        const bool more = sqlite3_changes(m_file.handle()) == kForgottenPerTransaction;
+        const bool more = m_file.handle()->changes() == kForgottenPerTransaction;
         if (Status committed = m_file.commit(); !committed) return committed;
         if (!more) return {};
     }
@@ -167,7 +169,7 @@ std::vector<std::int64_t> ChangeJournal::olderRuns(std::int64_t run) {
     for (std::int64_t below = run;; below = runs.back()) {
         older.reset();
         older.bindInt(1, below);
-        if (older.step() != SQLITE_ROW || !isInteger(older.columnAsStored(0))) return runs;
+        if (older.step() != detail::kStepRow || !isInteger(older.columnAsStored(0))) return runs;
         runs.push_back(older.columnInt(0));
     }
 }
@@ -229,7 +231,7 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
         page.bindInt(1, run);
         if (!firstPage) page.bind(2, last);
         const int rc = readPage(page, rows, last);
-        if (rc != SQLITE_DONE) return fail(detail::sqliteStatus(m_file.handle(), rc));
+        if (rc != detail::kStepDone) return fail(m_file.handle()->status(rc));
         if (rows.empty()) return commit();
         for (const JournalEntry& entry : rows) {
             const std::size_t left = pending.changedSince.size();
@@ -237,8 +239,8 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
             if (status && pending.changedSince.size() == left) {
                 done.reset();
                 done.bindInt(1, entry.id);
-                if (const int removed = done.step(); removed != SQLITE_DONE)
-                    status = detail::sqliteStatus(m_file.handle(), removed);
+                if (const int removed = done.step(); removed != detail::kStepDone)
+                    status = m_file.handle()->status(removed);
                 done.reset();
             }
             if (!status) return fail(status);
@@ -258,7 +260,7 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
 
 int ChangeJournal::readPage(Statement& page, std::vector<JournalEntry>& rows, Value& last) {
     int rc;
-    while ((rc = page.step()) == SQLITE_ROW) {
+    while ((rc = page.step()) == detail::kStepRow) {
         JournalEntry entry;
         entry.id = page.columnInt(0);
         entry.kind = page.columnText(1);
@@ -293,9 +295,9 @@ Status ChangeJournal::undoOne(UndoStatements& statements, const JournalEntry& en
     current.reset();
     current.bindInt(1, entry.position);
     const int found = current.step();
-    if (found != SQLITE_ROW && found != SQLITE_DONE)
-        return detail::sqliteStatus(m_file.handle(), found);
-    const bool exists = found == SQLITE_ROW;
+    if (found != detail::kStepRow && found != detail::kStepDone)
+        return m_file.handle()->status(found);
+    const bool exists = found == detail::kStepRow;
     const bool added = entry.kind == "A";
     const bool changedSince = exists ? current.columnInt(0) != entry.afterRevision : !added;
     std::vector<std::size_t> differing;
@@ -324,7 +326,7 @@ Status ChangeJournal::undoOne(UndoStatements& statements, const JournalEntry& en
                 write.bind(static_cast<int>(i) + 2, entry.before[differing[i]]);
         const int rc = write.step();
         write.reset();
-        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
+        if (rc != detail::kStepDone) return m_file.handle()->status(rc);
     }
     ++(added ? outcome.removed : outcome.restored);
     return added ? Status{} : rebaseOlderRuns(statements, entry, key);
@@ -342,7 +344,7 @@ Status ChangeJournal::rebaseOlderRuns(UndoStatements& statements, const JournalE
     const int found = current.step();
     const std::int64_t revision = current.columnInt(0);
     current.reset();
-    if (found != SQLITE_ROW) return detail::sqliteStatus(m_file.handle(), found);
+    if (found != detail::kStepRow) return m_file.handle()->status(found);
     Statement& rebase = statements.rebase;
     for (const std::int64_t older : statements.olderRuns) {
         rebase.reset();
@@ -353,8 +355,8 @@ Status ChangeJournal::rebaseOlderRuns(UndoStatements& statements, const JournalE
         rebase.bindInt(5, entry.beforeRevision);
         const int rc = rebase.step();
         rebase.reset();
-        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
-        if (sqlite3_changes(m_file.handle()) > 0) return {};
+        if (rc != detail::kStepDone) return m_file.handle()->status(rc);
+        if (m_file.handle()->changes() > 0) return {};
     }
     return {};
 }

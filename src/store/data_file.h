@@ -12,18 +12,21 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
 namespace store {
+namespace detail {
+class Connection;
+}
 
 enum class OpenMode { Shared, Exclusive };
 
 // How long a write waits for another station before it gives up.
 inline constexpr int kDefaultWaitMs = 5000;
 
-// One data file on disk (a price file or a system file): one SQLite database in
-// rollback-journal mode, so it works on a network share, with its own connection.
-// Every window or job opens its own; nothing here is shared between threads.
+// One data file (a price file or a system file) with its own connection: a SQLite
+// database on disk in rollback-journal mode, so it works on a network share, or, for a
+// data folder placed in a database server (data_place.h), a schema of that database
+// named after the file. Every window or job opens its own; nothing here is shared
+// between threads.
 class DataFile {
 public:
     ~DataFile();
@@ -144,22 +147,25 @@ public:
     std::int64_t changeCounter();
 
     // For the store's own classes only.
-    sqlite3* handle() const { return m_db; }
+    detail::Connection* handle() const { return m_db.get(); }
 
 private:
-    DataFile(std::string path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
-    static Status connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out);
-    Status configure(OpenMode mode);
-    void waitOften(int waitMs);
+    DataFile(std::string path, std::unique_ptr<detail::Connection> db);
+    static Status openFile(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out);
+    static Status createFile(const std::string& path, std::shared_ptr<DataFile>& out,
+                             const Filling& fill);
+    static Status openInDatabase(const std::string& path, OpenMode mode,
+                                 std::shared_ptr<DataFile>& out);
+    static Status createInDatabase(const std::string& path, std::shared_ptr<DataFile>& out,
+                                   const Filling& fill);
     void owePause();
     void pauseForOtherStations();
-    Status buildEveryKey(const TableSpec& spec);
 
     std::string m_path;
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<detail::Connection> m_db;
     int m_depth = 0;
-    int m_waitLimitMs = kDefaultWaitMs;
     bool m_bulk = false;
+    bool m_bulkPauses = false; // the engine locks the whole file: a bulk job pauses
     std::chrono::steady_clock::time_point m_begun;
     std::chrono::milliseconds m_heldSincePause{0}; // a bulk job's locked time since its long pause
     std::chrono::steady_clock::time_point m_pauseEnds; // a bulk job begins again from then on
@@ -172,7 +178,6 @@ private:
     static constexpr int kBulkPauseMs = 8;
     static constexpr int kBulkLongPauseMs = 110;
     static constexpr std::chrono::milliseconds kBulkHoldBeforeLongPause{1000};
-    static constexpr int kKeySortRunKiB = 8192;
 };
 
 // A write transaction over several data files (an order header and its lines,

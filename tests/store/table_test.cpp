@@ -1,3 +1,4 @@
+#include "store/sqlite_connection.h"
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
@@ -212,7 +213,7 @@ TEST_P(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
 // not written at all.
 TEST_P(TableTest, AddOrUpdateWritesARecordOnceWhateverFieldsChange) {
     addSample();
-    sqlite3* db = file->handle();
+    sqlite3* db = store::detail::sqliteHandle(file->handle());
     ASSERT_EQ(sqlite3_exec(db,
                            "CREATE TEMP TABLE writes (code TEXT); CREATE TEMP TRIGGER counted "
                            "AFTER UPDATE ON main.ITEM_FILE BEGIN INSERT INTO writes VALUES "

@@ -1,0 +1,532 @@
+#include "store/pg_connection.h"
+
+#include "store/data_file.h"
+#include "store/schema_sql.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace store::detail {
+namespace {
+
+// A failed step; its status is the connection's last.
+constexpr int kStepFailed = 1;
+
+// Type numbers of the server's built-in types that the store reads.
+constexpr Oid kBoolType = 16, kInt8Type = 20, kInt2Type = 21, kInt4Type = 23, kFloat4Type = 700,
+              kFloat8Type = 701, kNumericType = 1700;
+
+constexpr const char* kLostConnection = "lost the connection to the database server";
+
+// The store writes parameters as ?N (or ? in order); the server numbers them $N.
+std::string serverParameters(const std::string& sql, int& count) {
+    std::string out;
+    out.reserve(sql.size() + 8);
+    int next = 0;
+    count = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (quote) {
+            out += c;
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c != '?') {
+            out += c;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9')
+            ++end;
+        const int number = end > i + 1 ? std::atoi(sql.substr(i + 1, end - i - 1).c_str()) : ++next;
+        count = std::max(count, number);
+        out += "$" + std::to_string(number);
+        i = end - 1;
+    }
+    return out;
+}
+
+Status statusOf(const char* sqlState, const std::string& message) {
+    const std::string state = sqlState ? sqlState : "";
+    if (state == "23505") return makeStatus(kDuplicateKey, message);
+    if (state == "55P03" || state == "40P01" || state == "40001" || state == "57014")
+        return makeStatus(kFileLocked, message);
+    if (state == "42501") return makeStatus(kAccessDenied, message);
+    return makeStatus(kFileSystemError, message);
+}
+
+std::string trimmed(const char* text) {
+    std::string message = text ? text : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+class PgStatement final : public EngineStatement {
+public:
+    PgStatement(PgConnection& connection, std::string sql, int parameters)
+        : m_connection(connection), m_sql(std::move(sql)),
+          m_values(static_cast<std::size_t>(parameters)),
+          m_texts(static_cast<std::size_t>(parameters)) {}
+    ~PgStatement() override {
+        PQclear(m_result);
+        if (m_session == m_connection.session() && m_connection.handle() &&
+            PQstatus(m_connection.handle()) == CONNECTION_OK && !m_name.empty())
+            PQclear(PQexec(m_connection.handle(), ("DEALLOCATE " + m_name).c_str()));
+    }
+    PgStatement(const PgStatement&) = delete;
+    PgStatement& operator=(const PgStatement&) = delete;
+
+    // Prepared again after a reconnection: the server forgot the session's statements.
+    int prepare() {
+        if (Status live = m_connection.connected(); !live) return kStepFailed;
+        static int counter = 0;
+        m_name = "s" + std::to_string(++counter);
+        m_session = m_connection.session();
+        PGresult* result = PQprepare(m_connection.handle(), m_name.c_str(), m_sql.c_str(),
+                                     static_cast<int>(m_values.size()), nullptr);
+        const int rc = m_connection.outcome(result);
+        PQclear(result);
+        if (rc != kStepDone) m_name.clear();
+        return rc == kStepDone ? kStepOk : rc;
+    }
+
+    void bind(int index, const Value& value, bool borrowed) override {
+        const auto i = static_cast<std::size_t>(index - 1);
+        if (i >= m_values.size()) return;
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            if (borrowed) {
+                m_values[i] = text->c_str();
+                return;
+            }
+            m_texts[i] = *text;
+        } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+            m_texts[i] = std::to_string(*integer);
+        } else {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.17g", std::get<double>(value));
+            m_texts[i] = buffer;
+        }
+        m_values[i] = m_texts[i].c_str();
+    }
+    void bindInt(int index, std::int64_t value) override { bind(index, Value(value), false); }
+
+    int step() override {
+        if (!m_result) {
+            if ((m_name.empty() || m_session != m_connection.session()) && prepare() != kStepOk)
+                return kStepFailed;
+            if (Status live = m_connection.connected(); !live) return kStepFailed;
+            m_result = PQexecPrepared(m_connection.handle(), m_name.c_str(),
+                                      static_cast<int>(m_values.size()), m_values.data(), nullptr,
+                                      nullptr, 0);
+            const int rc = m_connection.outcome(m_result);
+            if (rc != kStepRow && rc != kStepDone) return rc;
+            m_row = -1;
+        }
+        if (++m_row < PQntuples(m_result)) return kStepRow;
+        return kStepDone;
+    }
+    void reset() override {
+        PQclear(m_result);
+        m_result = nullptr;
+        m_row = -1;
+    }
+    void clearBindings() override {
+        for (auto& value : m_values)
+            value = nullptr;
+    }
+    bool isNull(int index) const override { return PQgetisnull(m_result, m_row, index) != 0; }
+    Value columnAsStored(int index) const override {
+        if (isNull(index)) return std::string();
+        switch (PQftype(m_result, index)) {
+        case kBoolType:
+        case kInt2Type:
+        case kInt4Type:
+        case kInt8Type:
+            return columnInt(index);
+        case kFloat4Type:
+        case kFloat8Type:
+        case kNumericType:
+            return columnReal(index);
+        default:
+            return columnText(index);
+        }
+    }
+    double columnReal(int index) const override {
+        return std::strtod(PQgetvalue(m_result, m_row, index), nullptr);
+    }
+    std::int64_t columnInt(int index) const override {
+        const char* text = PQgetvalue(m_result, m_row, index);
+        if (PQftype(m_result, index) == kBoolType) return text[0] == 't' ? 1 : 0;
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
+        if (error != std::errc() || *end == '.' || *end == 'e')
+            return static_cast<std::int64_t>(std::strtod(text, nullptr));
+        return value;
+    }
+    std::string columnText(int index) const override {
+        return std::string(PQgetvalue(m_result, m_row, index),
+                           static_cast<std::size_t>(PQgetlength(m_result, m_row, index)));
+    }
+
+private:
+    PgConnection& m_connection;
+    std::string m_sql;
+    std::string m_name;
+    int m_session = 0;
+    std::vector<const char*> m_values;
+    std::vector<std::string> m_texts;
+    PGresult* m_result = nullptr;
+    int m_row = -1;
+};
+
+} // namespace
+
+Status PgConnection::open(const std::string& database, const std::string& schema,
+                          std::unique_ptr<PgConnection>& out) {
+    PGconn* conn = PQconnectdb(database.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string message = trimmed(PQerrorMessage(conn));
+        PQfinish(conn);
+        return makeStatus(kAccessDenied, "cannot connect to the database server: " + message);
+    }
+    std::unique_ptr<PgConnection> connection(new PgConnection(conn, schema));
+    if (Status started = connection->startSession(); !started) return started;
+    out = std::move(connection);
+    return {};
+}
+
+PgConnection::~PgConnection() {
+    PQfinish(m_conn);
+}
+
+// Notices ("already exists, skipping") are not the program's messages.
+Status PgConnection::startSession() {
+    ++m_session;
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
+    Status status = execute("SET search_path TO " + quoted(m_schema) + "; SET lock_timeout = " +
+                            std::to_string(kDefaultWaitMs) + "; SET client_min_messages = warning");
+    if (status && m_lock >= 0) {
+        const int lock = m_lock;
+        m_lock = -1;
+        status = lockSchema(lock == 1, m_schema);
+    }
+    return status;
+}
+
+// A connection lost outside a transaction comes back for the next action; one lost in
+// a transaction fails every statement of it, so that nothing after the loss is taken
+// for part of it, until the transaction is rolled back.
+Status PgConnection::connected() {
+    if (PQstatus(m_conn) == CONNECTION_OK && !m_lostInTransaction) return {};
+    if (m_inTransaction) {
+        m_lostInTransaction = true;
+        return m_last = makeStatus(kFileSystemError, std::string(kLostConnection) +
+                                                         ": the transaction was not written");
+    }
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return m_last = makeStatus(kFileSystemError, std::string(kLostConnection) + ": " +
+                                                         trimmed(PQerrorMessage(m_conn)));
+    m_lostInTransaction = false;
+    return startSession();
+}
+
+Status PgConnection::failure(const std::string& context) {
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        if (m_inTransaction) m_lostInTransaction = true;
+        return m_last = makeStatus(kFileSystemError, std::string(kLostConnection) + " (" +
+                                                         trimmed(PQerrorMessage(m_conn)) + ")");
+    }
+    return m_last = makeStatus(kFileSystemError, context);
+}
+
+int PgConnection::outcome(PGresult*& result) {
+    const ExecStatusType type = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (type == PGRES_TUPLES_OK) {
+        m_changes = PQntuples(result);
+        return kStepRow;
+    }
+    if (type == PGRES_COMMAND_OK) {
+        const char* tuples = PQcmdTuples(result);
+        m_changes = tuples && *tuples ? std::atoll(tuples) : 0;
+        return kStepDone;
+    }
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        failure({});
+    } else {
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const std::string message =
+            trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
+        m_last = statusOf(state, message);
+    }
+    PQclear(result);
+    result = nullptr;
+    return kStepFailed;
+}
+
+Status PgConnection::status(int rc) {
+    if (rc == kStepOk || rc == kStepRow || rc == kStepDone) return {};
+    return m_last.ok() ? makeStatus(kFileSystemError, "database server error") : m_last;
+}
+
+Status PgConnection::execute(const std::string& sql) {
+    if (Status live = connected(); !live) return live;
+    PGresult* result = PQexec(m_conn, sql.c_str());
+    const int rc = outcome(result);
+    PQclear(result);
+    return status(rc == kStepRow ? kStepDone : rc);
+}
+
+std::unique_ptr<EngineStatement> PgConnection::prepare(const std::string& sql, int& rc) {
+    int parameters = 0;
+    auto statement =
+        std::make_unique<PgStatement>(*this, serverParameters(sql, parameters), parameters);
+    rc = statement->prepare();
+    if (rc != kStepOk) return nullptr;
+    return statement;
+}
+
+// A write waits at most `waitMs` for a record another station holds; never for ever.
+Status PgConnection::begin(int waitMs) {
+    Status status = execute("BEGIN");
+    if (!status) return status;
+    m_inTransaction = true;
+    status = execute("SET LOCAL lock_timeout = " + std::to_string(std::max(waitMs, 1)));
+    if (!status) rollback();
+    return status;
+}
+
+// A transaction that failed part way is rolled back by COMMIT, which must not pass for
+// success.
+Status PgConnection::commit() {
+    Status live = connected();
+    if (!live) {
+        rollback();
+        return live;
+    }
+    PGresult* result = PQexec(m_conn, "COMMIT");
+    const bool rolledBack = PQresultStatus(result) == PGRES_COMMAND_OK &&
+                            std::strcmp(PQcmdStatus(result), "ROLLBACK") == 0;
+    const int rc = outcome(result);
+    PQclear(result);
+    m_inTransaction = false;
+    m_lostInTransaction = false;
+    if (rolledBack)
+        return m_last = makeStatus(kFileSystemError, "the transaction failed and was not written");
+    return status(rc);
+}
+
+void PgConnection::rollback() {
+    const bool lost = m_lostInTransaction || PQstatus(m_conn) != CONNECTION_OK;
+    m_inTransaction = false;
+    m_lostInTransaction = false;
+    if (!lost) PQclear(PQexec(m_conn, "ROLLBACK"));
+}
+
+Status PgConnection::findSchema(bool& exists) {
+    Statement query(this, "SELECT count(*) FROM pg_namespace WHERE nspname = ?1");
+    query.bind(1, m_schema);
+    const int rc = query.step();
+    exists = rc == kStepRow && query.columnInt(0) > 0;
+    return status(rc);
+}
+
+Status PgConnection::createSchema(const std::string& path) {
+    Statement create(this, "CREATE SCHEMA " + quoted(m_schema));
+    const int rc = create.step();
+    if (rc == kStepDone) {
+        // Outside tools' updates bump a record's revision too, so a watch is exact.
+        return execute("CREATE FUNCTION _revision() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$BEGIN IF NEW._rev = OLD._rev THEN NEW._rev := OLD._rev + 1; END IF; "
+                       "RETURN NEW; END$$");
+    }
+    Status failed = status(rc);
+    if (failed.text.find("already exists") != std::string::npos || failed.code == kDuplicateKey)
+        return makeStatus(kAccessDenied, path + " exists");
+    return failed;
+}
+
+Status PgConnection::lockSchema(bool exclusive, const std::string& path) {
+    if (m_lock >= 0) return {};
+    Statement lock(this, std::string("SELECT pg_try_advisory_lock") + (exclusive ? "" : "_shared") +
+                             "(hashtext(?1))");
+    lock.bind(1, m_schema);
+    const int rc = lock.step();
+    if (rc != kStepRow) return status(rc);
+    if (lock.columnInt(0) == 0)
+        return makeStatus(kAccessDenied, path + " is in use by another station");
+    m_lock = exclusive ? 1 : 0;
+    return {};
+}
+
+Status PgConnection::findRelation(const char* kind, const std::string& name, bool& exists) {
+    Statement query(this, std::string("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON "
+                                      "n.oid = c.relnamespace WHERE n.nspname = ?1 AND "
+                                      "c.relname = ?2 AND c.relkind IN (") +
+                              kind + ")");
+    query.bind(1, m_schema);
+    query.bind(2, name);
+    const int rc = query.step();
+    exists = rc == kStepRow && query.columnInt(0) > 0;
+    return status(rc);
+}
+
+Status PgConnection::findTable(const std::string& name, bool& exists) {
+    return findRelation("'r', 'p'", name, exists);
+}
+
+Status PgConnection::findIndex(const std::string& name, bool& exists) {
+    return findRelation("'i'", name, exists);
+}
+
+std::set<std::string> PgConnection::columnsOf(const std::string& table) {
+    std::set<std::string> columns;
+    Statement info(this, "SELECT column_name FROM information_schema.columns WHERE "
+                         "table_schema = ?1 AND table_name = ?2");
+    info.bind(1, m_schema);
+    info.bind(2, table);
+    while (info.step() == kStepRow)
+        columns.insert(info.columnText(0));
+    return columns;
+}
+
+std::vector<std::string> PgConnection::tableNames() {
+    std::vector<std::string> names;
+    Statement query(this, "SELECT tablename FROM pg_tables WHERE schemaname = ?1 AND "
+                          "tablename NOT LIKE '\\_%' ORDER BY tablename COLLATE \"C\"");
+    query.bind(1, m_schema);
+    while (query.step() == kStepRow)
+        names.push_back(query.columnText(0));
+    return names;
+}
+
+// Committed transactions of the schema's tables, of every connection.
+std::int64_t PgConnection::changeCounter() {
+    Statement query(this, "SELECT coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0) FROM "
+                          "pg_stat_all_tables WHERE schemaname = ?1");
+    query.bind(1, m_schema);
+    return query.step() == kStepRow ? query.columnInt(0) : 0;
+}
+
+Status PgConnection::buildIndexes(const std::vector<std::string>& sql, std::size_t& failed) {
+    for (failed = 0; failed < sql.size(); ++failed)
+        if (Status status = execute(sql[failed]); !status) return status;
+    return {};
+}
+
+// A column a case-insensitive key uses compares folded, as SQLite's NOCASE does: ASCII
+// letters only, which lower() of the "C" collation folds.
+std::string PgConnection::keyExpression(const TableSpec& spec, const std::string& field,
+                                        const std::string& expression) {
+    const int index = spec.fieldIndex(field);
+    const bool text =
+        index >= 0 && spec.fields[static_cast<std::size_t>(index)].type == FieldType::Text;
+    return text && caseInsensitiveColumn(spec, field) ? "lower(" + expression + ")" : expression;
+}
+
+std::string PgConnection::differs(const std::string& left, const std::string& right) {
+    return "(" + left + " IS DISTINCT FROM " + right + ")";
+}
+
+namespace {
+
+const char* pgColumnType(FieldType type) {
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return "TEXT COLLATE \"C\" NOT NULL DEFAULT ''";
+    case FieldType::Real:
+        return "DOUBLE PRECISION NOT NULL DEFAULT 0";
+    default:
+        return "BIGINT NOT NULL DEFAULT 0";
+    }
+}
+
+std::string keyColumns(PgConnection& connection, const TableSpec& spec, const KeySpec& key) {
+    std::string columns;
+    for (const auto& part : key.parts)
+        columns += (columns.empty() ? "" : ", ") +
+                   connection.keyExpression(spec, part.field, quoted(part.field)) +
+                   (part.descending ? " DESC" : "");
+    return columns;
+}
+
+} // namespace
+
+// Positions are handed out by the table itself; a clustered table's key is an index
+// like the others (the server keeps no table in key order).
+std::vector<std::string> PgConnection::createTableSql(const TableSpec& spec) {
+    std::string sql = "CREATE TABLE " + quoted(spec.name) + " (";
+    for (const auto& field : spec.fields)
+        sql += quoted(field.name) + " " + pgColumnType(field.type) + ", ";
+    sql += "_pos BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, _rev BIGINT NOT NULL "
+           "DEFAULT 0)";
+    std::vector<std::string> statements{sql};
+    if (const KeySpec* cluster = clusterKeyOf(spec))
+        statements.push_back("CREATE UNIQUE INDEX " + quoted(indexName(spec, *cluster)) + " ON " +
+                             quoted(spec.name) + " (" + keyColumns(*this, spec, *cluster) + ")");
+    const auto triggers = createTriggersSql(spec);
+    statements.insert(statements.end(), triggers.begin(), triggers.end());
+    return statements;
+}
+
+std::vector<std::string> PgConnection::createTriggersSql(const TableSpec& spec) {
+    return {"CREATE TRIGGER " + quoted(spec.name + "_revision") + " BEFORE UPDATE ON " +
+            quoted(spec.name) + " FOR EACH ROW EXECUTE FUNCTION _revision()"};
+}
+
+std::vector<std::string> PgConnection::dropTriggersSql(const TableSpec& spec) {
+    return {"DROP TRIGGER IF EXISTS " + quoted(spec.name + "_revision") + " ON " +
+            quoted(spec.name)};
+}
+
+// A key of duplicates ends with the position, so that key then position order walks it.
+std::string PgConnection::createIndexSql(const TableSpec& spec, const KeySpec& key,
+                                         bool ifMissing) {
+    return std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX " +
+           (ifMissing ? "IF NOT EXISTS " : "") + quoted(indexName(spec, key)) + " ON " +
+           quoted(spec.name) + " (" + keyColumns(*this, spec, key) + (key.unique ? "" : ", _pos") +
+           ")";
+}
+
+std::string PgConnection::dropIndexSql(const std::string& indexName) {
+    return "DROP INDEX IF EXISTS " + quoted(indexName);
+}
+
+std::string PgConnection::replaceIntoSql(const std::string& table, const std::string& columns,
+                                         const std::string& values, const std::string& conflict) {
+    std::string sets;
+    std::size_t start = 0;
+    while (start < columns.size()) {
+        std::size_t end = columns.find(',', start);
+        if (end == std::string::npos) end = columns.size();
+        std::string column = columns.substr(start, end - start);
+        column.erase(0, column.find_first_not_of(' '));
+        if (column != conflict)
+            sets += (sets.empty() ? "" : ", ") + column + " = excluded." + column;
+        start = end + 1;
+    }
+    return "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ") ON CONFLICT (" +
+           conflict + ") DO UPDATE SET " + sets;
+}
+
+std::string PgConnection::conflictTarget(const TableSpec& spec, int keyIndex) {
+    std::string target;
+    for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+        target +=
+            (target.empty() ? "" : ", ") + keyExpression(spec, part.field, quoted(part.field));
+    return target;
+}
+
+} // namespace store::detail
