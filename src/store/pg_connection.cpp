@@ -16,17 +16,17 @@ namespace {
 constexpr int kStepFailed = 1;
 
 // Type numbers of the server's built-in types that the store reads.
-constexpr Oid kBoolType = 16, kInt8Type = 20, kInt2Type = 21, kInt4Type = 23, kFloat4Type = 700,
-              kFloat8Type = 701, kNumericType = 1700;
+constexpr Oid kBoolType = 16, kTextType = 25, kInt8Type = 20, kInt2Type = 21, kInt4Type = 23,
+              kFloat4Type = 700, kFloat8Type = 701, kNumericType = 1700;
 
 constexpr const char* kLostConnection = "lost the connection to the database server";
 
-// The store writes parameters as ?N (or ? in order); the server numbers them $N.
-std::string serverParameters(const std::string& sql, int& count) {
+// The store writes parameters as ?N (or ? in order); the server numbers them $N. `used`
+// tells which numbers the text names: a statement may leave some of them out.
+std::string serverParameters(const std::string& sql, std::vector<bool>& used) {
     std::string out;
     out.reserve(sql.size() + 8);
     int next = 0;
-    count = 0;
     char quote = 0;
     for (std::size_t i = 0; i < sql.size(); ++i) {
         const char c = sql[i];
@@ -48,7 +48,9 @@ std::string serverParameters(const std::string& sql, int& count) {
         while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9')
             ++end;
         const int number = end > i + 1 ? std::atoi(sql.substr(i + 1, end - i - 1).c_str()) : ++next;
-        count = std::max(count, number);
+        if (used.size() < static_cast<std::size_t>(number))
+            used.resize(static_cast<std::size_t>(number));
+        used[static_cast<std::size_t>(number - 1)] = true;
         out += "$" + std::to_string(number);
         i = end - 1;
     }
@@ -73,10 +75,13 @@ std::string trimmed(const char* text) {
 
 class PgStatement final : public EngineStatement {
 public:
-    PgStatement(PgConnection& connection, std::string sql, int parameters)
-        : m_connection(connection), m_sql(std::move(sql)),
-          m_values(static_cast<std::size_t>(parameters)),
-          m_texts(static_cast<std::size_t>(parameters)) {}
+    // A parameter the text leaves out is sent as text: the server cannot tell its type.
+    PgStatement(PgConnection& connection, std::string sql, const std::vector<bool>& used)
+        : m_connection(connection), m_sql(std::move(sql)), m_values(used.size()),
+          m_texts(used.size()) {
+        for (const bool named : used)
+            m_types.push_back(named ? 0 : kTextType);
+    }
     ~PgStatement() override {
         PQclear(m_result);
         if (m_session == m_connection.session() && m_connection.handle() &&
@@ -93,7 +98,7 @@ public:
         m_name = "s" + std::to_string(++counter);
         m_session = m_connection.session();
         PGresult* result = PQprepare(m_connection.handle(), m_name.c_str(), m_sql.c_str(),
-                                     static_cast<int>(m_values.size()), nullptr);
+                                     static_cast<int>(m_values.size()), m_types.data());
         const int rc = m_connection.outcome(result);
         PQclear(result);
         if (rc != kStepDone) m_name.clear();
@@ -183,6 +188,7 @@ private:
     std::string m_sql;
     std::string m_name;
     int m_session = 0;
+    std::vector<Oid> m_types;
     std::vector<const char*> m_values;
     std::vector<std::string> m_texts;
     PGresult* m_result = nullptr;
@@ -289,9 +295,9 @@ Status PgConnection::execute(const std::string& sql) {
 }
 
 std::unique_ptr<EngineStatement> PgConnection::prepare(const std::string& sql, int& rc) {
-    int parameters = 0;
-    auto statement =
-        std::make_unique<PgStatement>(*this, serverParameters(sql, parameters), parameters);
+    std::vector<bool> used;
+    const std::string text = serverParameters(sql, used);
+    auto statement = std::make_unique<PgStatement>(*this, text, used);
     rc = statement->prepare();
     if (rc != kStepOk) return nullptr;
     return statement;

@@ -154,13 +154,18 @@ std::string upsertSql(Connection& db, const TableSpec& spec, int keyIndex,
     const std::string conflict =
         insertValuesSql(db, spec) + " ON CONFLICT (" + db.conflictTarget(spec, keyIndex) + ")";
     if (plain.empty()) return conflict + " DO NOTHING" + kReturning;
+    // The stored record's columns are named with the table's name: the proposed one's
+    // (excluded) have the same names.
+    const std::string table = quoted(spec.name) + ".";
     std::string sets, differs;
     for (const std::size_t i : plain) {
         const std::string column = quoted(spec.fields[i].name);
         sets += column + " = excluded." + column + ", ";
-        differs += (differs.empty() ? "" : " OR ") + db.differs(column, "excluded." + column);
+        differs +=
+            (differs.empty() ? "" : " OR ") + db.differs(table + column, "excluded." + column);
     }
-    return conflict + " DO UPDATE SET " + sets + "_rev = _rev + 1 WHERE " + differs + kReturning;
+    return conflict + " DO UPDATE SET " + sets + "_rev = " + table + "_rev + 1 WHERE " + differs +
+           kReturning;
 }
 
 std::string differencesSql(Connection& db, const TableSpec& spec, int keyIndex,

@@ -1,8 +1,10 @@
 #include "store/sqlite_connection.h"
+#include "support/store_engine.h"
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <vector>
@@ -19,12 +21,26 @@ std::vector<std::string> readAll(Table& table, bool forward = true) {
     return codes;
 }
 
-// Every behaviour holds for a table in position order and one stored by its code.
+// Every behaviour holds for a table in position order and one stored by its code, on
+// each engine.
 class TableTest : public ::testing::TestWithParam<bool> {
 protected:
     TempDir dir;
+    EngineFolder engine{dir};
     std::shared_ptr<store::DataFile> file = createItemFile(dir.file("ITEMS.TPS"), GetParam());
     Table table{file, itemSpec(GetParam())};
+
+    void SetUp() override { SKIP_WITHOUT_DATABASE_SERVER(); }
+
+    // Runs SQL on the file as another program would (the sqlite3 shell, psql).
+    bool outsideSql(const std::string& sql) {
+        if (onDatabaseServer())
+            return runOnServer(engine.database(), "SET search_path TO \"ITEMS.TPS\"; " + sql);
+        std::ofstream(dir.file("outside.sql")) << sql << ";\n";
+        return std::system(
+                   ("sqlite3 '" + dir.file("ITEMS.TPS") + "' < '" + dir.file("outside.sql") + "'")
+                       .c_str()) == 0;
+    }
 
     void addSample() {
         ASSERT_TRUE(addItem(table, "C3", "bolt", 5).ok());
@@ -212,6 +228,7 @@ TEST_P(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
 // run of the change triggers; an unchanged key is not rewritten, an unchanged record
 // not written at all.
 TEST_P(TableTest, AddOrUpdateWritesARecordOnceWhateverFieldsChange) {
+    if (onDatabaseServer()) GTEST_SKIP() << "counts the writes with a SQLite trigger";
     addSample();
     sqlite3* db = store::detail::sqliteHandle(file->handle());
     ASSERT_EQ(sqlite3_exec(db,
@@ -284,11 +301,7 @@ TEST_P(TableTest, ATableDroppedByAnotherProgramIsAnErrorNotACrashAndComesBack) {
     addSample();
     table.setKey(kByCode);
     ASSERT_TRUE(table.next().ok());
-    const std::string path = dir.file("ITEMS.TPS");
-    ASSERT_EQ(
-        std::system(
-            ("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec(GetParam()).name + "\"").c_str()),
-        0);
+    ASSERT_TRUE(outsideSql("DROP TABLE \"" + itemSpec(GetParam()).name + "\""));
     table.setKey(kByCode);
     const store::Status gone = table.next();
     EXPECT_FALSE(gone.ok());
@@ -315,13 +328,10 @@ TEST_P(TableTest, PositionsAreHandedOutAsRowIdsAndSurviveAChangeOfLayout) {
     EXPECT_TRUE(added);
     EXPECT_EQ(table.position(), 6);
     // A record inserted by another tool, without a position, gets the next one.
-    const std::string path = dir.file("ITEMS.TPS");
-    ASSERT_EQ(std::system(("sqlite3 '" + path +
-                           "' \"INSERT INTO ITEM_FILE (CODE, NAME) VALUES ('G7', 'shell')\"")
-                              .c_str()),
-              0);
+    ASSERT_TRUE(outsideSql(R"(INSERT INTO "ITEM_FILE" ("CODE", "NAME") VALUES ('G7', 'shell'))"));
     table.setKey(kByNameQtyDown);
     const std::vector<std::string> byName = readAll(table);
+    if (onDatabaseServer()) GTEST_SKIP() << "tables are not yet converted on the database server";
 
     const store::TableSpec& other = itemSpec(!GetParam());
     ASSERT_TRUE(file->convertTable(other, {}, {}).ok());
