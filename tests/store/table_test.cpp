@@ -4,7 +4,6 @@
 #include "test_tables.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <vector>
@@ -32,14 +31,8 @@ protected:
 
     void SetUp() override { SKIP_WITHOUT_DATABASE_SERVER(); }
 
-    // Runs SQL on the file as another program would (the sqlite3 shell, psql).
     bool outsideSql(const std::string& sql) {
-        if (onDatabaseServer())
-            return runOnServer(engine.database(), "SET search_path TO \"ITEMS.TPS\"; " + sql);
-        std::ofstream(dir.file("outside.sql")) << sql << ";\n";
-        return std::system(
-                   ("sqlite3 '" + dir.file("ITEMS.TPS") + "' < '" + dir.file("outside.sql") + "'")
-                       .c_str()) == 0;
+        return runAsAnotherProgram(engine, dir.file("ITEMS.TPS"), sql);
     }
 
     void addSample() {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -43,6 +45,19 @@ bool runOnServer(const std::string& database, const std::string& sql, std::strin
     }
     PQfinish(conn);
     return ok;
+}
+
+bool runAsAnotherProgram(const EngineFolder& engine, const std::string& path,
+                         const std::string& sql) {
+    if (!engine.database().empty())
+        return runOnServer(engine.database(), "SET search_path TO \"" +
+                                                  std::filesystem::path(path).filename().string() +
+                                                  "\"; " + sql);
+    const std::string script = path + ".sql";
+    std::ofstream(script) << sql << ";\n";
+    const bool ran = runCommand("sqlite3 '" + path + "' < '" + script + "'") == 0;
+    std::filesystem::remove(script);
+    return ran;
 }
 
 EngineFolder::EngineFolder(const TempDir& dir) : m_folder(dir.path().string()) {

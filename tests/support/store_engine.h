@@ -36,6 +36,11 @@ private:
 // value, "" when none, and false when the statement failed.
 bool runOnServer(const std::string& database, const std::string& sql, std::string* value = nullptr);
 
+// Runs SQL on the data file at `path` as another program would: the sqlite3 shell on a
+// file, a client of the server on its schema.
+bool runAsAnotherProgram(const EngineFolder& engine, const std::string& path,
+                         const std::string& sql);
+
 } // namespace testsupport
 
 #define SKIP_WITHOUT_DATABASE_SERVER()                                                             \
