@@ -56,8 +56,7 @@ PriceFileProblem checkPriceFile(const std::string& path, std::string& why) {
         why = path + " is a system file of the program, not a price file";
         return PriceFileProblem::SystemFile;
     }
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (!store::DataFile::exists(path)) {
         why = "price file not found: " + path;
         return PriceFileProblem::Missing;
     }

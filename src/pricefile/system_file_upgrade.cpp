@@ -4,6 +4,7 @@
 #include "pricefile/earlier_layouts.h"
 #include "pricefile/table_names.h"
 #include "runtime/messages.h"
+#include "store/data_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 
 bool controlFileIsEarlier(const std::string& path) {
     std::shared_ptr<store::DataFile> file;
-    if (!std::filesystem::exists(path) ||
+    if (!store::DataFile::exists(path) ||
         !store::DataFile::open(path, store::OpenMode::Shared, file))
         return false;
     return file->storedDeclaration("CTL_FILE") == earlierCtlSpec().signature();

@@ -80,55 +80,26 @@ Status ChangeJournal::createJournal() {
         walkColumn() == "POS"
             ? "CREATE INDEX IF NOT EXISTS " + byPosition + " ON " + journal + " (RUN, POS)"
             : "DROP INDEX IF EXISTS " + byPosition;
-    Status created = detail::execute(
-        m_file.handle(),
-        "CREATE TABLE IF NOT EXISTS " + journal +
-            " (RUN INTEGER NOT NULL, KIND TEXT NOT NULL, POS INTEGER NOT NULL, AFTER_REV INTEGER "
-            "NOT NULL DEFAULT 0, " +
-            fieldList(m_spec) + ", BEFORE_REV INTEGER); CREATE UNIQUE INDEX IF NOT EXISTS " +
-            quoted(journalName() + "_run") + " ON " + journal + " (RUN, " + quoted(m_keyField) +
-            "); " + walkIndex);
+    detail::Connection* db = m_file.handle();
+    Status created = detail::execute(db, db->journalTableSql(m_spec, journalName()) +
+                                             "; CREATE UNIQUE INDEX IF NOT EXISTS " +
+                                             quoted(journalName() + "_run") + " ON " + journal +
+                                             " (RUN, " + quoted(m_keyField) + "); " + walkIndex);
     // A journal kept before the revision a run found was noted gets the column; its
     // older entries have none.
-    Statement column(m_file.handle(),
-                     "SELECT count(*) FROM pragma_table_info(?1) WHERE name = 'BEFORE_REV'");
-    column.bind(1, journalName());
-    if (created && column.step() == detail::kStepRow && column.columnInt(0) == 0)
-        created = detail::execute(m_file.handle(),
-                                  "ALTER TABLE " + journal + " ADD COLUMN BEFORE_REV INTEGER");
+    if (created && !db->columnsOf(journalName()).count("BEFORE_REV") &&
+        !db->columnsOf(journalName()).count("before_rev"))
+        created = detail::execute(db, "ALTER TABLE " + journal + " ADD COLUMN BEFORE_REV INTEGER");
     return created;
 }
 
 Status ChangeJournal::start(std::int64_t run) {
-    if (!detail::sqliteHandle(m_file.handle()))
-        return makeStatus(kFileSystemError, "a run's undo is not yet kept on a database server");
     if (Status created = createJournal(); !created) return created;
-    if (Status stopped = stop(); !stopped) return stopped;
-    // Temporary triggers belong to this connection alone: only its changes are journaled.
-    const std::string table = "main." + quoted(m_spec.name);
-    const std::string journal = quoted(journalName());
-    const std::string id = std::to_string(run);
-    const std::string key = quoted(m_keyField);
-    const std::string sql =
-        "CREATE TEMP TRIGGER " + quoted(journalName() + "_added") + " AFTER INSERT ON " + table +
-        " BEGIN INSERT OR IGNORE INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " + key +
-        ") VALUES (" + id + ", 'A', NEW._pos, NEW._rev, NEW." + key + "); END;" +
-        // Every update of the table adds one to the revision (the table's own trigger
-        // sees to that), so the revision after it is known before it: one journal write
-        // per update, the first keeping the record and its revision as they were.
-        "CREATE TEMP TRIGGER " + quoted(journalName() + "_changed") + " BEFORE UPDATE ON " + table +
-        " BEGIN INSERT INTO " + journal + " (RUN, KIND, POS, BEFORE_REV, AFTER_REV, " +
-        fieldList(m_spec) + ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev, OLD._rev + 1, " +
-        fieldList(m_spec, "OLD.") + ") ON CONFLICT (RUN, " + key +
-        ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END;";
-    return detail::execute(m_file.handle(), sql);
+    return m_file.handle()->recordChanges(m_spec, journalName(), m_keyField, run);
 }
 
 Status ChangeJournal::stop() {
-    std::string sql;
-    for (const char* trigger : {"_added", "_changed"})
-        sql += "DROP TRIGGER IF EXISTS temp." + quoted(journalName() + trigger) + ";";
-    return detail::execute(m_file.handle(), sql);
+    return m_file.handle()->recordChanges(m_spec, journalName(), m_keyField, 0);
 }
 
 std::int64_t ChangeJournal::records(std::int64_t run) {

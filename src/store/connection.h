@@ -144,6 +144,14 @@ public:
                                        const std::string& values, const std::string& conflict) = 0;
     // The key columns an upsert names, as the unique index holds them.
     virtual std::string conflictTarget(const TableSpec& spec, int keyIndex) = 0;
+
+    // The change journal of table `spec` (change_journal.h): CREATE TABLE IF NOT EXISTS of
+    // table `journal` with a row id, the run, the kind, the position, the revisions and a
+    // column per field; and the recording of this connection's changes of the table under
+    // `run`, unique by run and `keyField` (run 0: recording stops).
+    virtual std::string journalTableSql(const TableSpec& spec, const std::string& journal) = 0;
+    virtual Status recordChanges(const TableSpec& spec, const std::string& journal,
+                                 const std::string& keyField, std::int64_t run) = 0;
 };
 
 // Runs SQL without results; returns the status.

@@ -39,6 +39,17 @@ Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out,
                                     : createInDatabase(path, out, fill);
 }
 
+bool DataFile::exists(const std::string& path) {
+    const std::string database = databaseOf(path);
+    std::error_code error;
+    if (database.empty()) return std::filesystem::exists(path, error);
+    std::unique_ptr<detail::PgConnection> db;
+    bool found = false;
+    return detail::PgConnection::open(database, std::filesystem::path(path).filename().string(), db)
+               .ok() &&
+           db->findSchema(found).ok() && found;
+}
+
 Status DataFile::openFile(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return makeStatus(kFileNotFound, path);

@@ -46,6 +46,10 @@ public:
     static Status create(const std::string& path, std::shared_ptr<DataFile>& out,
                          const Filling& fill = {});
 
+    // True when a data file `path` exists, whole or not (a file on disk, a schema of
+    // the database); false also when the database cannot be reached.
+    static bool exists(const std::string& path);
+
     const std::string& path() const { return m_path; }
 
     // kOk when `spec` is in the file as declared; kFileNotFound when the table is

@@ -3,6 +3,7 @@
 #include "store/data_file.h"
 #include "store/schema_sql.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -84,8 +85,11 @@ public:
     }
     ~PgStatement() override {
         PQclear(m_result);
+        // A transaction that failed takes no more commands: the statement goes with the
+        // session.
         if (m_session == m_connection.session() && m_connection.handle() &&
-            PQstatus(m_connection.handle()) == CONNECTION_OK && !m_name.empty())
+            PQstatus(m_connection.handle()) == CONNECTION_OK && !m_name.empty() &&
+            PQtransactionStatus(m_connection.handle()) != PQTRANS_INERROR)
             PQclear(PQexec(m_connection.handle(), ("DEALLOCATE " + m_name).c_str()));
     }
     PgStatement(const PgStatement&) = delete;
@@ -533,6 +537,93 @@ std::string PgConnection::conflictTarget(const TableSpec& spec, int keyIndex) {
         target +=
             (target.empty() ? "" : ", ") + keyExpression(spec, part.field, quoted(part.field));
     return target;
+}
+
+Status PgConnection::setSessionValue(const std::string& name, const std::string& value) {
+    Status status = execute("SET " + name + " = '" + value + "'");
+    if (status) m_sessionValues[name] = value;
+    return status;
+}
+
+namespace {
+
+const char* pgJournalType(FieldType type) {
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return "TEXT COLLATE \"C\"";
+    case FieldType::Real:
+        return "DOUBLE PRECISION";
+    default:
+        return "BIGINT";
+    }
+}
+
+std::string fieldNames(const TableSpec& spec, const std::string& prefix = "") {
+    std::string list;
+    for (const auto& field : spec.fields)
+        list += (list.empty() ? "" : ", ") + prefix + quoted(field.name);
+    return list;
+}
+
+// The session setting that names the run a connection journals a table's changes under.
+std::string runSetting(const TableSpec& spec) {
+    std::string name = "pricedex.journal_";
+    for (const char c : spec.name)
+        name += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                    : '_';
+    return name;
+}
+
+} // namespace
+
+std::string PgConnection::journalTableSql(const TableSpec& spec, const std::string& journal) {
+    std::string columns;
+    for (const auto& field : spec.fields)
+        columns += quoted(field.name) + " " + pgJournalType(field.type) + ", ";
+    return "CREATE TABLE IF NOT EXISTS " + quoted(journal) +
+           " (rowid BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, RUN BIGINT NOT NULL, KIND "
+           "TEXT NOT NULL, POS BIGINT NOT NULL, AFTER_REV BIGINT NOT NULL DEFAULT 0, " +
+           columns + "BEFORE_REV BIGINT)";
+}
+
+// The triggers are the table's, for every connection; only a connection whose session
+// names a run records what it changes, as SQLite's temporary triggers do.
+Status PgConnection::recordChanges(const TableSpec& spec, const std::string& journalName,
+                                   const std::string& keyField, std::int64_t run) {
+    const std::string setting = runSetting(spec);
+    if (run == 0) return setSessionValue(setting, "");
+    Statement made(this, "SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = "
+                         "t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
+                         "n.nspname = ?1 AND t.tgname = ?2");
+    made.bind(1, m_schema);
+    made.bind(2, journalName + "_changed");
+    const int rc = made.step();
+    if (rc != kStepRow) return status(rc);
+    if (made.columnInt(0) == 0) {
+        const std::string journal = quoted(journalName);
+        const std::string key = quoted(keyField);
+        const std::string function = quoted(journalName + "_record");
+        const std::string table = quoted(spec.name);
+        Status created = execute(
+            "CREATE OR REPLACE FUNCTION " + function +
+            "() RETURNS trigger LANGUAGE plpgsql AS $$ DECLARE journal_run text := current_setting('" +
+            setting + "', true); BEGIN IF journal_run IS NULL OR journal_run = '' THEN RETURN NEW; END IF; " +
+            "IF TG_OP = 'INSERT' THEN INSERT INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " +
+            key + ") VALUES (journal_run::bigint, 'A', NEW._pos, NEW._rev, NEW." + key +
+            ") ON CONFLICT DO NOTHING; ELSE INSERT INTO " + journal +
+            " (RUN, KIND, POS, BEFORE_REV, AFTER_REV, " + fieldNames(spec) +
+            ") VALUES (journal_run::bigint, 'C', OLD._pos, OLD._rev, OLD._rev + 1, " +
+            fieldNames(spec, "OLD.") + ") ON CONFLICT (RUN, " + key +
+            ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END IF; RETURN NEW; END $$; " +
+            "CREATE TRIGGER " + quoted(journalName + "_added") + " AFTER INSERT ON " + table +
+            " FOR EACH ROW EXECUTE FUNCTION " + function + "(); CREATE TRIGGER " +
+            quoted(journalName + "_changed") + " BEFORE UPDATE ON " + table +
+            " FOR EACH ROW EXECUTE FUNCTION " + function + "()");
+        if (!created) return created;
+    }
+    return setSessionValue(setting, std::to_string(run));
 }
 
 } // namespace store::detail

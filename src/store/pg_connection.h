@@ -6,6 +6,7 @@
 #include "store/connection.h"
 
 #include <libpq-fe.h>
+#include <map>
 #include <string>
 
 namespace store::detail {
@@ -64,12 +65,17 @@ public:
     std::string replaceIntoSql(const std::string& table, const std::string& columns,
                                const std::string& values, const std::string& conflict) override;
     std::string conflictTarget(const TableSpec& spec, int keyIndex) override;
+    std::string journalTableSql(const TableSpec& spec, const std::string& journal) override;
+    Status recordChanges(const TableSpec& spec, const std::string& journal,
+                         const std::string& keyField, std::int64_t run) override;
 
 private:
     PgConnection(PGconn* conn, std::string schema) : m_conn(conn), m_schema(std::move(schema)) {}
     Status startSession();
     Status failure(const std::string& context);
     Status findRelation(const char* kind, const std::string& name, bool& exists);
+    // A setting of the session, made again after a reconnection.
+    Status setSessionValue(const std::string& name, const std::string& value);
 
     PGconn* m_conn = nullptr;
     std::string m_schema;
@@ -79,6 +85,7 @@ private:
     bool m_lostInTransaction = false;
     std::int64_t m_changes = 0;
     Status m_last;
+    std::map<std::string, std::string> m_sessionValues;
 };
 
 } // namespace store::detail

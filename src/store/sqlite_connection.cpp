@@ -307,6 +307,49 @@ std::string SqliteConnection::conflictTarget(const TableSpec& spec, int keyIndex
     return target;
 }
 
+namespace {
+
+std::string fieldNames(const TableSpec& spec, const std::string& prefix = "") {
+    std::string list;
+    for (const auto& field : spec.fields)
+        list += (list.empty() ? "" : ", ") + prefix + quoted(field.name);
+    return list;
+}
+
+} // namespace
+
+std::string SqliteConnection::journalTableSql(const TableSpec& spec, const std::string& journal) {
+    return "CREATE TABLE IF NOT EXISTS " + quoted(journal) +
+           " (RUN INTEGER NOT NULL, KIND TEXT NOT NULL, POS INTEGER NOT NULL, AFTER_REV INTEGER "
+           "NOT NULL DEFAULT 0, " +
+           fieldNames(spec) + ", BEFORE_REV INTEGER)";
+}
+
+// Temporary triggers belong to this connection alone: only its changes are journaled.
+Status SqliteConnection::recordChanges(const TableSpec& spec, const std::string& journalName,
+                                       const std::string& keyField, std::int64_t run) {
+    std::string drop;
+    for (const char* trigger : {"_added", "_changed"})
+        drop += "DROP TRIGGER IF EXISTS temp." + quoted(journalName + trigger) + ";";
+    if (Status dropped = execute(drop); !dropped || run == 0) return dropped;
+    const std::string table = "main." + quoted(spec.name);
+    const std::string journal = quoted(journalName);
+    const std::string id = std::to_string(run);
+    const std::string key = quoted(keyField);
+    return execute(
+        "CREATE TEMP TRIGGER " + quoted(journalName + "_added") + " AFTER INSERT ON " + table +
+        " BEGIN INSERT OR IGNORE INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " + key +
+        ") VALUES (" + id + ", 'A', NEW._pos, NEW._rev, NEW." + key + "); END;" +
+        // Every update of the table adds one to the revision (the table's own trigger
+        // sees to that), so the revision after it is known before it: one journal write
+        // per update, the first keeping the record and its revision as they were.
+        "CREATE TEMP TRIGGER " + quoted(journalName + "_changed") + " BEFORE UPDATE ON " + table +
+        " BEGIN INSERT INTO " + journal + " (RUN, KIND, POS, BEFORE_REV, AFTER_REV, " +
+        fieldNames(spec) + ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev, OLD._rev + 1, " +
+        fieldNames(spec, "OLD.") + ") ON CONFLICT (RUN, " + key +
+        ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END;");
+}
+
 sqlite3* sqliteHandle(Connection* connection) {
     auto* sqlite = dynamic_cast<SqliteConnection*>(connection);
     return sqlite ? sqlite->handle() : nullptr;

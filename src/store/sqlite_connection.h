@@ -57,6 +57,9 @@ public:
     std::string replaceIntoSql(const std::string& table, const std::string& columns,
                                const std::string& values, const std::string& conflict) override;
     std::string conflictTarget(const TableSpec& spec, int keyIndex) override;
+    std::string journalTableSql(const TableSpec& spec, const std::string& journal) override;
+    Status recordChanges(const TableSpec& spec, const std::string& journal,
+                         const std::string& keyField, std::int64_t run) override;
 
 private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}

@@ -1,4 +1,5 @@
 #include "store/change_journal.h"
+#include "support/store_engine.h"
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
@@ -21,8 +22,10 @@ std::vector<std::string> itemsByCode(store::Table& table) {
 // An undo stopped after its first commit keeps what it put back and leaves the rest
 // in the journal; the next undo finishes it, in either layout.
 TEST(ChangeJournal, AStoppedUndoResumesWhereItStopped) {
+    SKIP_WITHOUT_DATABASE_SERVER();
     for (const bool clustered : {false, true}) {
         TempDir dir;
+        EngineFolder engine{dir};
         auto file = createItemFile(dir.file("ITEMS.TPS"), clustered);
         store::Table table(file, itemSpec(clustered));
         for (int i = 1; i <= 6; ++i)
@@ -72,6 +75,8 @@ namespace {
 // entry, no new revision), rewrites a key-covered field only where its value changes,
 // and undo finds the record as the run left it, in either layout.
 TEST(ChangeJournal, ABulkWriteLeavesUnchangedRecordsAndKeysAlone) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    if (onDatabaseServer()) GTEST_SKIP() << "looks into the file with the sqlite3 shell";
     for (const bool clustered : {false, true}) {
         TempDir dir;
         auto file = createItemFile(dir.file("ITEMS.TPS"), clustered);
@@ -145,8 +150,10 @@ void runChanges(store::DataFile& file, store::Table& table, store::ChangeJournal
 // Runs that changed the same records, undone newest first, put the table back as it
 // was before the oldest; a record someone changed between them is left and named.
 TEST(ChangeJournal, RunsUndoneNewestFirstPutTheTableBackAsBeforeTheOldest) {
+    SKIP_WITHOUT_DATABASE_SERVER();
     for (const bool clustered : {false, true}) {
         TempDir dir;
+        EngineFolder engine{dir};
         auto file = createItemFile(dir.file("ITEMS.TPS"), clustered);
         store::Table table(file, itemSpec(clustered));
         for (int i = 1; i <= 4; ++i)
@@ -179,6 +186,8 @@ TEST(ChangeJournal, RunsUndoneNewestFirstPutTheTableBackAsBeforeTheOldest) {
 // A write that fails part way through a transaction rolls it back, and the outcome
 // counts none of it.
 TEST(ChangeJournal, AFailedTransactionCountsNothingItDid) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    if (onDatabaseServer()) GTEST_SKIP() << "looks into the file with the sqlite3 shell";
     TempDir dir;
     auto file = createItemFile(dir.file("ITEMS.TPS"), true);
     store::Table table(file, itemSpec(true));
@@ -201,6 +210,8 @@ TEST(ChangeJournal, AFailedTransactionCountsNothingItDid) {
 // A journal kept before runs noted the revision they found gets the column, and its
 // run is undone as before.
 TEST(ChangeJournal, AnEarlierJournalGetsTheRevisionColumnAndStillUndoes) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    if (onDatabaseServer()) GTEST_SKIP() << "looks into the file with the sqlite3 shell";
     TempDir dir;
     auto file = createItemFile(dir.file("ITEMS.TPS"), true);
     store::Table table(file, itemSpec(true));
@@ -232,7 +243,9 @@ namespace {
 // An old run is dropped in several short transactions, the whole of it and nothing of
 // the next run.
 TEST(ChangeJournal, ForgettingARunLargerThanOneTransactionDropsAllOfItAndNoMore) {
+    SKIP_WITHOUT_DATABASE_SERVER();
     TempDir dir;
+    EngineFolder engine{dir};
     auto file = createItemFile(dir.file("ITEMS.TPS"), true);
     store::Table table(file, itemSpec(true));
     store::ChangeJournal journal(*file, itemSpec(true), "CODE");

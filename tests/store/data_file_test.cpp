@@ -1,3 +1,4 @@
+#include "store/data_place.h"
 #include "support/store_engine.h"
 #include "support/temp_dir.h"
 #include "test_tables.h"
@@ -119,6 +120,40 @@ TEST(DataFile, RowInsertedWithTheSqliteShellIsAValidRecord) {
     table.watch();
     table.record()[kQty] = std::int64_t{4};
     EXPECT_TRUE(table.put().ok());
+}
+
+// A folder is named as it is found, however the path to a file in it is written; a bare
+// word is a service of the client library.
+TEST(DataPlace, AFolderInADatabaseHoldsItsFilesThereAndNoOthers) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    std::filesystem::create_directory(dir.file("sub"));
+    EXPECT_EQ(store::databaseOf(dir.file("A.TPS")), "");
+    store::placeFolderInDatabase(folder + "/", "postgresql://server/shop");
+    EXPECT_EQ(store::databaseOf(dir.file("A.TPS")), "postgresql://server/shop");
+    EXPECT_EQ(store::databaseOf(folder + "/sub/../B.TPS"), "postgresql://server/shop");
+    EXPECT_EQ(store::databaseOf(dir.file("sub/C.TPS")), "");
+    store::placeFolderInDatabase(folder, "shop");
+    EXPECT_EQ(store::databaseOf(dir.file("A.TPS")), "service=shop");
+    store::placeFolderInDatabase(folder, "host=server dbname=shop");
+    EXPECT_EQ(store::databaseOf(dir.file("A.TPS")), "host=server dbname=shop");
+    store::placeFolderOnDisk(folder);
+    EXPECT_EQ(store::databaseOf(dir.file("A.TPS")), "");
+}
+
+// A server that cannot be reached is a clear error, and nothing is made on disk instead.
+TEST(DataPlace, AnUnreachableServerIsAClearErrorAndNoFileIsMade) {
+    TempDir dir;
+    store::placeFolderInDatabase(dir.path().string(),
+                                 "host=" + dir.file("nosocket") + " dbname=none connect_timeout=2");
+    std::shared_ptr<store::DataFile> file;
+    const store::Status made = store::DataFile::create(dir.file("ITEMS.TPS"), file);
+    EXPECT_EQ(made.code, store::kAccessDenied);
+    EXPECT_NE(made.text.find("cannot connect to the database server"), std::string::npos)
+        << made.text;
+    EXPECT_FALSE(store::DataFile::exists(dir.file("ITEMS.TPS")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ITEMS.TPS")));
+    store::placeFolderOnDisk(dir.path().string());
 }
 
 TEST(DataFile, AFileIsCreatedOnceAndOpensAfterwards) {
