@@ -84,13 +84,13 @@ public:
             m_types.push_back(named ? 0 : kTextType);
     }
     ~PgStatement() override {
-        PQclear(m_result);
+        pq().PQclear(m_result);
         // A transaction that failed takes no more commands: the statement goes with the
         // session.
         if (m_session == m_connection.session() && m_connection.handle() &&
-            PQstatus(m_connection.handle()) == CONNECTION_OK && !m_name.empty() &&
-            PQtransactionStatus(m_connection.handle()) != PQTRANS_INERROR)
-            PQclear(PQexec(m_connection.handle(), ("DEALLOCATE " + m_name).c_str()));
+            pq().PQstatus(m_connection.handle()) == CONNECTION_OK && !m_name.empty() &&
+            pq().PQtransactionStatus(m_connection.handle()) != PQTRANS_INERROR)
+            pq().PQclear(pq().PQexec(m_connection.handle(), ("DEALLOCATE " + m_name).c_str()));
     }
     PgStatement(const PgStatement&) = delete;
     PgStatement& operator=(const PgStatement&) = delete;
@@ -101,10 +101,10 @@ public:
         static int counter = 0;
         m_name = "s" + std::to_string(++counter);
         m_session = m_connection.session();
-        PGresult* result = PQprepare(m_connection.handle(), m_name.c_str(), m_sql.c_str(),
-                                     static_cast<int>(m_values.size()), m_types.data());
+        PGresult* result = pq().PQprepare(m_connection.handle(), m_name.c_str(), m_sql.c_str(),
+                                          static_cast<int>(m_values.size()), m_types.data());
         const int rc = m_connection.outcome(result);
-        PQclear(result);
+        pq().PQclear(result);
         if (rc != kStepDone) m_name.clear();
         return rc == kStepDone ? kStepOk : rc;
     }
@@ -134,18 +134,18 @@ public:
             if ((m_name.empty() || m_session != m_connection.session()) && prepare() != kStepOk)
                 return kStepFailed;
             if (Status live = m_connection.connected(); !live) return kStepFailed;
-            m_result = PQexecPrepared(m_connection.handle(), m_name.c_str(),
-                                      static_cast<int>(m_values.size()), m_values.data(), nullptr,
-                                      nullptr, 0);
+            m_result = pq().PQexecPrepared(m_connection.handle(), m_name.c_str(),
+                                           static_cast<int>(m_values.size()), m_values.data(),
+                                           nullptr, nullptr, 0);
             const int rc = m_connection.outcome(m_result);
             if (rc != kStepRow && rc != kStepDone) return rc;
             m_row = -1;
         }
-        if (++m_row < PQntuples(m_result)) return kStepRow;
+        if (++m_row < pq().PQntuples(m_result)) return kStepRow;
         return kStepDone;
     }
     void reset() override {
-        PQclear(m_result);
+        pq().PQclear(m_result);
         m_result = nullptr;
         m_row = -1;
     }
@@ -153,10 +153,10 @@ public:
         for (auto& value : m_values)
             value = nullptr;
     }
-    bool isNull(int index) const override { return PQgetisnull(m_result, m_row, index) != 0; }
+    bool isNull(int index) const override { return pq().PQgetisnull(m_result, m_row, index) != 0; }
     Value columnAsStored(int index) const override {
         if (isNull(index)) return std::string();
-        switch (PQftype(m_result, index)) {
+        switch (pq().PQftype(m_result, index)) {
         case kBoolType:
         case kInt2Type:
         case kInt4Type:
@@ -171,11 +171,11 @@ public:
         }
     }
     double columnReal(int index) const override {
-        return std::strtod(PQgetvalue(m_result, m_row, index), nullptr);
+        return std::strtod(pq().PQgetvalue(m_result, m_row, index), nullptr);
     }
     std::int64_t columnInt(int index) const override {
-        const char* text = PQgetvalue(m_result, m_row, index);
-        if (PQftype(m_result, index) == kBoolType) return text[0] == 't' ? 1 : 0;
+        const char* text = pq().PQgetvalue(m_result, m_row, index);
+        if (pq().PQftype(m_result, index) == kBoolType) return text[0] == 't' ? 1 : 0;
         std::int64_t value = 0;
         const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
         if (error != std::errc() || *end == '.' || *end == 'e')
@@ -183,8 +183,8 @@ public:
         return value;
     }
     std::string columnText(int index) const override {
-        return std::string(PQgetvalue(m_result, m_row, index),
-                           static_cast<std::size_t>(PQgetlength(m_result, m_row, index)));
+        return std::string(pq().PQgetvalue(m_result, m_row, index),
+                           static_cast<std::size_t>(pq().PQgetlength(m_result, m_row, index)));
     }
 
 private:
@@ -203,10 +203,13 @@ private:
 
 Status PgConnection::open(const std::string& database, const std::string& schema,
                           std::unique_ptr<PgConnection>& out) {
-    PGconn* conn = PQconnectdb(database.c_str());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const std::string message = trimmed(PQerrorMessage(conn));
-        PQfinish(conn);
+    if (!pq().loaded)
+        return makeStatus(kAccessDenied, "cannot connect to the database server: its client "
+                                         "library (libpq.so.5) is not installed");
+    PGconn* conn = pq().PQconnectdb(database.c_str());
+    if (pq().PQstatus(conn) != CONNECTION_OK) {
+        const std::string message = trimmed(pq().PQerrorMessage(conn));
+        pq().PQfinish(conn);
         return makeStatus(kAccessDenied, "cannot connect to the database server: " + message);
     }
     std::unique_ptr<PgConnection> connection(new PgConnection(conn, schema));
@@ -216,13 +219,13 @@ Status PgConnection::open(const std::string& database, const std::string& schema
 }
 
 PgConnection::~PgConnection() {
-    PQfinish(m_conn);
+    pq().PQfinish(m_conn);
 }
 
 // Notices ("already exists, skipping") are not the program's messages.
 Status PgConnection::startSession() {
     ++m_session;
-    PQsetNoticeProcessor(
+    pq().PQsetNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
     Status status = execute("SET search_path TO " + quoted(m_schema) + "; SET lock_timeout = " +
                             std::to_string(kDefaultWaitMs) + "; SET client_min_messages = warning");
@@ -238,49 +241,50 @@ Status PgConnection::startSession() {
 // a transaction fails every statement of it, so that nothing after the loss is taken
 // for part of it, until the transaction is rolled back.
 Status PgConnection::connected() {
-    if (PQstatus(m_conn) == CONNECTION_OK && !m_lostInTransaction) return {};
+    if (pq().PQstatus(m_conn) == CONNECTION_OK && !m_lostInTransaction) return {};
     if (m_inTransaction) {
         m_lostInTransaction = true;
         return m_last = makeStatus(kFileSystemError, std::string(kLostConnection) +
                                                          ": the transaction was not written");
     }
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK)
+    pq().PQreset(m_conn);
+    if (pq().PQstatus(m_conn) != CONNECTION_OK)
         return m_last = makeStatus(kFileSystemError, std::string(kLostConnection) + ": " +
-                                                         trimmed(PQerrorMessage(m_conn)));
+                                                         trimmed(pq().PQerrorMessage(m_conn)));
     m_lostInTransaction = false;
     return startSession();
 }
 
 Status PgConnection::failure(const std::string& context) {
-    if (PQstatus(m_conn) != CONNECTION_OK) {
+    if (pq().PQstatus(m_conn) != CONNECTION_OK) {
         if (m_inTransaction) m_lostInTransaction = true;
-        return m_last = makeStatus(kFileSystemError, std::string(kLostConnection) + " (" +
-                                                         trimmed(PQerrorMessage(m_conn)) + ")");
+        return m_last =
+                   makeStatus(kFileSystemError, std::string(kLostConnection) + " (" +
+                                                    trimmed(pq().PQerrorMessage(m_conn)) + ")");
     }
     return m_last = makeStatus(kFileSystemError, context);
 }
 
 int PgConnection::outcome(PGresult*& result) {
-    const ExecStatusType type = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const ExecStatusType type = result ? pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (type == PGRES_TUPLES_OK) {
-        m_changes = PQntuples(result);
+        m_changes = pq().PQntuples(result);
         return kStepRow;
     }
     if (type == PGRES_COMMAND_OK) {
-        const char* tuples = PQcmdTuples(result);
+        const char* tuples = pq().PQcmdTuples(result);
         m_changes = tuples && *tuples ? std::atoll(tuples) : 0;
         return kStepDone;
     }
-    if (PQstatus(m_conn) != CONNECTION_OK) {
+    if (pq().PQstatus(m_conn) != CONNECTION_OK) {
         failure({});
     } else {
-        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const char* state = result ? pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         const std::string message =
-            trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
+            trimmed(result ? pq().PQresultErrorMessage(result) : pq().PQerrorMessage(m_conn));
         m_last = statusOf(state, message);
     }
-    PQclear(result);
+    pq().PQclear(result);
     result = nullptr;
     return kStepFailed;
 }
@@ -292,9 +296,9 @@ Status PgConnection::status(int rc) {
 
 Status PgConnection::execute(const std::string& sql) {
     if (Status live = connected(); !live) return live;
-    PGresult* result = PQexec(m_conn, sql.c_str());
+    PGresult* result = pq().PQexec(m_conn, sql.c_str());
     const int rc = outcome(result);
-    PQclear(result);
+    pq().PQclear(result);
     return status(rc == kStepRow ? kStepDone : rc);
 }
 
@@ -325,11 +329,11 @@ Status PgConnection::commit() {
         rollback();
         return live;
     }
-    PGresult* result = PQexec(m_conn, "COMMIT");
-    const bool rolledBack = PQresultStatus(result) == PGRES_COMMAND_OK &&
-                            std::strcmp(PQcmdStatus(result), "ROLLBACK") == 0;
+    PGresult* result = pq().PQexec(m_conn, "COMMIT");
+    const bool rolledBack = pq().PQresultStatus(result) == PGRES_COMMAND_OK &&
+                            std::strcmp(pq().PQcmdStatus(result), "ROLLBACK") == 0;
     const int rc = outcome(result);
-    PQclear(result);
+    pq().PQclear(result);
     m_inTransaction = false;
     m_lostInTransaction = false;
     if (rolledBack)
@@ -338,10 +342,10 @@ Status PgConnection::commit() {
 }
 
 void PgConnection::rollback() {
-    const bool lost = m_lostInTransaction || PQstatus(m_conn) != CONNECTION_OK;
+    const bool lost = m_lostInTransaction || pq().PQstatus(m_conn) != CONNECTION_OK;
     m_inTransaction = false;
     m_lostInTransaction = false;
-    if (!lost) PQclear(PQexec(m_conn, "ROLLBACK"));
+    if (!lost) pq().PQclear(pq().PQexec(m_conn, "ROLLBACK"));
 }
 
 Status PgConnection::findSchema(bool& exists) {
@@ -608,8 +612,10 @@ Status PgConnection::recordChanges(const TableSpec& spec, const std::string& jou
         const std::string table = quoted(spec.name);
         Status created = execute(
             "CREATE OR REPLACE FUNCTION " + function +
-            "() RETURNS trigger LANGUAGE plpgsql AS $$ DECLARE journal_run text := current_setting('" +
-            setting + "', true); BEGIN IF journal_run IS NULL OR journal_run = '' THEN RETURN NEW; END IF; " +
+            "() RETURNS trigger LANGUAGE plpgsql AS $$ DECLARE journal_run text := "
+            "current_setting('" +
+            setting +
+            "', true); BEGIN IF journal_run IS NULL OR journal_run = '' THEN RETURN NEW; END IF; " +
             "IF TG_OP = 'INSERT' THEN INSERT INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " +
             key + ") VALUES (journal_run::bigint, 'A', NEW._pos, NEW._rev, NEW." + key +
             ") ON CONFLICT DO NOTHING; ELSE INSERT INTO " + journal +

@@ -4,8 +4,8 @@
 // through libpq.
 
 #include "store/connection.h"
+#include "store/pq_library.h"
 
-#include <libpq-fe.h>
 #include <map>
 #include <string>
 
