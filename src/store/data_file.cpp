@@ -50,6 +50,63 @@ bool DataFile::exists(const std::string& path) {
            db->findSchema(found).ok() && found;
 }
 
+namespace {
+
+std::string schemaOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Both files must be in the same place: a file is not moved between disk and server.
+Status samePlace(const std::string& from, const std::string& to) {
+    if (databaseOf(from) == databaseOf(to)) return {};
+    return makeStatus(kAccessDenied, from + " and " + to + " are not kept in the same place");
+}
+
+} // namespace
+
+Status DataFile::remove(const std::string& path) {
+    const std::string database = databaseOf(path);
+    std::error_code error;
+    if (database.empty()) {
+        std::filesystem::remove(path + "-journal", error);
+        std::filesystem::remove(path, error);
+        return error ? makeStatus(kAccessDenied, path + ": " + error.message()) : Status{};
+    }
+    std::unique_ptr<detail::PgConnection> db;
+    if (Status status = detail::PgConnection::open(database, schemaOf(path), db); !status)
+        return status;
+    return db->dropSchema();
+}
+
+Status DataFile::replace(const std::string& from, const std::string& to, const char* point) {
+    if (Status same = samePlace(from, to); !same) return same;
+    const std::string database = databaseOf(from);
+    if (database.empty()) {
+        const std::string renamed = runtime::renameOver(from, to, point);
+        return renamed.empty() ? Status{} : makeStatus(kFileSystemError, renamed);
+    }
+    if (runtime::faultAt(point)) return makeStatus(kFileSystemError, to + ": fault at " + point);
+    std::unique_ptr<detail::PgConnection> db;
+    if (Status status = detail::PgConnection::open(database, schemaOf(from), db); !status)
+        return status;
+    return db->renameSchemaOver(schemaOf(to));
+}
+
+Status DataFile::copy(const std::string& from, const std::string& to) {
+    if (Status same = samePlace(from, to); !same) return same;
+    const std::string database = databaseOf(from);
+    if (database.empty()) {
+        std::error_code error;
+        if (!std::filesystem::copy_file(from, to, error))
+            return makeStatus(kAccessDenied, to + ": " + error.message());
+        return {};
+    }
+    std::unique_ptr<detail::PgConnection> db;
+    if (Status status = detail::PgConnection::open(database, schemaOf(from), db); !status)
+        return status;
+    return db->copySchema(schemaOf(to), to);
+}
+
 Status DataFile::openFile(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return makeStatus(kFileNotFound, path);

@@ -50,6 +50,16 @@ public:
     // the database); false also when the database cannot be reached.
     static bool exists(const std::string& path);
 
+    // What was done to data files as files, each engine its own way (a schema dropped,
+    // renamed or copied in one transaction on a database server). remove() drops `path`
+    // and what belongs to it, and is no error when there is none. replace() gives `from`
+    // the name `to`, replacing a file of that name at once: who opens `to` finds the one
+    // or the other whole; `point` names the step for the fault tests. copy() makes `to`,
+    // which must not exist, a whole copy of `from`, which no station is writing.
+    static Status remove(const std::string& path);
+    static Status replace(const std::string& from, const std::string& to, const char* point);
+    static Status copy(const std::string& from, const std::string& to);
+
     const std::string& path() const { return m_path; }
 
     // kOk when `spec` is in the file as declared; kFileNotFound when the table is

@@ -22,6 +22,15 @@ constexpr Oid kBoolType = 16, kTextType = 25, kInt8Type = 20, kInt2Type = 21, kI
 
 constexpr const char* kLostConnection = "lost the connection to the database server";
 
+std::string literalText(const std::string& text) {
+    std::string quotedText = "'";
+    for (const char c : text) {
+        quotedText += c;
+        if (c == '\'') quotedText += '\'';
+    }
+    return quotedText + "'";
+}
+
 // The store writes parameters as ?N (or ? in order); the server numbers them $N. `used`
 // tells which numbers the text names: a statement may leave some of them out.
 std::string serverParameters(const std::string& sql, std::vector<bool>& used) {
@@ -369,6 +378,75 @@ Status PgConnection::createSchema(const std::string& path) {
     if (failed.text.find("already exists") != std::string::npos || failed.code == kDuplicateKey)
         return makeStatus(kAccessDenied, path + " exists");
     return failed;
+}
+
+Status PgConnection::inTransaction(const std::vector<std::string>& steps) {
+    if (Status begun = begin(kDefaultWaitMs); !begun) return begun;
+    for (const std::string& step : steps)
+        if (Status status = execute(step); !status) {
+            rollback();
+            return status;
+        }
+    return commit();
+}
+
+Status PgConnection::dropSchema() {
+    return execute("DROP SCHEMA IF EXISTS " + quoted(m_schema) + " CASCADE");
+}
+
+Status PgConnection::renameSchemaOver(const std::string& to) {
+    return inTransaction({"DROP SCHEMA IF EXISTS " + quoted(to) + " CASCADE",
+                          "ALTER SCHEMA " + quoted(m_schema) + " RENAME TO " + quoted(to)});
+}
+
+// Tables are made like the schema's, their keys from the schema's own index definitions
+// (so they keep their names), records copied with their positions, and the counters that
+// hand out positions set past them.
+Status PgConnection::copySchema(const std::string& to, const std::string& path) {
+    const std::string from = quoted(m_schema);
+    const std::string target = quoted(to);
+    std::vector<std::string> steps{"CREATE SCHEMA " + target,
+                                   "CREATE FUNCTION " + target +
+                                       "._revision() RETURNS trigger LANGUAGE plpgsql AS "
+                                       "$$BEGIN IF NEW._rev = OLD._rev THEN NEW._rev := "
+                                       "OLD._rev + 1; END IF; RETURN NEW; END$$"};
+    Statement tables(this, "SELECT tablename FROM pg_tables WHERE schemaname = ?1");
+    tables.bind(1, m_schema);
+    std::vector<std::string> names;
+    int rc;
+    while ((rc = tables.step()) == kStepRow)
+        names.push_back(tables.columnText(0));
+    if (rc != kStepDone) return status(rc);
+    for (const std::string& name : names) {
+        const std::string table = target + "." + quoted(name);
+        steps.push_back("CREATE TABLE " + table + " (LIKE " + from + "." + quoted(name) +
+                        " INCLUDING DEFAULTS INCLUDING IDENTITY INCLUDING CONSTRAINTS)");
+        steps.push_back("INSERT INTO " + table + " OVERRIDING SYSTEM VALUE SELECT * FROM " + from +
+                        "." + quoted(name));
+        const std::set<std::string> columns = columnsOf(name);
+        for (const char* counter : {"_pos", "rowid"})
+            if (columns.count(counter))
+                steps.push_back("SELECT setval(pg_get_serial_sequence(" + literalText(table) +
+                                ", '" + counter + "'), coalesce((SELECT max(" + counter +
+                                ") FROM " + table + "), 0) + 1, false)");
+        if (columns.count("_rev"))
+            steps.push_back("CREATE TRIGGER " + quoted(name + "_revision") + " BEFORE UPDATE ON " +
+                            table + " FOR EACH ROW EXECUTE FUNCTION " + target + "._revision()");
+    }
+    Statement indexes(this, "SELECT indexdef FROM pg_indexes WHERE schemaname = ?1");
+    indexes.bind(1, m_schema);
+    while ((rc = indexes.step()) == kStepRow) {
+        std::string definition = indexes.columnText(0);
+        const std::string on = " ON " + from + ".";
+        if (const auto at = definition.find(on); at != std::string::npos)
+            definition.replace(at, on.size(), " ON " + target + ".");
+        steps.push_back(definition);
+    }
+    if (rc != kStepDone) return status(rc);
+    Status copied = inTransaction(steps);
+    if (!copied && copied.text.find("already exists") != std::string::npos)
+        return makeStatus(kAccessDenied, path + " exists");
+    return copied;
 }
 
 Status PgConnection::lockSchema(bool exclusive, const std::string& path) {

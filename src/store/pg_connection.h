@@ -23,6 +23,13 @@ public:
     Status findSchema(bool& exists);
     // kAccessDenied when the schema exists (another station may have been first).
     Status createSchema(const std::string& path);
+    // The schema with every table of it; no error when there is none.
+    Status dropSchema();
+    // The schema takes the name `to`, replacing a schema of that name, in one transaction.
+    Status renameSchemaOver(const std::string& to);
+    // A copy of the schema's tables, keys, triggers and records as schema `to`, in one
+    // transaction; kAccessDenied when `to` exists.
+    Status copySchema(const std::string& to, const std::string& path);
     // Shared opens keep an exclusive one out and the other way round, for the
     // connection's life (taken again after a reconnection).
     Status lockSchema(bool exclusive, const std::string& path);
@@ -73,6 +80,8 @@ private:
     PgConnection(PGconn* conn, std::string schema) : m_conn(conn), m_schema(std::move(schema)) {}
     Status startSession();
     Status failure(const std::string& context);
+    // Runs `steps` in one transaction.
+    Status inTransaction(const std::vector<std::string>& steps);
     Status findRelation(const char* kind, const std::string& name, bool& exists);
     // A setting of the session, made again after a reconnection.
     Status setSessionValue(const std::string& name, const std::string& value);

@@ -181,6 +181,50 @@ TEST(DataFile, AFileIsCreatedOnceAndOpensAfterwards) {
               store::kFileNotFound);
 }
 
+// A file made beside and put in place of another, a copy kept of it, and one removed, as
+// upgrades and builds do, with records, positions, keys and watches as they were.
+TEST(DataFile, AFileIsCopiedPutInPlaceOfAnotherAndRemoved) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    TempDir dir;
+    EngineFolder engine{dir};
+    const std::string made = dir.file("ITEMS.new"), path = dir.file("ITEMS.TPS");
+    {
+        auto old = createItemFile(path);
+        store::Table table(old, itemSpec());
+        ASSERT_TRUE(addItem(table, "OLD", "old", 1).ok());
+        auto file = createItemFile(made);
+        store::Table fresh(file, itemSpec());
+        ASSERT_TRUE(addItem(fresh, "A1", "Nut", 1).ok());
+        ASSERT_TRUE(addItem(fresh, "B2", "bolt", 2).ok());
+    }
+    ASSERT_TRUE(store::DataFile::replace(made, path, "test rename").ok());
+    EXPECT_FALSE(store::DataFile::exists(made));
+    ASSERT_TRUE(store::DataFile::copy(path, dir.file("ITEMS.OLD")).ok());
+    EXPECT_EQ(store::DataFile::copy(path, dir.file("ITEMS.OLD")).code, store::kAccessDenied);
+    for (const char* name : {"ITEMS.TPS", "ITEMS.OLD"}) {
+        auto file = openItemFile(dir.file(name));
+        ASSERT_TRUE(file) << name;
+        EXPECT_TRUE(file->checkTable(itemSpec()).ok()) << name;
+        store::Table table(file, itemSpec());
+        table.record()[kName] = std::string("BOLT");
+        ASSERT_TRUE(table.get(kByName).ok()) << name;
+        EXPECT_EQ(codeOf(table), "B2");
+        EXPECT_EQ(table.position(), 2);
+        EXPECT_EQ(table.records(), 2);
+        table.watch();
+        table.record()[kQty] = std::int64_t{7};
+        EXPECT_TRUE(table.put().ok());
+        EXPECT_EQ(addItem(table, "A1", "again", 1).code, store::kDuplicateKey);
+        // Past the copied positions (a server hands out none twice, not even a refused one's).
+        ASSERT_TRUE(addItem(table, "C3", "new", 3).ok());
+        EXPECT_GT(table.position(), 2);
+    }
+    ASSERT_TRUE(store::DataFile::remove(dir.file("ITEMS.OLD")).ok());
+    EXPECT_FALSE(store::DataFile::exists(dir.file("ITEMS.OLD")));
+    EXPECT_TRUE(store::DataFile::remove(dir.file("ITEMS.OLD")).ok());
+    EXPECT_TRUE(store::DataFile::exists(path));
+}
+
 // Every connection of the test's database ended from outside, as a server restart or a
 // dropped network would.
 void endEveryConnection(const EngineFolder& engine) {
