@@ -1,4 +1,5 @@
 #include "store/data_file.h"
+#include "store/pg_connection.h"
 #include "store/schema_sql.h"
 #include "store/sqlite_connection.h"
 
@@ -28,10 +29,8 @@ std::string triggerName(const TableSpec& spec) {
 Status DataFile::keepChanges(const TableSpec& spec, const std::vector<std::string>& fields,
                              const TableSpec& history, const std::string& source,
                              const std::string& station) {
-    if (!detail::sqliteHandle(m_db.get()))
-        return source.empty() ? Status{}
-                              : makeStatus(kFileSystemError,
-                                           "price history is not yet kept on a database server");
+    if (auto* server = dynamic_cast<detail::PgConnection*>(m_db.get()))
+        return server->keepHistory(spec, fields, history, source, station);
     if (Status dropped = execute(m_db.get(), "DROP TRIGGER IF EXISTS temp." + triggerName(spec));
         !dropped)
         return dropped;

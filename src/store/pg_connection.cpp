@@ -22,6 +22,14 @@ constexpr Oid kBoolType = 16, kTextType = 25, kInt8Type = 20, kInt2Type = 21, kI
 
 constexpr const char* kLostConnection = "lost the connection to the database server";
 
+// A setting's value as it goes between the quotes of SET.
+std::string literalValue(const std::string& text) {
+    std::string value;
+    for (const char c : text)
+        value += c == '\'' ? std::string("''") : std::string(1, c);
+    return value;
+}
+
 std::string literalText(const std::string& text) {
     std::string quotedText = "'";
     for (const char c : text) {
@@ -659,6 +667,40 @@ std::string runSetting(const TableSpec& spec) {
 }
 
 } // namespace
+
+Status PgConnection::keepHistory(const TableSpec& spec, const std::vector<std::string>& fields,
+                                 const TableSpec& history, const std::string& source,
+                                 const std::string& station) {
+    const std::string setting = runSetting(spec) + "_history";
+    if (source.empty() || fields.empty()) return setSessionValue(setting, "");
+    std::string changes;
+    for (const auto& field : fields)
+        changes += (changes.empty() ? "" : ", ") + std::string("(") + literalText(field) +
+                   ", OLD." + quoted(field) + "::double precision, NEW." + quoted(field) +
+                   "::double precision)";
+    const std::string function = quoted(spec.name + "_changes_record");
+    // Made again each time: the fields recorded may change.
+    Status made = execute(
+        "CREATE OR REPLACE FUNCTION " + function +
+        "() RETURNS trigger LANGUAGE plpgsql AS $$ DECLARE history_source text := "
+        "current_setting('" +
+        setting +
+        "', true); BEGIN IF history_source IS NULL OR "
+        "history_source = '' THEN RETURN NEW; END IF; INSERT INTO " +
+        quoted(history.name) +
+        " (\"CODE\", \"CHANGED\", \"SOURCE\", \"STATION\", \"FIELD\", \"OLD\", \"NEW\") SELECT "
+        "NEW.\"CODE\", to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS'), history_source, "
+        "current_setting('" +
+        setting + "_station', true), f, o, n FROM (VALUES " + changes +
+        ") AS c(f, o, n) WHERE o IS DISTINCT FROM n; RETURN NEW; END $$; DROP TRIGGER IF EXISTS " +
+        quoted(spec.name + "_changes") + " ON " + quoted(spec.name) + "; CREATE TRIGGER " +
+        quoted(spec.name + "_changes") + " AFTER UPDATE ON " + quoted(spec.name) +
+        " FOR EACH ROW EXECUTE FUNCTION " + function + "()");
+    if (!made) return made;
+    if (Status named = setSessionValue(setting + "_station", literalValue(station)); !named)
+        return named;
+    return setSessionValue(setting, literalValue(source));
+}
 
 std::string PgConnection::journalTableSql(const TableSpec& spec, const std::string& journal) {
     std::string columns;

@@ -30,6 +30,12 @@ public:
     // A copy of the schema's tables, keys, triggers and records as schema `to`, in one
     // transaction; kAccessDenied when `to` exists.
     Status copySchema(const std::string& to, const std::string& path);
+    // From now on every change of `fields` of `spec` made through this connection adds a
+    // row per changed field to `history` (as DataFile::keepChanges); an empty `source`
+    // stops it. The table's trigger records only for a session that names a source.
+    Status keepHistory(const TableSpec& spec, const std::vector<std::string>& fields,
+                       const TableSpec& history, const std::string& source,
+                       const std::string& station);
     // Shared opens keep an exclusive one out and the other way round, for the
     // connection's life (taken again after a reconnection).
     Status lockSchema(bool exclusive, const std::string& path);

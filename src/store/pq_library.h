@@ -10,9 +10,10 @@ namespace store::detail {
 #define PRICEDEX_PQ_FUNCTIONS(F)                                                                   \
     F(PQclear)                                                                                     \
     F(PQcmdStatus)                                                                                 \
-    F(PQcmdTuples) F(PQconnectdb) F(PQerrorMessage) F(PQexec) F(PQexecPrepared) F(PQfinish)        \
-        F(PQftype) F(PQgetisnull) F(PQgetlength) F(PQgetvalue) F(PQntuples) F(PQprepare)           \
-            F(PQreset) F(PQresultErrorField) F(PQresultErrorMessage) F(PQresultStatus)             \
+    F(PQcmdTuples)                                                                                 \
+    F(PQconnectdb) F(PQerrorMessage) F(PQexec) F(PQexecPrepared) F(PQfinish) F(PQftype)            \
+        F(PQgetisnull) F(PQgetlength) F(PQgetvalue) F(PQntuples) F(PQprepare) F(PQreset)           \
+            F(PQresultErrorField) F(PQresultErrorMessage) F(PQresultStatus)                        \
                 F(PQsetNoticeProcessor) F(PQstatus) F(PQtransactionStatus)
 
 struct PqLibrary {

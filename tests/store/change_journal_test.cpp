@@ -272,3 +272,59 @@ TEST(ChangeJournal, ForgettingARunLargerThanOneTransactionDropsAllOfItAndNoMore)
 }
 
 } // namespace
+
+namespace {
+
+const store::TableSpec& historySpec() {
+    static const store::TableSpec spec = [] {
+        using store::FieldType;
+        store::TableSpec s;
+        s.name = "HIST_FILE";
+        s.prefix = "HST";
+        s.fields = {{"CODE", FieldType::Text, 10, 0},   {"CHANGED", FieldType::Text, 19, 0},
+                    {"SOURCE", FieldType::Text, 20, 0}, {"STATION", FieldType::Text, 20, 0},
+                    {"FIELD", FieldType::Text, 10, 0},  {"OLD", FieldType::Real, 8, 0},
+                    {"NEW", FieldType::Real, 8, 0}};
+        s.keys = {{"K_CODE", {{"CODE", false}, {"CHANGED", false}}, false, false, {}}};
+        return s;
+    }();
+    return spec;
+}
+
+// Each change of a kept field leaves one row with its source and station, on either
+// engine; a field left as it was leaves none, and an empty source stops the recording.
+TEST(ChangeHistory, AChangedFieldLeavesItsOldAndNewValueUntilTheRecordingStops) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    TempDir dir;
+    EngineFolder engine{dir};
+    auto file = createItemFile(dir.file("ITEMS.TPS"));
+    ASSERT_TRUE(file->createTable(historySpec()).ok());
+    store::Table table(file, itemSpec());
+    ASSERT_TRUE(addItem(table, "P1", "part", 1, 2.5).ok());
+    ASSERT_TRUE(
+        file->keepChanges(itemSpec(), {"QTY", "PRICE"}, historySpec(), "import 7", "COUNTER's")
+            .ok());
+    table.record()[kQty] = std::int64_t{4};
+    ASSERT_TRUE(table.put().ok());
+    table.record()[kName] = std::string("renamed");
+    ASSERT_TRUE(table.put().ok());
+    ASSERT_TRUE(file->keepChanges(itemSpec(), {"QTY", "PRICE"}, historySpec(), "", "").ok());
+    table.record()[kPrice] = 9.0;
+    ASSERT_TRUE(table.put().ok());
+
+    store::Table history(file, historySpec());
+    history.setKey(0);
+    std::vector<std::string> rows;
+    while (history.next().ok()) {
+        const auto& record = history.record();
+        rows.push_back(std::get<std::string>(record[0]) + " " + std::get<std::string>(record[2]) +
+                       " " + std::get<std::string>(record[3]) + " " +
+                       std::get<std::string>(record[4]) + " " +
+                       std::to_string(std::get<double>(record[5])) + ">" +
+                       std::to_string(std::get<double>(record[6])));
+        EXPECT_EQ(std::get<std::string>(record[1]).size(), 19u);
+    }
+    EXPECT_EQ(rows, std::vector<std::string>{"P1 import 7 COUNTER's QTY 1.000000>4.000000"});
+}
+
+} // namespace
