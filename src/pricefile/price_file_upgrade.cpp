@@ -80,11 +80,10 @@ store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& p
     if (progress && !progress("Checking Data File - Please Wait...", 0))
         return store::makeStatus(store::kFileSystemError, "stopped");
     const std::string copy = oldCopyPath(path);
-    std::error_code error;
-    std::filesystem::remove(copy, error);
-    if (!std::filesystem::copy_file(path, copy, error))
+    store::DataFile::remove(copy);
+    if (store::Status copied = store::DataFile::copy(path, copy); !copied)
         return store::makeStatus(store::kAccessDenied,
-                                 "cannot copy " + path + " to " + copy + ": " + error.message());
+                                 "cannot copy " + path + " to " + copy + ": " + copied.text);
     std::shared_ptr<store::DataFile> file;
     if (store::Status status = store::DataFile::open(path, store::OpenMode::Exclusive, file);
         !status)
@@ -106,7 +105,7 @@ store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& p
         if (!status) return status;
     }
     file.reset();
-    std::filesystem::remove(copy, error);
+    store::DataFile::remove(copy);
     return {};
 }
 

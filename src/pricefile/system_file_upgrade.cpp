@@ -24,12 +24,10 @@ store::Status convertFile(const std::string& dataPath, const SystemFileConversio
                           const UpgradeProgress& progress) {
     const std::string path = dataPath + conversion.fileName;
     const std::string copy = dataPath + "CONV0001.TPS";
-    std::error_code error;
-    if (!std::filesystem::exists(path)) return {};
-    std::filesystem::remove(copy, error);
-    if (!std::filesystem::copy_file(path, copy, error))
-        return store::makeStatus(store::kAccessDenied,
-                                 "cannot copy " + path + ": " + error.message());
+    if (!store::DataFile::exists(path)) return {};
+    store::DataFile::remove(copy);
+    if (store::Status copied = store::DataFile::copy(path, copy); !copied)
+        return store::makeStatus(store::kAccessDenied, "cannot copy " + path + ": " + copied.text);
     std::shared_ptr<store::DataFile> file;
     store::Status status = store::DataFile::open(path, store::OpenMode::Exclusive, file);
     if (status &&
@@ -42,7 +40,7 @@ store::Status convertFile(const std::string& dataPath, const SystemFileConversio
                 return !progress || progress(conversion.caption, percent);
             });
     file.reset();
-    if (status) std::filesystem::remove(copy, error);
+    if (status) store::DataFile::remove(copy);
     return status;
 }
 

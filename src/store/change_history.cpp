@@ -56,7 +56,7 @@ Status DataFile::keepChanges(const TableSpec& spec, const std::vector<std::strin
 
 Status DataFile::forgetChangesBefore(const TableSpec& history, const std::string& cutoff) {
     detail::Statement forget(m_db.get(),
-                             "DELETE FROM " + quoted(history.name) + " WHERE CHANGED < ?1");
+                             "DELETE FROM " + quoted(history.name) + " WHERE \"CHANGED\" < ?1");
     forget.bind(1, cutoff);
     if (Status status = begin(); !status) return status;
     const int rc = forget.step();

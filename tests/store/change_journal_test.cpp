@@ -325,6 +325,10 @@ TEST(ChangeHistory, AChangedFieldLeavesItsOldAndNewValueUntilTheRecordingStops) 
         EXPECT_EQ(std::get<std::string>(record[1]).size(), 19u);
     }
     EXPECT_EQ(rows, std::vector<std::string>{"P1 import 7 COUNTER's QTY 1.000000>4.000000"});
+    ASSERT_TRUE(file->forgetChangesBefore(historySpec(), "2000-01-01").ok());
+    EXPECT_EQ(history.records(), 1);
+    ASSERT_TRUE(file->forgetChangesBefore(historySpec(), "9999-12-31").ok());
+    EXPECT_EQ(history.records(), 0);
 }
 
 } // namespace
