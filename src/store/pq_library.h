@@ -11,10 +11,11 @@ namespace store::detail {
     F(PQclear)                                                                                     \
     F(PQcmdStatus)                                                                                 \
     F(PQcmdTuples)                                                                                 \
-    F(PQconnectdb) F(PQerrorMessage) F(PQexec) F(PQexecPrepared) F(PQfinish) F(PQftype)            \
-        F(PQgetisnull) F(PQgetlength) F(PQgetvalue) F(PQntuples) F(PQprepare) F(PQreset)           \
-            F(PQresultErrorField) F(PQresultErrorMessage) F(PQresultStatus)                        \
-                F(PQsetNoticeProcessor) F(PQstatus) F(PQtransactionStatus)
+    F(PQconnectdb)                                                                                 \
+    F(PQerrorMessage) F(PQexec) F(PQexecPrepared) F(PQfinish) F(PQftype) F(PQgetisnull)            \
+        F(PQgetlength) F(PQgetvalue) F(PQntuples) F(PQprepare) F(PQreset) F(PQresultErrorField)    \
+            F(PQresultErrorMessage) F(PQresultStatus) F(PQsetNoticeProcessor) F(PQstatus)          \
+                F(PQtransactionStatus)
 
 struct PqLibrary {
 #define PRICEDEX_PQ_MEMBER(name) decltype(&::name) name = nullptr;
