@@ -7,15 +7,30 @@
 
 namespace store::detail {
 
-#define PRICEDEX_PQ_FUNCTIONS(F)                                                                   \
-    F(PQclear)                                                                                     \
-    F(PQcmdStatus)                                                                                 \
-    F(PQcmdTuples)                                                                                 \
-    F(PQconnectdb)                                                                                 \
-    F(PQerrorMessage) F(PQexec) F(PQexecPrepared) F(PQfinish) F(PQftype) F(PQgetisnull)            \
-        F(PQgetlength) F(PQgetvalue) F(PQntuples) F(PQprepare) F(PQreset) F(PQresultErrorField)    \
-            F(PQresultErrorMessage) F(PQresultStatus) F(PQsetNoticeProcessor) F(PQstatus)          \
-                F(PQtransactionStatus)
+// clang-format off
+#define PRICEDEX_PQ_FUNCTIONS(F) \
+    F(PQclear) \
+    F(PQcmdStatus) \
+    F(PQcmdTuples) \
+    F(PQconnectdb) \
+    F(PQerrorMessage) \
+    F(PQexec) \
+    F(PQexecPrepared) \
+    F(PQfinish) \
+    F(PQftype) \
+    F(PQgetisnull) \
+    F(PQgetlength) \
+    F(PQgetvalue) \
+    F(PQntuples) \
+    F(PQprepare) \
+    F(PQreset) \
+    F(PQresultErrorField) \
+    F(PQresultErrorMessage) \
+    F(PQresultStatus) \
+    F(PQsetNoticeProcessor) \
+    F(PQstatus) \
+    F(PQtransactionStatus)
+// clang-format on
 
 struct PqLibrary {
 #define PRICEDEX_PQ_MEMBER(name) decltype(&::name) name = nullptr;
