@@ -9,6 +9,15 @@ function(pricedex_gtest name)
         ENVIRONMENT "PRICEDEX_CLI=$<TARGET_FILE:pricedex-cli>")
 endfunction()
 
+# The same test program run a second time on the database server that PRICEDEX_TEST_POSTGRES
+# names; its tests say they are skipped when no server is named.
+function(pricedex_on_database_server name)
+    add_test(NAME ${name}_on_server COMMAND ${name})
+    set_tests_properties(${name}_on_server PROPERTIES TIMEOUT 600
+        ENVIRONMENT "PRICEDEX_CLI=$<TARGET_FILE:pricedex-cli>;PRICEDEX_TEST_ENGINE=postgresql"
+        SKIP_REGULAR_EXPRESSION "no database server for this run")
+endfunction()
+
 # A Qt Test window test, run offscreen.
 function(pricedex_qtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -125,15 +125,11 @@ store::Status writeDemoPriceFile(const std::string& path, const std::vector<CatR
     // Written beside and renamed over `path` once whole, so that a failure leaves no
     // part-made price file.
     const std::string beside = path + ".part";
-    std::error_code error;
-    std::filesystem::remove(beside, error);
+    store::DataFile::remove(beside);
     store::Status status = createPriceFile(beside);
     if (status) status = fillDemoPriceFile(beside, parts);
-    if (status)
-        if (const std::string renamed = runtime::renameOver(beside, path, "demo rename");
-            !renamed.empty())
-            status = store::makeStatus(store::kFileSystemError, renamed);
-    if (!status) std::filesystem::remove(beside, error);
+    if (status) status = store::DataFile::replace(beside, path, "demo rename");
+    if (!status) store::DataFile::remove(beside);
     return status;
 }
 

@@ -6,7 +6,9 @@
 #include "frame/startup.h"
 #include "linked/link_table.h"
 #include "pricefile/app_paths.h"
+#include "pricefile/data_place_setting.h"
 #include "runtime/ini_file.h"
+#include "store/data_file.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,8 +32,7 @@ std::string userConfigFolder() {
 }
 
 bool holdsControlFile(const std::string& dataPath) {
-    std::error_code error;
-    return fs::is_regular_file(fs::path(dataPath) / "CTL-FILE.TPS", error);
+    return store::DataFile::exists((fs::path(dataPath) / "CTL-FILE.TPS").string());
 }
 
 // Where an empty DATAPATH points: the working folder, or for an installed program the
@@ -62,6 +63,7 @@ CatlinkSettings readCatlinkSettings(const std::string& iniFile, const std::strin
     const bool configured = !dataPath.empty();
     if (!configured) dataPath = defaultDataPath(iniFile, workingDir);
     settings.dataPath = core::withTrailingSeparator(dataPath);
+    core::placeDataFiles(settings.iniFile, settings.dataPath);
     settings.taxCert = ini.get("User Settings", "TaxCert", "");
     if (!holdsControlFile(settings.dataPath)) {
         problem = "The data folder " + settings.dataPath +

@@ -1,6 +1,7 @@
 #include "cli/create_command.h"
 
 #include "pricefile/price_file.h"
+#include "store/data_file.h"
 
 #include <filesystem>
 #include <ostream>
@@ -13,8 +14,7 @@ int CreateCommand::run(const std::vector<std::string>& args, Streams streams) {
         return kRefused;
     }
     const std::string& path = args[0];
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
+    if (store::DataFile::exists(path)) {
         streams.err << path << " already exists; it was left as it is\n";
         return kRefused;
     }

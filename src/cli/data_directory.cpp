@@ -2,6 +2,7 @@
 
 #include "frame/startup.h"
 #include "pricefile/app_paths.h"
+#include "pricefile/data_place_setting.h"
 #include "pricefile/table_names.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ bool useDataDirectory(std::vector<std::string>& args, std::ostream& err, bool cr
         if (dataPath.back() != '/') dataPath += '/';
         args.erase(flag, flag + 2);
     }
+    core::placeDataFiles(workingDir + "pricedex.ini", dataPath);
     core::setSystemTableNames(dataPath);
     core::AppPaths paths = core::appPaths();
     paths.workingDir = workingDir;

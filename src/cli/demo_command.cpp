@@ -6,6 +6,7 @@
 #include "pricefile/option_flags.h"
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
+#include "store/data_file.h"
 
 #include <filesystem>
 #include <ostream>
@@ -36,8 +37,7 @@ int DemoCommand::run(const std::vector<std::string>& args, Streams streams) {
         streams.err << "usage: pricedex-cli " << usage() << '\n';
         return kRefused;
     }
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
+    if (store::DataFile::exists(path)) {
         streams.err << path << " already exists; it was left as it is\n";
         return kRefused;
     }

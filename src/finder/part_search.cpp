@@ -121,7 +121,8 @@ std::vector<FoundPart> PartSearch::find(const std::string& text, int limit, cons
     for (const auto& source : m_sources) {
         if (codesFill || words.empty()) break;
         if (stop && stop()) return {};
-        if (source->file->CAT.table().file().findWordStarts(spec, words, limit, positions))
+        if (source->file->CAT.table().file().findWordStarts(spec, core::partSearchIndex(), words,
+                                                            limit, positions))
             collect(*source, positions, Match::Description, code, candidates);
     }
     const auto rank = [](const Candidate& c) {

@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "pricefile/data_place_setting.h"
 #include "pricefile/option_flags.h"
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
@@ -38,8 +39,7 @@ std::string readDataPath(const std::string& workingDir, const std::string& progr
 // programs starting at once on a new data folder make one; any other failure to
 // open it ends the program.
 void createControlFileIfMissing(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) return;
+    if (store::DataFile::exists(path)) return;
     std::shared_ptr<store::DataFile> file;
     const store::Status status =
         store::DataFile::create(path, file, [](const std::shared_ptr<store::DataFile>& made) {
@@ -52,7 +52,7 @@ void createControlFileIfMissing(const std::string& path) {
             }
             return filled;
         });
-    if (!status && !std::filesystem::exists(path, error))
+    if (!status && !store::DataFile::exists(path))
         systemFileError("System Control File " + status.text);
 }
 
@@ -130,6 +130,7 @@ StartupOutcome startUp(const std::string& workingDir, const std::string& windowS
     outcome.paths.programIni = outcome.paths.workingDir + "pricedex.ini";
     outcome.paths.windowStateIni = windowStateIni;
     outcome.paths.dataPath = readDataPath(outcome.paths.workingDir, outcome.paths.programIni);
+    placeDataFiles(outcome.paths.programIni, outcome.paths.dataPath);
     setAppPaths(outcome.paths);
     outcome.control = prepareDataFolder(outcome.paths.dataPath, steps);
     outcome.tooltipsDisabled = flagAt(outcome.control.OPTIONS, 49) == 1;

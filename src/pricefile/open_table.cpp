@@ -3,6 +3,7 @@
 #include "pricefile/part_search_index.h"
 #include "pricefile/standard_message.h"
 #include "pricefile/table_names.h"
+#include "store/data_file.h"
 
 #include <chrono>
 #include <filesystem>
@@ -47,7 +48,7 @@ std::shared_ptr<store::DataFile> TableContext::openFile(const std::string& fullN
     if (status.code == store::kFileNotFound) {
         status = store::DataFile::create(path, file);
         // Another station made it in the meantime: its file is the one to open.
-        if (!status && std::filesystem::exists(path)) status = openWithRecovery(path, file);
+        if (!status && store::DataFile::exists(path)) status = openWithRecovery(path, file);
         if (!status) standardMessage(4, {errorItem(status), fileLabel(fullName)});
     } else if (!status) {
         standardMessage(30, {fileLabel(fullName), errorItem(status)});

@@ -3,6 +3,7 @@
 #include "pricefile/part_search_index.h"
 #include "pricefile/price_file_location.h"
 #include "pricefile/standard_message.h"
+#include "store/data_file.h"
 
 #include <filesystem>
 
@@ -66,7 +67,7 @@ store::Status createPriceFile(const std::string& path) {
 std::string priceFileProblem(const std::string& path) {
     std::error_code error;
     if (path.empty()) return "no price file is named";
-    if (!std::filesystem::is_regular_file(path, error)) return path + " is not there";
+    if (!store::DataFile::exists(path)) return path + " is not there";
     if (isSystemFile(path)) return path + " is one of the program's own files";
     std::shared_ptr<store::DataFile> file;
     if (store::Status status = store::DataFile::open(path, store::OpenMode::Shared, file); !status)

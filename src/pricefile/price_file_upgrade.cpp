@@ -69,8 +69,7 @@ PriceFileProblem checkPriceFile(const std::string& path, std::string& why) {
         why = path + " is a system file of the program, not a price file";
         return PriceFileProblem::SystemFile;
     }
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (!store::DataFile::exists(path)) {
         why = "price file not found: " + path;
         return PriceFileProblem::Missing;
     }
@@ -98,11 +97,10 @@ store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& p
     if (progress && !progress("Checking Data File - Please Wait...", 0))
         return store::makeStatus(store::kFileSystemError, "stopped");
     const std::string copy = oldCopyPath(path);
-    std::error_code error;
-    std::filesystem::remove(copy, error);
-    if (!std::filesystem::copy_file(path, copy, error))
+    store::DataFile::remove(copy);
+    if (store::Status copied = store::DataFile::copy(path, copy); !copied)
         return store::makeStatus(store::kAccessDenied,
-                                 "cannot copy " + path + " to " + copy + ": " + error.message());
+                                 "cannot copy " + path + " to " + copy + ": " + copied.text);
     std::shared_ptr<store::DataFile> file;
     if (store::Status status = store::DataFile::open(path, store::OpenMode::Exclusive, file);
         !status)
@@ -124,7 +122,7 @@ store::Status upgradePriceFile(const std::string& path, const UpgradeProgress& p
         if (!status) return status;
     }
     file.reset();
-    std::filesystem::remove(copy, error);
+    store::DataFile::remove(copy);
     return buildSearchIndex(path, progress);
 }
 

@@ -4,6 +4,7 @@
 #include "pricefile/earlier_layouts.h"
 #include "pricefile/table_names.h"
 #include "runtime/messages.h"
+#include "store/data_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 
 bool controlFileIsEarlier(const std::string& path) {
     std::shared_ptr<store::DataFile> file;
-    if (!std::filesystem::exists(path) ||
+    if (!store::DataFile::exists(path) ||
         !store::DataFile::open(path, store::OpenMode::Shared, file))
         return false;
     return file->storedDeclaration("CTL_FILE") == earlierCtlSpec().signature();
@@ -23,12 +24,10 @@ store::Status convertFile(const std::string& dataPath, const SystemFileConversio
                           const UpgradeProgress& progress) {
     const std::string path = dataPath + conversion.fileName;
     const std::string copy = dataPath + "CONV0001.TPS";
-    std::error_code error;
-    if (!std::filesystem::exists(path)) return {};
-    std::filesystem::remove(copy, error);
-    if (!std::filesystem::copy_file(path, copy, error))
-        return store::makeStatus(store::kAccessDenied,
-                                 "cannot copy " + path + ": " + error.message());
+    if (!store::DataFile::exists(path)) return {};
+    store::DataFile::remove(copy);
+    if (store::Status copied = store::DataFile::copy(path, copy); !copied)
+        return store::makeStatus(store::kAccessDenied, "cannot copy " + path + ": " + copied.text);
     std::shared_ptr<store::DataFile> file;
     store::Status status = store::DataFile::open(path, store::OpenMode::Exclusive, file);
     if (status &&
@@ -41,7 +40,7 @@ store::Status convertFile(const std::string& dataPath, const SystemFileConversio
                 return !progress || progress(conversion.caption, percent);
             });
     file.reset();
-    if (status) std::filesystem::remove(copy, error);
+    if (status) store::DataFile::remove(copy);
     return status;
 }
 

@@ -1,8 +1,7 @@
 #include "store/data_file.h"
+#include "store/pg_connection.h"
 #include "store/schema_sql.h"
-#include "store/sqlite_statement.h"
-
-#include <sqlite3.h>
+#include "store/sqlite_connection.h"
 
 namespace store {
 using detail::execute;
@@ -30,7 +29,9 @@ std::string triggerName(const TableSpec& spec) {
 Status DataFile::keepChanges(const TableSpec& spec, const std::vector<std::string>& fields,
                              const TableSpec& history, const std::string& source,
                              const std::string& station) {
-    if (Status dropped = execute(m_db, "DROP TRIGGER IF EXISTS temp." + triggerName(spec));
+    if (auto* server = dynamic_cast<detail::PgConnection*>(m_db.get()))
+        return server->keepHistory(spec, fields, history, source, station);
+    if (Status dropped = execute(m_db.get(), "DROP TRIGGER IF EXISTS temp." + triggerName(spec));
         !dropped)
         return dropped;
     m_changeTrigger.clear();
@@ -48,18 +49,19 @@ Status DataFile::keepChanges(const TableSpec& spec, const std::vector<std::strin
         "datetime('now', 'localtime'), " +
         literal(source) + ", " + literal(station) + ", f, o, n FROM (" + changes +
         ") WHERE o IS NOT n; END";
-    Status made = execute(m_db, trigger);
+    Status made = execute(m_db.get(), trigger);
     if (made) m_changeTrigger = trigger;
     return made;
 }
 
 Status DataFile::forgetChangesBefore(const TableSpec& history, const std::string& cutoff) {
-    detail::Statement forget(m_db, "DELETE FROM " + quoted(history.name) + " WHERE CHANGED < ?1");
+    detail::Statement forget(m_db.get(),
+                             "DELETE FROM " + quoted(history.name) + " WHERE \"CHANGED\" < ?1");
     forget.bind(1, cutoff);
     if (Status status = begin(); !status) return status;
     const int rc = forget.step();
-    if (rc != SQLITE_DONE) {
-        Status failed = detail::sqliteStatus(m_db, rc);
+    if (rc != detail::kStepDone) {
+        Status failed = m_db->status(rc);
         rollback();
         return failed;
     }

@@ -1,7 +1,7 @@
 #include "store/change_journal.h"
 
 #include "store/schema_sql.h"
-#include "store/sqlite_statement.h"
+#include "store/sqlite_connection.h"
 
 #include <map>
 
@@ -80,53 +80,26 @@ Status ChangeJournal::createJournal() {
         walkColumn() == "POS"
             ? "CREATE INDEX IF NOT EXISTS " + byPosition + " ON " + journal + " (RUN, POS)"
             : "DROP INDEX IF EXISTS " + byPosition;
-    Status created = detail::execute(
-        m_file.handle(),
-        "CREATE TABLE IF NOT EXISTS " + journal +
-            " (RUN INTEGER NOT NULL, KIND TEXT NOT NULL, POS INTEGER NOT NULL, AFTER_REV INTEGER "
-            "NOT NULL DEFAULT 0, " +
-            fieldList(m_spec) + ", BEFORE_REV INTEGER); CREATE UNIQUE INDEX IF NOT EXISTS " +
-            quoted(journalName() + "_run") + " ON " + journal + " (RUN, " + quoted(m_keyField) +
-            "); " + walkIndex);
+    detail::Connection* db = m_file.handle();
+    Status created = detail::execute(db, db->journalTableSql(m_spec, journalName()) +
+                                             "; CREATE UNIQUE INDEX IF NOT EXISTS " +
+                                             quoted(journalName() + "_run") + " ON " + journal +
+                                             " (RUN, " + quoted(m_keyField) + "); " + walkIndex);
     // A journal kept before the revision a run found was noted gets the column; its
     // older entries have none.
-    Statement column(m_file.handle(),
-                     "SELECT count(*) FROM pragma_table_info(?1) WHERE name = 'BEFORE_REV'");
-    column.bind(1, journalName());
-    if (created && column.step() == SQLITE_ROW && column.columnInt(0) == 0)
-        created = detail::execute(m_file.handle(),
-                                  "ALTER TABLE " + journal + " ADD COLUMN BEFORE_REV INTEGER");
+    if (created && !db->columnsOf(journalName()).count("BEFORE_REV") &&
+        !db->columnsOf(journalName()).count("before_rev"))
+        created = detail::execute(db, "ALTER TABLE " + journal + " ADD COLUMN BEFORE_REV INTEGER");
     return created;
 }
 
 Status ChangeJournal::start(std::int64_t run) {
     if (Status created = createJournal(); !created) return created;
-    if (Status stopped = stop(); !stopped) return stopped;
-    // Temporary triggers belong to this connection alone: only its changes are journaled.
-    const std::string table = "main." + quoted(m_spec.name);
-    const std::string journal = quoted(journalName());
-    const std::string id = std::to_string(run);
-    const std::string key = quoted(m_keyField);
-    const std::string sql =
-        "CREATE TEMP TRIGGER " + quoted(journalName() + "_added") + " AFTER INSERT ON " + table +
-        " BEGIN INSERT OR IGNORE INTO " + journal + " (RUN, KIND, POS, AFTER_REV, " + key +
-        ") VALUES (" + id + ", 'A', NEW._pos, NEW._rev, NEW." + key + "); END;" +
-        // Every update of the table adds one to the revision (the table's own trigger
-        // sees to that), so the revision after it is known before it: one journal write
-        // per update, the first keeping the record and its revision as they were.
-        "CREATE TEMP TRIGGER " + quoted(journalName() + "_changed") + " BEFORE UPDATE ON " + table +
-        " BEGIN INSERT INTO " + journal + " (RUN, KIND, POS, BEFORE_REV, AFTER_REV, " +
-        fieldList(m_spec) + ") VALUES (" + id + ", 'C', OLD._pos, OLD._rev, OLD._rev + 1, " +
-        fieldList(m_spec, "OLD.") + ") ON CONFLICT (RUN, " + key +
-        ") DO UPDATE SET AFTER_REV = excluded.AFTER_REV; END;";
-    return detail::execute(m_file.handle(), sql);
+    return m_file.handle()->recordChanges(m_spec, journalName(), m_keyField, run);
 }
 
 Status ChangeJournal::stop() {
-    std::string sql;
-    for (const char* trigger : {"_added", "_changed"})
-        sql += "DROP TRIGGER IF EXISTS temp." + quoted(journalName() + trigger) + ";";
-    return detail::execute(m_file.handle(), sql);
+    return m_file.handle()->recordChanges(m_spec, journalName(), m_keyField, 0);
 }
 
 std::int64_t ChangeJournal::records(std::int64_t run) {
@@ -134,7 +107,7 @@ std::int64_t ChangeJournal::records(std::int64_t run) {
     Statement count(m_file.handle(),
                     "SELECT count(*) FROM " + quoted(journalName()) + " WHERE RUN = ?1");
     count.bindInt(1, run);
-    return count.step() == SQLITE_ROW ? count.columnInt(0) : 0;
+    return count.step() == detail::kStepRow ? count.columnInt(0) : 0;
 }
 
 Status ChangeJournal::forget(std::int64_t run) {
@@ -149,11 +122,11 @@ Status ChangeJournal::forget(std::int64_t run) {
         remove.reset();
         remove.bindInt(1, run);
         const int rc = remove.step();
-        if (rc != SQLITE_DONE) {
+        if (rc != detail::kStepDone) {
             m_file.rollback();
-            return detail::sqliteStatus(m_file.handle(), rc);
+            return m_file.handle()->status(rc);
         }
-        const bool more = sqlite3_changes(m_file.handle()) == kForgottenPerTransaction;
+        const bool more = m_file.handle()->changes() == kForgottenPerTransaction;
         if (Status committed = m_file.commit(); !committed) return committed;
         if (!more) return {};
     }
@@ -167,7 +140,7 @@ std::vector<std::int64_t> ChangeJournal::olderRuns(std::int64_t run) {
     for (std::int64_t below = run;; below = runs.back()) {
         older.reset();
         older.bindInt(1, below);
-        if (older.step() != SQLITE_ROW || !isInteger(older.columnAsStored(0))) return runs;
+        if (older.step() != detail::kStepRow || !isInteger(older.columnAsStored(0))) return runs;
         runs.push_back(older.columnInt(0));
     }
 }
@@ -229,7 +202,7 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
         page.bindInt(1, run);
         if (!firstPage) page.bind(2, last);
         const int rc = readPage(page, rows, last);
-        if (rc != SQLITE_DONE) return fail(detail::sqliteStatus(m_file.handle(), rc));
+        if (rc != detail::kStepDone) return fail(m_file.handle()->status(rc));
         if (rows.empty()) return commit();
         for (const JournalEntry& entry : rows) {
             const std::size_t left = pending.changedSince.size();
@@ -237,8 +210,8 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
             if (status && pending.changedSince.size() == left) {
                 done.reset();
                 done.bindInt(1, entry.id);
-                if (const int removed = done.step(); removed != SQLITE_DONE)
-                    status = detail::sqliteStatus(m_file.handle(), removed);
+                if (const int removed = done.step(); removed != detail::kStepDone)
+                    status = m_file.handle()->status(removed);
                 done.reset();
             }
             if (!status) return fail(status);
@@ -258,7 +231,7 @@ Status ChangeJournal::undo(std::int64_t run, bool force, std::chrono::millisecon
 
 int ChangeJournal::readPage(Statement& page, std::vector<JournalEntry>& rows, Value& last) {
     int rc;
-    while ((rc = page.step()) == SQLITE_ROW) {
+    while ((rc = page.step()) == detail::kStepRow) {
         JournalEntry entry;
         entry.id = page.columnInt(0);
         entry.kind = page.columnText(1);
@@ -293,9 +266,9 @@ Status ChangeJournal::undoOne(UndoStatements& statements, const JournalEntry& en
     current.reset();
     current.bindInt(1, entry.position);
     const int found = current.step();
-    if (found != SQLITE_ROW && found != SQLITE_DONE)
-        return detail::sqliteStatus(m_file.handle(), found);
-    const bool exists = found == SQLITE_ROW;
+    if (found != detail::kStepRow && found != detail::kStepDone)
+        return m_file.handle()->status(found);
+    const bool exists = found == detail::kStepRow;
     const bool added = entry.kind == "A";
     const bool changedSince = exists ? current.columnInt(0) != entry.afterRevision : !added;
     std::vector<std::size_t> differing;
@@ -324,7 +297,7 @@ Status ChangeJournal::undoOne(UndoStatements& statements, const JournalEntry& en
                 write.bind(static_cast<int>(i) + 2, entry.before[differing[i]]);
         const int rc = write.step();
         write.reset();
-        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
+        if (rc != detail::kStepDone) return m_file.handle()->status(rc);
     }
     ++(added ? outcome.removed : outcome.restored);
     return added ? Status{} : rebaseOlderRuns(statements, entry, key);
@@ -342,7 +315,7 @@ Status ChangeJournal::rebaseOlderRuns(UndoStatements& statements, const JournalE
     const int found = current.step();
     const std::int64_t revision = current.columnInt(0);
     current.reset();
-    if (found != SQLITE_ROW) return detail::sqliteStatus(m_file.handle(), found);
+    if (found != detail::kStepRow) return m_file.handle()->status(found);
     Statement& rebase = statements.rebase;
     for (const std::int64_t older : statements.olderRuns) {
         rebase.reset();
@@ -353,8 +326,8 @@ Status ChangeJournal::rebaseOlderRuns(UndoStatements& statements, const JournalE
         rebase.bindInt(5, entry.beforeRevision);
         const int rc = rebase.step();
         rebase.reset();
-        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file.handle(), rc);
-        if (sqlite3_changes(m_file.handle()) > 0) return {};
+        if (rc != detail::kStepDone) return m_file.handle()->status(rc);
+        if (m_file.handle()->changes() > 0) return {};
     }
     return {};
 }

@@ -2,68 +2,119 @@
 
 #include "runtime/fault_points.h"
 #include "runtime/file_write.h"
-#include "store/fault_vfs.h"
+#include "store/data_place.h"
 #include "store/file_header.h"
+#include "store/pg_connection.h"
 #include "store/schema_sql.h"
-#include "store/sqlite_statement.h"
+#include "store/sqlite_connection.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 namespace store {
 using detail::execute;
 using detail::quoted;
 
+DataFile::DataFile(std::string path, std::unique_ptr<detail::Connection> db)
+    : m_path(std::move(path)), m_db(std::move(db)) {}
+
 DataFile::~DataFile() {
-    if (m_depth > 0) execute(m_db, "ROLLBACK");
-    sqlite3_close_v2(m_db);
-}
-
-namespace {
-
-// SQLite counts every allocation under a lock of the whole process, for statistics
-// nothing here reads; bulk jobs make millions of them. Set before its first use.
-void configureSqliteOnce() {
-    static const bool configured = [] {
-        const bool set = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-        useFaultLayerWhenAsked();
-        return set;
-    }();
-    (void)configured;
-}
-
-} // namespace
-
-Status DataFile::connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out) {
-    configureSqliteOnce();
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        Status status = detail::sqliteStatus(db, rc);
-        sqlite3_close_v2(db);
-        return status;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    out.reset(new DataFile(path, db));
-    return {};
+    if (m_depth > 0) m_db->rollback();
 }
 
 Status DataFile::open(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out) {
     out.reset();
+    return databaseOf(path).empty() ? openFile(path, mode, out) : openInDatabase(path, mode, out);
+}
+
+Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out,
+                        const Filling& fill) {
+    out.reset();
+    return databaseOf(path).empty() ? createFile(path, out, fill)
+                                    : createInDatabase(path, out, fill);
+}
+
+bool DataFile::exists(const std::string& path) {
+    const std::string database = databaseOf(path);
+    std::error_code error;
+    if (database.empty()) return std::filesystem::exists(path, error);
+    std::unique_ptr<detail::PgConnection> db;
+    bool found = false;
+    return detail::PgConnection::open(database, std::filesystem::path(path).filename().string(), db)
+               .ok() &&
+           db->findSchema(found).ok() && found;
+}
+
+namespace {
+
+std::string schemaOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Both files must be in the same place: a file is not moved between disk and server.
+Status samePlace(const std::string& from, const std::string& to) {
+    if (databaseOf(from) == databaseOf(to)) return {};
+    return makeStatus(kAccessDenied, from + " and " + to + " are not kept in the same place");
+}
+
+} // namespace
+
+Status DataFile::remove(const std::string& path) {
+    const std::string database = databaseOf(path);
+    std::error_code error;
+    if (database.empty()) {
+        std::filesystem::remove(path + "-journal", error);
+        std::filesystem::remove(path, error);
+        return error ? makeStatus(kAccessDenied, path + ": " + error.message()) : Status{};
+    }
+    std::unique_ptr<detail::PgConnection> db;
+    if (Status status = detail::PgConnection::open(database, schemaOf(path), db); !status)
+        return status;
+    return db->dropSchema();
+}
+
+Status DataFile::replace(const std::string& from, const std::string& to, const char* point) {
+    if (Status same = samePlace(from, to); !same) return same;
+    const std::string database = databaseOf(from);
+    if (database.empty()) {
+        const std::string renamed = runtime::renameOver(from, to, point);
+        return renamed.empty() ? Status{} : makeStatus(kFileSystemError, renamed);
+    }
+    if (runtime::faultAt(point)) return makeStatus(kFileSystemError, to + ": fault at " + point);
+    std::unique_ptr<detail::PgConnection> db;
+    if (Status status = detail::PgConnection::open(database, schemaOf(from), db); !status)
+        return status;
+    return db->renameSchemaOver(schemaOf(to));
+}
+
+Status DataFile::copy(const std::string& from, const std::string& to) {
+    if (Status same = samePlace(from, to); !same) return same;
+    const std::string database = databaseOf(from);
+    if (database.empty()) {
+        std::error_code error;
+        if (!std::filesystem::copy_file(from, to, error))
+            return makeStatus(kAccessDenied, to + ": " + error.message());
+        return {};
+    }
+    std::unique_ptr<detail::PgConnection> db;
+    if (Status status = detail::PgConnection::open(database, schemaOf(from), db); !status)
+        return status;
+    return db->copySchema(schemaOf(to), to);
+}
+
+Status DataFile::openFile(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return makeStatus(kFileNotFound, path);
     if (Status header = checkFileHeader(path); !header) return header;
-    std::shared_ptr<DataFile> file;
-    if (Status status = connect(path, SQLITE_OPEN_READWRITE, file); !status) return status;
-    if (Status status = file->configure(mode); !status) return status;
-    out = std::move(file);
+    std::unique_ptr<detail::SqliteConnection> db;
+    if (Status status = detail::SqliteConnection::open(path, false, db); !status) return status;
+    if (Status status = db->configure(mode == OpenMode::Exclusive, path); !status) return status;
+    out.reset(new DataFile(path, std::move(db)));
     return {};
 }
 
@@ -81,18 +132,19 @@ int takeName(const std::string& made, const std::string& path) {
 
 } // namespace
 
-Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out,
-                        const Filling& fill) {
-    out.reset();
+Status DataFile::createFile(const std::string& path, std::shared_ptr<DataFile>& out,
+                            const Filling& fill) {
     std::error_code error;
     if (std::filesystem::exists(path, error)) return makeStatus(kAccessDenied, path + " exists");
     const std::string made = runtime::besideName(path, "new");
     Status status;
     {
+        std::unique_ptr<detail::SqliteConnection> db;
+        status = detail::SqliteConnection::open(made, true, db);
+        if (status) status = db->configure(false, made);
         std::shared_ptr<DataFile> file;
-        status = connect(made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, file);
-        if (status) status = file->configure(OpenMode::Shared);
-        if (status) status = execute(file->m_db, detail::layoutTableSql());
+        if (status) file.reset(new DataFile(made, std::move(db)));
+        if (status) status = execute(file->handle(), detail::layoutTableSql());
         if (status && fill) status = fill(file);
     }
     const int taken = status ? takeName(made, path) : 0;
@@ -103,21 +155,42 @@ Status DataFile::create(const std::string& path, std::shared_ptr<DataFile>& out,
     return open(path, OpenMode::Shared, out);
 }
 
-Status DataFile::configure(OpenMode mode) {
-    waitOften(kDefaultWaitMs);
-    // Rollback journal, never WAL: WAL needs shared memory that network shares lack.
-    const char* pragmas = "PRAGMA journal_mode=DELETE; PRAGMA recursive_triggers=OFF;"
-                          "PRAGMA secure_delete=OFF; PRAGMA cache_size=-32768;";
-    if (Status status = execute(m_db, pragmas); !status) return status;
-    Status readable = execute(m_db, "SELECT count(*) FROM sqlite_master");
-    if (!readable) return readable;
-    if (mode == OpenMode::Exclusive) {
-        execute(m_db, "PRAGMA locking_mode=EXCLUSIVE");
-        waitOften(0);
-        Status locked = execute(m_db, "BEGIN EXCLUSIVE; COMMIT;");
-        waitOften(kDefaultWaitMs);
-        if (!locked) return makeStatus(kAccessDenied, m_path + " is in use by another station");
+// A schema of the database named after the file; its tables are found without naming it.
+Status DataFile::openInDatabase(const std::string& path, OpenMode mode,
+                                std::shared_ptr<DataFile>& out) {
+    std::unique_ptr<detail::PgConnection> db;
+    const std::string schema = std::filesystem::path(path).filename().string();
+    if (Status status = detail::PgConnection::open(databaseOf(path), schema, db); !status)
+        return status;
+    bool exists = false;
+    if (Status status = db->findSchema(exists); !status) return status;
+    if (!exists) return makeStatus(kFileNotFound, path);
+    if (Status status = db->lockSchema(mode == OpenMode::Exclusive, path); !status) return status;
+    out.reset(new DataFile(path, std::move(db)));
+    return {};
+}
+
+// The schema is made and filled in one transaction: a station opening it never finds it
+// half made, and of stations creating it at once one makes it.
+Status DataFile::createInDatabase(const std::string& path, std::shared_ptr<DataFile>& out,
+                                  const Filling& fill) {
+    std::unique_ptr<detail::PgConnection> db;
+    const std::string schema = std::filesystem::path(path).filename().string();
+    if (Status status = detail::PgConnection::open(databaseOf(path), schema, db); !status)
+        return status;
+    std::shared_ptr<DataFile> file(new DataFile(path, std::move(db)));
+    auto* pg = static_cast<detail::PgConnection*>(file->handle());
+    Status status = file->begin();
+    if (status) status = pg->createSchema(path);
+    if (status) status = execute(pg, detail::layoutTableSql());
+    if (status && fill) status = fill(file);
+    if (!status) {
+        file->rollback();
+        return status;
     }
+    if (Status committed = file->commit(); !committed) return committed;
+    if (Status locked = pg->lockSchema(false, path); !locked) return locked;
+    out = std::move(file);
     return {};
 }
 
@@ -127,12 +200,7 @@ bool DataFile::hasTable(const std::string& name) {
 }
 
 Status DataFile::findTable(const std::string& name, bool& exists) {
-    detail::Statement query(m_db,
-                            "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
-    query.bind(1, name);
-    const int rc = query.step();
-    exists = rc == SQLITE_ROW && query.columnInt(0) > 0;
-    return rc == SQLITE_ROW ? Status{} : detail::sqliteStatus(m_db, rc);
+    return m_db->findTable(name, exists);
 }
 
 bool DataFile::isStoreFile() {
@@ -148,21 +216,19 @@ Status DataFile::checkTable(const TableSpec& spec) {
     bool layouts = false;
     if (Status found = findTable(detail::kLayoutTable, layouts); !found) return found;
     if (!layouts) return makeStatus(kLayoutDiffers, spec.name);
-    detail::Statement layout(m_db, std::string("SELECT declaration FROM ") + detail::kLayoutTable +
-                                       " WHERE table_name = ?");
+    detail::Statement layout(m_db.get(), std::string("SELECT declaration FROM ") +
+                                             detail::kLayoutTable + " WHERE table_name = ?1");
     layout.bind(1, spec.name);
     const int rc = layout.step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return detail::sqliteStatus(m_db, rc);
-    if (rc != SQLITE_ROW || layout.columnText(0) != spec.signature())
+    if (rc != detail::kStepRow && rc != detail::kStepDone) return m_db->status(rc);
+    if (rc != detail::kStepRow || layout.columnText(0) != spec.signature())
         return makeStatus(kLayoutDiffers, spec.name);
-    detail::Statement index(m_db,
-                            "SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?");
+    layout.reset();
     for (const KeySpec* key : detail::indexedKeys(spec)) {
-        index.reset();
-        index.bind(1, detail::indexName(spec, *key));
-        if (const int found = index.step(); found != SQLITE_ROW)
-            return detail::sqliteStatus(m_db, found);
-        if (index.columnInt(0) == 0) return makeStatus(kKeysNeedRebuilding, spec.name);
+        bool indexed = false;
+        if (Status found = m_db->findIndex(detail::indexName(spec, *key), indexed); !found)
+            return found;
+        if (!indexed) return makeStatus(kKeysNeedRebuilding, spec.name);
     }
     return {};
 }
@@ -176,18 +242,18 @@ Status DataFile::createTable(const TableSpec& spec) {
         return found;
     }
     if (made) return commit();
-    Status status = execute(m_db, detail::layoutTableSql());
-    for (const auto& sql : detail::createTableSql(spec))
-        if (status) status = execute(m_db, sql);
+    Status status = execute(m_db.get(), detail::layoutTableSql());
+    for (const auto& sql : m_db->createTableSql(spec))
+        if (status) status = execute(m_db.get(), sql);
     for (const KeySpec* key : detail::indexedKeys(spec))
-        if (status) status = execute(m_db, detail::createIndexSql(spec, *key));
+        if (status) status = execute(m_db.get(), m_db->createIndexSql(spec, *key, false));
     if (status) {
-        detail::Statement insert(m_db, std::string("INSERT OR REPLACE INTO ") +
-                                           detail::kLayoutTable +
-                                           " (table_name, declaration) VALUES (?, ?)");
+        detail::Statement insert(m_db.get(), m_db->replaceIntoSql(detail::kLayoutTable,
+                                                                  "table_name, declaration",
+                                                                  "?1, ?2", "table_name"));
         insert.bind(1, spec.name);
         insert.bind(2, spec.signature());
-        status = detail::sqliteStatus(m_db, insert.step());
+        status = m_db->status(insert.step());
     }
     if (!status) {
         rollback();
@@ -197,35 +263,20 @@ Status DataFile::createTable(const TableSpec& spec) {
 }
 
 Status DataFile::buildKeys(const TableSpec& spec) {
-    // A key is sorted in runs the size of the page cache, merged at the end: runs that
-    // fit the processor's caches sort much faster than a few large ones.
-    detail::Statement cacheSize(m_db, "PRAGMA cache_size");
-    const std::int64_t cache = cacheSize.step() == SQLITE_ROW ? cacheSize.columnInt(0) : 0;
-    cacheSize.reset();
-    execute(m_db, "PRAGMA cache_size=-" + std::to_string(kKeySortRunKiB));
-    const Status status = buildEveryKey(spec);
-    if (cache != 0) execute(m_db, "PRAGMA cache_size=" + std::to_string(cache));
+    const auto keys = detail::indexedKeys(spec);
+    std::vector<std::string> sql;
+    for (const KeySpec* key : keys)
+        sql.push_back(m_db->createIndexSql(spec, *key, true));
+    std::size_t failed = 0;
+    Status status = m_db->buildIndexes(sql, failed);
+    if (status.code == kDuplicateKey && failed < keys.size())
+        status.keyName = spec.qualifiedKeyName(spec.keyIndex(keys[failed]->name));
     return status;
-}
-
-Status DataFile::buildEveryKey(const TableSpec& spec) {
-    for (const KeySpec* key : detail::indexedKeys(spec)) {
-        const std::string sql = detail::createIndexSql(spec, *key);
-        const std::string ifMissing = "CREATE " + std::string(key->unique ? "UNIQUE " : "") +
-                                      "INDEX IF NOT EXISTS" + sql.substr(sql.find(" INDEX ") + 6);
-        if (Status status = execute(m_db, ifMissing); !status) {
-            if (status.code == kDuplicateKey)
-                status.keyName = spec.qualifiedKeyName(spec.keyIndex(key->name));
-            return status;
-        }
-    }
-    return {};
 }
 
 Status DataFile::dropKeys(const TableSpec& spec) {
     for (const KeySpec* key : detail::indexedKeys(spec))
-        if (Status status =
-                execute(m_db, "DROP INDEX IF EXISTS " + quoted(detail::indexName(spec, *key)));
+        if (Status status = execute(m_db.get(), m_db->dropIndexSql(detail::indexName(spec, *key)));
             !status)
             return status;
     return {};
@@ -233,12 +284,12 @@ Status DataFile::dropKeys(const TableSpec& spec) {
 
 Status DataFile::dropTable(const std::string& tableName) {
     if (Status status = begin(); !status) return status;
-    Status status = execute(m_db, "DROP TABLE IF EXISTS " + quoted(tableName));
+    Status status = execute(m_db.get(), "DROP TABLE IF EXISTS " + quoted(tableName));
     if (status) {
-        detail::Statement remove(m_db, std::string("DELETE FROM ") + detail::kLayoutTable +
-                                           " WHERE table_name = ?");
+        detail::Statement remove(m_db.get(), std::string("DELETE FROM ") + detail::kLayoutTable +
+                                                 " WHERE table_name = ?1");
         remove.bind(1, tableName);
-        status = detail::sqliteStatus(m_db, remove.step());
+        status = m_db->status(remove.step());
     }
     if (!status) {
         rollback();
@@ -248,48 +299,41 @@ Status DataFile::dropTable(const std::string& tableName) {
 }
 
 int DataFile::layoutVersion(const std::string& tableName) {
-    detail::Statement query(m_db, std::string("SELECT version FROM ") + detail::kLayoutTable +
-                                      " WHERE table_name = ?");
+    if (!hasTable(detail::kLayoutTable)) return 0;
+    detail::Statement query(m_db.get(), std::string("SELECT version FROM ") + detail::kLayoutTable +
+                                            " WHERE table_name = ?1");
     if (!query.valid()) return 0;
     query.bind(1, tableName);
-    return query.step() == SQLITE_ROW ? static_cast<int>(query.columnInt(0)) : 0;
+    return query.step() == detail::kStepRow ? static_cast<int>(query.columnInt(0)) : 0;
 }
 
 Status DataFile::setLayoutVersion(const std::string& tableName, int version) {
-    detail::Statement update(m_db, std::string("UPDATE ") + detail::kLayoutTable +
-                                       " SET version = ? WHERE table_name = ?");
+    detail::Statement update(m_db.get(), std::string("UPDATE ") + detail::kLayoutTable +
+                                             " SET version = ?1 WHERE table_name = ?2");
     update.bindInt(1, version);
     update.bind(2, tableName);
-    return detail::sqliteStatus(m_db, update.step());
+    return m_db->status(update.step());
 }
 
 void DataFile::setQuickScan(bool on) {
-    execute(m_db, on ? "PRAGMA mmap_size=2147418112" : "PRAGMA mmap_size=0");
+    m_db->setQuickScan(on);
 }
 
 void DataFile::useBulkCache() {
     if (m_bulk) return;
-    execute(m_db, "PRAGMA cache_size=-98304");
+    m_bulkPauses = m_db->useBulkCache();
     // A change of temp_store drops this connection's temporary triggers: the change
     // history's comes back.
-    execute(m_db, "PRAGMA temp_store=MEMORY");
-    m_triggerLost = !m_changeTrigger.empty() && !execute(m_db, m_changeTrigger);
+    m_triggerLost = !m_changeTrigger.empty() && !execute(m_db.get(), m_changeTrigger);
     m_bulk = true;
 }
 
 std::int64_t DataFile::changeCounter() {
-    detail::Statement query(m_db, "PRAGMA data_version");
-    return query.step() == SQLITE_ROW ? query.columnInt(0) : 0;
+    return m_db->changeCounter();
 }
 
 std::vector<std::string> DataFile::tableNames() {
-    std::vector<std::string> names;
-    detail::Statement query(m_db,
-                            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT "
-                            "LIKE '\\_%' ESCAPE '\\' AND name NOT LIKE 'sqlite%' ORDER BY name");
-    while (query.step() == SQLITE_ROW)
-        names.push_back(query.columnText(0));
-    return names;
+    return m_db->tableNames();
 }
 
 Status DataFile::begin(int waitMs) {
@@ -297,15 +341,13 @@ Status DataFile::begin(int waitMs) {
         ++m_depth;
         return {};
     }
-    if (m_bulk) pauseForOtherStations();
+    if (m_bulkPauses) pauseForOtherStations();
     // No change is written without the history it is to leave.
     if (m_triggerLost) {
-        if (Status remade = execute(m_db, m_changeTrigger); !remade) return remade;
+        if (Status remade = execute(m_db.get(), m_changeTrigger); !remade) return remade;
         m_triggerLost = false;
     }
-    waitOften(waitMs);
-    Status status = execute(m_db, "BEGIN IMMEDIATE");
-    waitOften(kDefaultWaitMs);
+    Status status = m_db->begin(waitMs);
     if (status) {
         m_depth = 1;
         m_begun = std::chrono::steady_clock::now();
@@ -313,32 +355,12 @@ Status DataFile::begin(int waitMs) {
     return status;
 }
 
-// SQLite's own busy timeout sleeps longer and longer between tries (up to 100 ms), so
-// a station waiting for the file misses the short gaps between another station's
-// transactions and can wait out its whole limit. Trying every few milliseconds finds
-// the gap.
-void DataFile::waitOften(int waitMs) {
-    m_waitLimitMs = waitMs;
-    sqlite3_busy_handler(
-        m_db,
-        [](void* self, int tries) -> int {
-            constexpr int kPauseMs = 2;
-            if (tries * kPauseMs >= static_cast<DataFile*>(self)->m_waitLimitMs) return 0;
-            sqlite3_sleep(kPauseMs);
-            return 1;
-        },
-        this);
-}
-
 Status DataFile::commit() {
     if (m_depth == 0) return {};
     if (--m_depth > 0) return {};
-    Status status = execute(m_db, "COMMIT");
-    if (!status) {
-        execute(m_db, "ROLLBACK");
-    }
+    Status status = m_db->commit();
     // A bulk job begins again at once: a pause before it lets waiting stations in first.
-    if (m_bulk) owePause();
+    if (m_bulkPauses) owePause();
     return status;
 }
 
@@ -358,15 +380,14 @@ void DataFile::owePause() {
 void DataFile::pauseForOtherStations() {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(
         m_pauseEnds - std::chrono::steady_clock::now());
-    if (left.count() > 0) sqlite3_sleep(static_cast<int>(left.count()));
+    if (left.count() > 0) std::this_thread::sleep_for(left);
 }
 
 void DataFile::rollback() {
     if (m_depth == 0) return;
     m_depth = 0;
-    execute(m_db, "ROLLBACK");
+    m_db->rollback();
 }
-
 Transaction::Transaction(std::vector<DataFile*> files, int waitMs) : m_files(std::move(files)) {
     // A fixed order of locking keeps two stations from waiting on each other.
     std::sort(m_files.begin(), m_files.end(),

@@ -12,18 +12,21 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
 namespace store {
+namespace detail {
+class Connection;
+}
 
 enum class OpenMode { Shared, Exclusive };
 
 // How long a write waits for another station before it gives up.
 inline constexpr int kDefaultWaitMs = 5000;
 
-// One data file on disk (a price file or a system file): one SQLite database in
-// rollback-journal mode, so it works on a network share, with its own connection.
-// Every window or job opens its own; nothing here is shared between threads.
+// One data file (a price file or a system file) with its own connection: a SQLite
+// database on disk in rollback-journal mode, so it works on a network share, or, for a
+// data folder placed in a database server (data_place.h), a schema of that database
+// named after the file. Every window or job opens its own; nothing here is shared
+// between threads.
 class DataFile {
 public:
     ~DataFile();
@@ -42,6 +45,20 @@ public:
     // Fails with kAccessDenied when `path` exists (also when another station was first).
     static Status create(const std::string& path, std::shared_ptr<DataFile>& out,
                          const Filling& fill = {});
+
+    // True when a data file `path` exists, whole or not (a file on disk, a schema of
+    // the database); false also when the database cannot be reached.
+    static bool exists(const std::string& path);
+
+    // What was done to data files as files, each engine its own way (a schema dropped,
+    // renamed or copied in one transaction on a database server). remove() drops `path`
+    // and what belongs to it, and is no error when there is none. replace() gives `from`
+    // the name `to`, replacing a file of that name at once: who opens `to` finds the one
+    // or the other whole; `point` names the step for the fault tests. copy() makes `to`,
+    // which must not exist, a whole copy of `from`, which no station is writing.
+    static Status remove(const std::string& path);
+    static Status replace(const std::string& from, const std::string& to, const char* point);
+    static Status copy(const std::string& from, const std::string& to);
 
     const std::string& path() const { return m_path; }
 
@@ -127,8 +144,9 @@ public:
                           std::vector<std::int64_t>& positions);
     // The positions of up to `limit` records where every one of `wordStarts` starts a
     // word of the text field, in record order.
-    Status findWordStarts(const TableSpec& spec, const std::vector<std::string>& wordStarts,
-                          int limit, std::vector<std::int64_t>& positions);
+    Status findWordStarts(const TableSpec& spec, const SearchIndex& index,
+                          const std::vector<std::string>& wordStarts, int limit,
+                          std::vector<std::int64_t>& positions);
     // The declaration a table was created from, as stored in the file ("" when unknown).
     std::string storedDeclaration(const std::string& tableName);
 
@@ -168,22 +186,29 @@ public:
     std::int64_t changeCounter();
 
     // For the store's own classes only.
-    sqlite3* handle() const { return m_db; }
+    detail::Connection* handle() const { return m_db.get(); }
 
 private:
-    DataFile(std::string path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
-    static Status connect(const std::string& path, int flags, std::shared_ptr<DataFile>& out);
-    Status configure(OpenMode mode);
-    void waitOften(int waitMs);
+    // findWordStarts() on the database server, without a word index.
+    Status findServerWordStarts(const TableSpec& spec, const SearchIndex& index,
+                                const std::vector<std::string>& wordStarts, int limit,
+                                std::vector<std::int64_t>& positions);
+    DataFile(std::string path, std::unique_ptr<detail::Connection> db);
+    static Status openFile(const std::string& path, OpenMode mode, std::shared_ptr<DataFile>& out);
+    static Status createFile(const std::string& path, std::shared_ptr<DataFile>& out,
+                             const Filling& fill);
+    static Status openInDatabase(const std::string& path, OpenMode mode,
+                                 std::shared_ptr<DataFile>& out);
+    static Status createInDatabase(const std::string& path, std::shared_ptr<DataFile>& out,
+                                   const Filling& fill);
     void owePause();
     void pauseForOtherStations();
-    Status buildEveryKey(const TableSpec& spec);
 
     std::string m_path;
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<detail::Connection> m_db;
     int m_depth = 0;
-    int m_waitLimitMs = kDefaultWaitMs;
     bool m_bulk = false;
+    bool m_bulkPauses = false; // the engine locks the whole file: a bulk job pauses
     std::chrono::steady_clock::time_point m_begun;
     std::chrono::milliseconds m_heldSincePause{0}; // a bulk job's locked time since its long pause
     std::chrono::steady_clock::time_point m_pauseEnds; // a bulk job begins again from then on
@@ -196,7 +221,6 @@ private:
     static constexpr int kBulkPauseMs = 8;
     static constexpr int kBulkLongPauseMs = 110;
     static constexpr std::chrono::milliseconds kBulkHoldBeforeLongPause{1000};
-    static constexpr int kKeySortRunKiB = 8192;
 };
 
 // A write transaction over several data files (an order header and its lines,

@@ -1,6 +1,6 @@
 #include "store/schema_sql.h"
 
-#include "store/sqlite_statement.h"
+#include "store/connection.h"
 
 namespace store::detail {
 namespace {
@@ -21,6 +21,8 @@ const char* columnType(FieldType type) {
 constexpr const char* kPositionTrigger = "_position";
 constexpr const char* kRevisionTrigger = "_revision";
 
+} // namespace
+
 // A column compares without case when a case-insensitive key uses it, so the
 // key's index, its range queries and exact gets all agree.
 bool caseInsensitiveColumn(const TableSpec& spec, const std::string& field) {
@@ -29,8 +31,6 @@ bool caseInsensitiveColumn(const TableSpec& spec, const std::string& field) {
             if (key.caseInsensitive && part.field == field) return true;
     return false;
 }
-
-} // namespace
 
 std::string layoutTableSql() {
     return std::string("CREATE TABLE IF NOT EXISTS ") + kLayoutTable +

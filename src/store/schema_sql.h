@@ -1,6 +1,7 @@
 #pragma once
 
-// Internal to the store: the SQL that one table declaration turns into.
+// Internal to the store: the SQL that one table declaration turns into in a SQLite file,
+// and the names every engine gives its parts.
 
 #include "store/table_spec.h"
 
@@ -31,6 +32,8 @@ std::string positionIndexName(const TableSpec& spec);
 std::vector<const KeySpec*> indexedKeys(const TableSpec& spec);
 std::string indexName(const TableSpec& spec, const KeySpec& key);
 std::string createIndexSql(const TableSpec& spec, const KeySpec& key);
+// True when a case-insensitive key uses the field: its column compares without case.
+bool caseInsensitiveColumn(const TableSpec& spec, const std::string& field);
 // "col1","col2",... of the declared fields.
 std::string fieldList(const TableSpec& spec);
 

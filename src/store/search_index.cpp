@@ -1,8 +1,7 @@
+#include "store/connection.h"
 #include "store/data_file.h"
 #include "store/schema_sql.h"
-#include "store/sqlite_statement.h"
-
-#include <sqlite3.h>
+#include "store/sqlite_connection.h"
 
 namespace store {
 using detail::execute;
@@ -51,24 +50,40 @@ std::vector<std::string> wordTriggersSql(const TableSpec& spec, const std::strin
 }
 
 // Whether `name` of `type` is in the file.
-Status findSchemaEntry(sqlite3* db, const std::string& type, const std::string& name,
+Status findSchemaEntry(detail::Connection* db, const std::string& type, const std::string& name,
                        bool& exists) {
     detail::Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2");
     query.bind(1, type);
     query.bind(2, name);
     const int rc = query.step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return detail::sqliteStatus(db, rc);
-    exists = rc == SQLITE_ROW;
+    if (rc != detail::kStepRow && rc != detail::kStepDone) return db->status(rc);
+    exists = rc == detail::kStepRow;
     return {};
 }
 
-Status readPositions(sqlite3* db, detail::Statement& query, std::vector<std::int64_t>& positions) {
+Status readPositions(detail::Connection* db, detail::Statement& query,
+                     std::vector<std::int64_t>& positions) {
     positions.clear();
     int rc;
-    while ((rc = query.step()) == SQLITE_ROW)
+    while ((rc = query.step()) == detail::kStepRow)
         positions.push_back(query.columnInt(0));
     query.reset();
-    return rc == SQLITE_DONE ? Status{} : detail::sqliteStatus(db, rc);
+    return rc == detail::kStepDone ? Status{} : db->status(rc);
+}
+
+// The word index lives in SQLite's full-text tables; a file on the database server is
+// searched without an index of its own for now (the same matches, read through).
+bool hasWordIndex(detail::Connection* db) {
+    return dynamic_cast<detail::SqliteConnection*>(db) != nullptr;
+}
+
+// The server's words: every start must begin a word of the text, as the word index finds.
+std::string serverWordMatch(const std::string& textField, std::size_t starts) {
+    std::string where;
+    for (std::size_t n = 1; n <= starts; ++n)
+        where += (n == 1 ? "" : " AND ") + std::string("(' ' || upper(") + quoted(textField) +
+                 ")) LIKE ('% ' || upper(?" + std::to_string(n) + ") || '%')";
+    return where;
 }
 
 // "FUEL"* AND "FILT"*: each start as a quoted prefix, so no typed character is
@@ -88,28 +103,31 @@ std::string matchExpression(const std::vector<std::string>& wordStarts) {
 } // namespace
 
 Status DataFile::findSearchIndex(const TableSpec& spec, const SearchIndex&, bool& exists) {
-    exists = false;
+    exists = !hasWordIndex(m_db.get());
+    if (exists) return {};
     bool found = false;
-    if (Status status = findSchemaEntry(m_db, "table", wordsTable(spec), found); !status || !found)
+    if (Status status = findSchemaEntry(m_db.get(), "table", wordsTable(spec), found);
+        !status || !found)
         return status;
     for (const char* suffix : kTriggerSuffixes)
-        if (Status status = findSchemaEntry(m_db, "trigger", spec.name + suffix, found);
+        if (Status status = findSchemaEntry(m_db.get(), "trigger", spec.name + suffix, found);
             !status || !found)
             return status;
-    if (Status status = findSchemaEntry(m_db, "index", codeIndexName(spec), found); !status)
+    if (Status status = findSchemaEntry(m_db.get(), "index", codeIndexName(spec), found); !status)
         return status;
     exists = found;
     return {};
 }
 
 Status DataFile::dropSearchIndex(const TableSpec& spec) {
+    if (!hasWordIndex(m_db.get())) return {};
     std::vector<std::string> statements;
     for (const char* suffix : kTriggerSuffixes)
         statements.push_back("DROP TRIGGER IF EXISTS " + quoted(spec.name + suffix));
     statements.push_back("DROP TABLE IF EXISTS " + quoted(wordsTable(spec)));
     statements.push_back("DROP INDEX IF EXISTS " + quoted(codeIndexName(spec)));
     for (const auto& sql : statements)
-        if (Status status = execute(m_db, sql); !status) return status;
+        if (Status status = execute(m_db.get(), sql); !status) return status;
     return {};
 }
 
@@ -132,7 +150,7 @@ Status DataFile::keepSearchIndex(const TableSpec& spec, const SearchIndex& index
     statements.push_back("CREATE INDEX IF NOT EXISTS " + quoted(codeIndexName(spec)) + " ON " +
                          quoted(spec.name) + " (" + searchCode(index.codeField) + ")");
     for (const auto& sql : statements)
-        if (Status status = execute(m_db, sql); !status) {
+        if (Status status = execute(m_db.get(), sql); !status) {
             rollback();
             return status;
         }
@@ -143,29 +161,58 @@ Status DataFile::findCodePrefix(const TableSpec& spec, const SearchIndex& index,
                                 const std::string& codePrefix, int limit,
                                 std::vector<std::int64_t>& positions) {
     const std::string code = searchCode(index.codeField);
-    detail::Statement query(m_db, "SELECT _pos FROM " + quoted(spec.name) + " WHERE " + code +
-                                      " >= ?1 AND " + code + " < ?2 ORDER BY " + code +
-                                      " LIMIT ?3");
-    if (!query.valid()) return detail::sqliteStatus(m_db, query.prepareResult());
+    const bool sqlite = hasWordIndex(m_db.get());
+    // SQLite compares text byte by byte, so a range serves the prefix from the index; the
+    // server's collation may not, so it asks for the start itself.
+    const std::string where =
+        sqlite ? code + " >= ?1 AND " + code + " < ?2 ORDER BY " + code + " LIMIT ?3"
+               : "starts_with(" + code + ", ?1) ORDER BY " + code + " LIMIT ?2";
+    detail::Statement query(m_db.get(),
+                            "SELECT _pos FROM " + quoted(spec.name) + " WHERE " + where);
+    if (!query.valid()) return m_db->status(query.prepareResult());
     query.bind(1, codePrefix);
-    // Above every code that starts with the prefix: no UTF-8 text holds this byte.
-    query.bind(2, codePrefix + "\xFF");
-    query.bindInt(3, limit);
-    return readPositions(m_db, query, positions);
+    if (sqlite) {
+        // Above every code that starts with the prefix: no UTF-8 text holds this byte.
+        query.bind(2, codePrefix + "\xFF");
+        query.bindInt(3, limit);
+    } else {
+        query.bindInt(2, limit);
+    }
+    return readPositions(m_db.get(), query, positions);
 }
 
-Status DataFile::findWordStarts(const TableSpec& spec, const std::vector<std::string>& wordStarts,
-                                int limit, std::vector<std::int64_t>& positions) {
+Status DataFile::findWordStarts(const TableSpec& spec, const SearchIndex& index,
+                                const std::vector<std::string>& wordStarts, int limit,
+                                std::vector<std::int64_t>& positions) {
     positions.clear();
     const std::string expression = matchExpression(wordStarts);
     if (expression.empty()) return {};
+    if (!hasWordIndex(m_db.get()))
+        return findServerWordStarts(spec, index, wordStarts, limit, positions);
     const std::string words = quoted(wordsTable(spec));
-    detail::Statement query(m_db, "SELECT rowid FROM " + words + " WHERE " + words +
-                                      " MATCH ?1 LIMIT ?2");
-    if (!query.valid()) return detail::sqliteStatus(m_db, query.prepareResult());
+    detail::Statement query(m_db.get(), "SELECT rowid FROM " + words + " WHERE " + words +
+                                            " MATCH ?1 LIMIT ?2");
+    if (!query.valid()) return m_db->status(query.prepareResult());
     query.bind(1, expression);
     query.bindInt(2, limit);
-    return readPositions(m_db, query, positions);
+    return readPositions(m_db.get(), query, positions);
+}
+
+Status DataFile::findServerWordStarts(const TableSpec& spec, const SearchIndex& index,
+                                      const std::vector<std::string>& wordStarts, int limit,
+                                      std::vector<std::int64_t>& positions) {
+    std::vector<std::string> starts;
+    for (const auto& start : wordStarts)
+        if (!start.empty()) starts.push_back(start);
+    detail::Statement query(m_db.get(), "SELECT _pos FROM " + quoted(spec.name) + " WHERE " +
+                                            serverWordMatch(index.textField, starts.size()) +
+                                            " ORDER BY _pos LIMIT ?" +
+                                            std::to_string(starts.size() + 1));
+    if (!query.valid()) return m_db->status(query.prepareResult());
+    for (std::size_t n = 0; n < starts.size(); ++n)
+        query.bind(static_cast<int>(n + 1), starts[n]);
+    query.bindInt(static_cast<int>(starts.size() + 1), limit);
+    return readPositions(m_db.get(), query, positions);
 }
 
 } // namespace store

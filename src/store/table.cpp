@@ -3,7 +3,6 @@
 #include "store/table_statements.h"
 
 #include <deque>
-#include <sqlite3.h>
 
 namespace store {
 using detail::Anchor;
@@ -42,7 +41,7 @@ struct Table::Cursor {
     std::deque<FetchedRecord> prefetched;
 };
 
-Statement& Table::Statements::get(sqlite3* db, const std::string& sql) {
+Statement& Table::Statements::get(detail::Connection* db, const std::string& sql) {
     auto found = cache.find(sql);
     // One that failed to prepare is prepared afresh: its table may be back.
     if (found != cache.end() && !found->second.valid()) {
@@ -57,7 +56,8 @@ Statement& Table::Statements::get(sqlite3* db, const std::string& sql) {
 
 Table::Table(std::shared_ptr<DataFile> file, const TableSpec& spec)
     : m_file(std::move(file)), m_spec(spec), m_record(blankRow(spec)),
-      m_cursor(std::make_unique<Cursor>()), m_statements(std::make_unique<Statements>(m_spec)) {}
+      m_cursor(std::make_unique<Cursor>()),
+      m_statements(std::make_unique<Statements>(*m_file->handle(), m_spec)) {}
 
 Table::~Table() {
     release();
@@ -120,44 +120,31 @@ void Table::setKeyAtCurrent(int keyIndex) {
     }
 }
 
-namespace {
-
-// ORDER BY of key `keyIndex` (-1: record order), the position breaking ties.
-std::string keyOrder(const TableSpec& spec, int keyIndex) {
-    std::string order;
-    if (keyIndex >= 0)
-        for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
-            order += detail::quoted(part.field) + (part.descending ? " DESC, " : ", ");
-    return order + "_pos";
-}
-
-} // namespace
-
 Status Table::forEachValue(int keyIndex, int fieldIndex,
                            const std::function<void(const Value&)>& visit) {
     const auto& field = m_spec.fields[static_cast<std::size_t>(fieldIndex)];
     Statement query(m_file->handle(), "SELECT " + detail::quoted(field.name) + " FROM " +
                                           detail::quoted(m_spec.name) + " ORDER BY " +
-                                          keyOrder(m_spec, keyIndex));
+                                          detail::keyOrder(*m_file->handle(), m_spec, keyIndex));
     int rc;
-    while ((rc = query.step()) == SQLITE_ROW)
+    while ((rc = query.step()) == detail::kStepRow)
         visit(query.column(0, field.type));
-    return rc == SQLITE_DONE ? Status{} : detail::sqliteStatus(m_file->handle(), rc);
+    return rc == detail::kStepDone ? Status{} : m_file->handle()->status(rc);
 }
 
 Status Table::valueAtRank(int keyIndex, int fieldIndex, std::int64_t rank, Value& value) {
     const auto& field = m_spec.fields[static_cast<std::size_t>(fieldIndex)];
     Statement query(m_file->handle(), "SELECT " + detail::quoted(field.name) + " FROM " +
                                           detail::quoted(m_spec.name) + " ORDER BY " +
-                                          keyOrder(m_spec, keyIndex) + " LIMIT 1 OFFSET ?1");
+                                          detail::keyOrder(*m_file->handle(), m_spec, keyIndex) +
+                                          " LIMIT 1 OFFSET ?1");
     query.bindInt(1, rank);
     const int rc = query.step();
-    if (rc == SQLITE_ROW) {
+    if (rc == detail::kStepRow) {
         value = query.column(0, field.type);
         return {};
     }
-    return rc == SQLITE_DONE ? makeStatus(kNoMoreRecords)
-                             : detail::sqliteStatus(m_file->handle(), rc);
+    return rc == detail::kStepDone ? makeStatus(kNoMoreRecords) : m_file->handle()->status(rc);
 }
 
 Status Table::next() {
@@ -176,10 +163,11 @@ Status Table::read(bool forward) {
         cursor.pageSize = kFirstPage;
     }
     if (cursor.prefetched.empty()) {
-        const std::string sql = detail::fetchSql(m_spec, cursor.keyIndex, forward, cursor.anchor,
-                                                 fieldsToRead(cursor.keyIndex));
+        const std::string sql =
+            detail::fetchSql(*m_file->handle(), m_spec, cursor.keyIndex, forward, cursor.anchor,
+                             fieldsToRead(cursor.keyIndex));
         Statement& fetch = m_statements->get(m_file->handle(), sql);
-        if (!fetch.valid()) return detail::sqliteStatus(m_file->handle(), fetch.prepareResult());
+        if (!fetch.valid()) return m_file->handle()->status(fetch.prepareResult());
         const std::size_t n =
             cursor.keyIndex < 0
                 ? 0
@@ -189,12 +177,12 @@ Status Table::read(bool forward) {
         fetch.bindInt(static_cast<int>(n + 1), cursor.anchorPosition);
         fetch.bindInt(static_cast<int>(n + 2), cursor.pageSize);
         int rc;
-        while ((rc = fetch.step()) == SQLITE_ROW) {
+        while ((rc = fetch.step()) == detail::kStepRow) {
             cursor.prefetched.push_back(takeRecord(m_spec, fetch));
         }
         // Reset at once: a statement left open would keep other stations from writing.
         fetch.reset();
-        if (rc != SQLITE_DONE) return detail::sqliteStatus(m_file->handle(), rc);
+        if (rc != detail::kStepDone) return m_file->handle()->status(rc);
         cursor.pageSize = std::min(cursor.pageSize * 2, kLargestPage);
         if (cursor.prefetched.empty()) return makeStatus(kNoMoreRecords);
     }
@@ -215,10 +203,9 @@ Status Table::read(bool forward) {
 
 Status Table::readSingle(Statement& query) {
     const int rc = query.step();
-    if (rc != SQLITE_ROW) {
+    if (rc != detail::kStepRow) {
         query.reset();
-        return rc == SQLITE_DONE ? makeStatus(kRecordNotFound)
-                                 : detail::sqliteStatus(m_file->handle(), rc);
+        return rc == detail::kStepDone ? makeStatus(kRecordNotFound) : m_file->handle()->status(rc);
     }
     FetchedRecord fetched = takeRecord(m_spec, query);
     query.reset();
@@ -240,7 +227,11 @@ Status Table::get(int keyIndex) {
 }
 
 Status Table::reget(Position position) {
-    Statement& query = m_statements->get(m_file->handle(), m_statements->byPosition);
+    return regetWith(m_statements->byPosition, position);
+}
+
+Status Table::regetWith(const std::string& sql, Position position) {
+    Statement& query = m_statements->get(m_file->handle(), sql);
     query.bindInt(1, position);
     return readSingle(query);
 }
@@ -248,7 +239,7 @@ Status Table::reget(Position position) {
 std::int64_t Table::records() {
     Statement& query =
         m_statements->get(m_file->handle(), "SELECT count(*) FROM \"" + m_spec.name + "\"");
-    const std::int64_t count = query.step() == SQLITE_ROW ? query.columnInt(0) : 0;
+    const std::int64_t count = query.step() == detail::kStepRow ? query.columnInt(0) : 0;
     query.reset();
     return count;
 }

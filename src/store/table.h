@@ -104,6 +104,7 @@ private:
     struct Statements;
     Status read(bool forward);
     Status readSingle(detail::Statement& query);
+    Status regetWith(const std::string& sql, Position position);
     Status endHold(Status status);
     // Inserts the buffer as a new record; the key a duplicate breaks is named.
     Status insertRecord();

@@ -1,11 +1,10 @@
 #include "store/data_file.h"
 #include "store/schema_sql.h"
-#include "store/sqlite_statement.h"
+#include "store/sqlite_connection.h"
 
 #include <algorithm>
 #include <limits>
 #include <set>
-#include <sqlite3.h>
 
 namespace store {
 using detail::execute;
@@ -60,13 +59,13 @@ void countRecord(sqlite3_context* context, int count, sqlite3_value** arguments)
     sqlite3_result_int64(context, position);
 }
 
-std::set<std::string> columnsOf(sqlite3* db, const std::string& table,
+std::set<std::string> columnsOf(detail::Connection* db, const std::string& table,
                                 const std::string& schema = "main") {
     std::set<std::string> columns;
     detail::Statement info(db, "SELECT name FROM pragma_table_info(?1, ?2)");
     info.bind(1, table);
     info.bind(2, schema);
-    while (info.step() == SQLITE_ROW)
+    while (info.step() == detail::kStepRow)
         columns.insert(info.columnText(0));
     return columns;
 }
@@ -145,7 +144,7 @@ std::string sourceExpression(const FieldSpec& field, const DataFile::FieldSource
 }
 
 // The distinct non-blank starts of `collect` among the records of table `spec`.
-Status startsHeld(sqlite3* db, const TableSpec& spec,
+Status startsHeld(detail::Connection* db, const TableSpec& spec,
                   const std::vector<std::pair<std::string, int>>& collect,
                   std::vector<std::set<std::string>>& starts) {
     for (std::size_t i = 0; i < collect.size(); ++i) {
@@ -153,35 +152,37 @@ Status startsHeld(sqlite3* db, const TableSpec& spec,
                                   " AS TEXT), 1, " + std::to_string(collect[i].second) + "))";
         detail::Statement held(db, "SELECT DISTINCT " + start + " FROM " + quoted(spec.name) +
                                        " WHERE " + start + " <> ''");
-        if (!held.valid()) return detail::sqliteStatus(db, held.prepareResult());
+        if (!held.valid()) return db->status(held.prepareResult());
         starts[i].clear();
         int rc;
-        while ((rc = held.step()) == SQLITE_ROW)
+        while ((rc = held.step()) == detail::kStepRow)
             starts[i].insert(held.columnText(0));
-        if (rc != SQLITE_DONE) return detail::sqliteStatus(db, rc);
+        if (rc != detail::kStepDone) return db->status(rc);
     }
     return {};
 }
 
 // Detaches the catalogue a copy read from, whatever way the copy ends.
 struct AttachedSource {
-    sqlite3* db;
+    detail::Connection* db;
     ~AttachedSource() { execute(db, std::string("DETACH ") + kCopySource); }
 };
 
 } // namespace
 
 std::string DataFile::storedDeclaration(const std::string& tableName) {
-    detail::Statement query(m_db, std::string("SELECT declaration FROM ") + detail::kLayoutTable +
-                                      " WHERE table_name = ?");
+    detail::Statement query(m_db.get(), std::string("SELECT declaration FROM ") +
+                                            detail::kLayoutTable + " WHERE table_name = ?");
     if (!query.valid()) return {};
     query.bind(1, tableName);
-    return query.step() == SQLITE_ROW ? query.columnText(0) : std::string();
+    return query.step() == detail::kStepRow ? query.columnText(0) : std::string();
 }
 
 Status DataFile::convertTable(const TableSpec& spec,
                               const std::map<std::string, FieldSource>& sources,
                               const ConversionProgress& progress) {
+    if (!detail::sqliteHandle(m_db.get()))
+        return makeStatus(kFileSystemError, "a table is not yet converted on a database server");
     if (Status status = begin(); !status) return status;
     auto fail = [this](Status status) {
         rollback();
@@ -192,24 +193,24 @@ Status DataFile::convertTable(const TableSpec& spec,
     std::vector<std::string> dependents;
     {
         detail::Statement query(
-            m_db, "SELECT type, name FROM sqlite_master WHERE tbl_name = ? AND type IN "
-                  "('index', 'trigger') AND sql IS NOT NULL");
+            m_db.get(), "SELECT type, name FROM sqlite_master WHERE tbl_name = ? AND type IN "
+                        "('index', 'trigger') AND sql IS NOT NULL");
         query.bind(1, spec.name);
-        while (query.step() == SQLITE_ROW)
+        while (query.step() == detail::kStepRow)
             dependents.push_back(
                 "DROP " + std::string(query.columnText(0) == "index" ? "INDEX " : "TRIGGER ") +
                 quoted(query.columnText(1)));
     }
     for (const auto& drop : dependents)
-        if (Status status = execute(m_db, drop); !status) return fail(status);
-    if (Status status =
-            execute(m_db, "ALTER TABLE " + quoted(spec.name) + " RENAME TO " + quoted(earlier));
+        if (Status status = execute(m_db.get(), drop); !status) return fail(status);
+    if (Status status = execute(m_db.get(), "ALTER TABLE " + quoted(spec.name) + " RENAME TO " +
+                                                quoted(earlier));
         !status)
         return fail(status);
     if (Status status = createTable(spec); !status) return fail(status);
     if (Status status = dropKeys(spec); !status) return fail(status);
 
-    const std::set<std::string> columns = columnsOf(m_db, earlier);
+    const std::set<std::string> columns = columnsOf(m_db.get(), earlier);
     std::vector<Value> constants;
     std::string expressions;
     for (const auto& field : spec.fields) {
@@ -222,8 +223,8 @@ Status DataFile::convertTable(const TableSpec& spec,
     std::string order = "_pos";
     if (const KeySpec* key = detail::clusterKeyOf(spec)) {
         order = quoted(key->parts.front().field);
-        if (Status status = execute(m_db, "CREATE INDEX " + quoted(earlier + "_order") + " ON " +
-                                              quoted(earlier) + " (" + order + ")");
+        if (Status status = execute(m_db.get(), "CREATE INDEX " + quoted(earlier + "_order") +
+                                                    " ON " + quoted(earlier) + " (" + order + ")");
             !status)
             return fail(status);
     }
@@ -233,16 +234,17 @@ Status DataFile::convertTable(const TableSpec& spec,
     };
     const std::string insert = "INSERT INTO " + quoted(spec.name) + " (" + detail::fieldList(spec) +
                                ", _pos) SELECT " + expressions + "_pos";
-    detail::Statement copy[2] = {{m_db, insert + batch(false)}, {m_db, insert + batch(true)}};
+    detail::Statement copy[2] = {{m_db.get(), insert + batch(false)},
+                                 {m_db.get(), insert + batch(true)}};
     detail::Statement last[2] = {
-        {m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" + batch(false) + ")"},
-        {m_db, "SELECT max(o) FROM (SELECT " + order + " AS o" + batch(true) + ")"}};
+        {m_db.get(), "SELECT max(o) FROM (SELECT " + order + " AS o" + batch(false) + ")"},
+        {m_db.get(), "SELECT max(o) FROM (SELECT " + order + " AS o" + batch(true) + ")"}};
     for (auto& statement : copy)
-        if (!statement.valid()) return fail(detail::sqliteStatus(m_db, statement.prepareResult()));
+        if (!statement.valid()) return fail(m_db->status(statement.prepareResult()));
     // A failed count must stop the conversion: taken for 0, it would drop every record.
-    detail::Statement count(m_db, "SELECT count(*) FROM " + quoted(earlier));
-    if (const int counted = count.step(); counted != SQLITE_ROW)
-        return fail(detail::sqliteStatus(m_db, counted));
+    detail::Statement count(m_db.get(), "SELECT count(*) FROM " + quoted(earlier));
+    if (const int counted = count.step(); counted != detail::kStepRow)
+        return fail(m_db->status(counted));
     const std::int64_t total = count.columnInt(0);
     count.reset();
     std::int64_t done = 0;
@@ -253,22 +255,20 @@ Status DataFile::convertTable(const TableSpec& spec,
         if (!first) step.bind(1, anchor);
         for (std::size_t i = 0; i < constants.size(); ++i)
             step.bind(static_cast<int>(i + 2), constants[i]);
-        if (const int rc = step.step(); rc != SQLITE_DONE)
-            return fail(detail::sqliteStatus(m_db, rc));
+        if (const int rc = step.step(); rc != detail::kStepDone) return fail(m_db->status(rc));
         step.reset();
-        const int copied = sqlite3_changes(m_db);
+        const std::int64_t copied = m_db->changes();
         if (copied == 0) break;
         done += copied;
         detail::Statement& reached = last[first];
         if (!first) reached.bind(1, anchor);
-        if (const int rc = reached.step(); rc != SQLITE_ROW)
-            return fail(detail::sqliteStatus(m_db, rc));
+        if (const int rc = reached.step(); rc != detail::kStepRow) return fail(m_db->status(rc));
         anchor = reached.columnAsStored(0);
         reached.reset();
         if (progress && !progress(done, total))
             return fail(makeStatus(kFileSystemError, "stopped"));
     }
-    if (Status status = execute(m_db, "DROP TABLE " + quoted(earlier)); !status)
+    if (Status status = execute(m_db.get(), "DROP TABLE " + quoted(earlier)); !status)
         return fail(status);
     if (Status status = buildKeys(spec); !status) return fail(status);
     return commit();
@@ -281,14 +281,16 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
                             const AppendProgress& progress, AppendCounts& counts) {
     counts = {};
     counts.starts.resize(collect.size());
+    if (!detail::sqliteHandle(m_db.get()))
+        return makeStatus(kFileSystemError, "records are not yet appended on a database server");
     if (inTransaction()) return makeStatus(kFileSystemError, "an append runs on its own");
     {
-        detail::Statement attach(m_db, std::string("ATTACH ?1 AS ") + kCopySource);
+        detail::Statement attach(m_db.get(), std::string("ATTACH ?1 AS ") + kCopySource);
         attach.bind(1, fromPath);
-        if (const int rc = attach.step(); rc != SQLITE_DONE) return detail::sqliteStatus(m_db, rc);
+        if (const int rc = attach.step(); rc != detail::kStepDone) return m_db->status(rc);
     }
-    const AttachedSource attached{m_db};
-    const std::set<std::string> columns = columnsOf(m_db, from.name, kCopySource);
+    const AttachedSource attached{m_db.get()};
+    const std::set<std::string> columns = columnsOf(m_db.get(), from.name, kCopySource);
     std::vector<Value> constants;
     std::string expressions, blankKey;
     std::map<std::string, std::string> expressionOf;
@@ -315,45 +317,46 @@ Status DataFile::appendFrom(const std::string& fromPath, const TableSpec& from, 
     const std::string orderedBy =
         from.isClusterKey(order) ? "" : " INDEXED BY " + quoted(detail::indexName(from, order));
     {
-        detail::Statement count(m_db, "SELECT count(*) FROM " + table);
-        if (const int rc = count.step(); rc != SQLITE_ROW) return detail::sqliteStatus(m_db, rc);
+        detail::Statement count(m_db.get(), "SELECT count(*) FROM " + table);
+        if (const int rc = count.step(); rc != detail::kStepRow) return m_db->status(rc);
         counts.total = count.columnInt(0);
     }
     // The source is read along its key, mapped into memory so that visiting its records
     // all over the file costs no reads; each record read passes through the counter,
     // which reports the progress and can stop the copy.
-    execute(m_db, std::string("PRAGMA ") + kCopySource + ".mmap_size=2147418112");
+    execute(m_db.get(), std::string("PRAGMA ") + kCopySource + ".mmap_size=2147418112");
     AppendCounter counter{counts, progress, collect};
-    sqlite3_create_function(m_db, kCountFunction, -1, SQLITE_UTF8, &counter, countRecord, nullptr,
-                            nullptr);
-    detail::Statement copy(m_db, "INSERT OR IGNORE INTO " + quoted(spec.name) + " (" +
-                                     detail::fieldList(spec) + ", _pos) SELECT " + expressions +
-                                     kCountFunction + "(" + key + collected + ") FROM " + table +
-                                     orderedBy + blankKey + " ORDER BY " + key + ", _pos");
-    if (!copy.valid()) return detail::sqliteStatus(m_db, copy.prepareResult());
+    sqlite3_create_function(detail::sqliteHandle(m_db.get()), kCountFunction, -1, SQLITE_UTF8,
+                            &counter, countRecord, nullptr, nullptr);
+    detail::Statement copy(
+        m_db.get(), "INSERT OR IGNORE INTO " + quoted(spec.name) + " (" + detail::fieldList(spec) +
+                        ", _pos) SELECT " + expressions + kCountFunction + "(" + key + collected +
+                        ") FROM " + table + orderedBy + blankKey + " ORDER BY " + key + ", _pos");
+    if (!copy.valid()) return m_db->status(copy.prepareResult());
     for (std::size_t i = 0; i < constants.size(); ++i)
         copy.bind(static_cast<int>(i + 1), constants[i]);
     if (Status status = begin(); !status) return status;
     // The positions are indexed once, after the records are in; the triggers that
     // would keep positions and revisions have nothing to do meanwhile.
     const std::string positions = quoted(detail::positionIndexName(spec));
-    Status status = cluster ? execute(m_db, "DROP INDEX IF EXISTS " + positions) : Status{};
+    Status status = cluster ? execute(m_db.get(), "DROP INDEX IF EXISTS " + positions) : Status{};
     for (const auto& drop : detail::dropTriggersSql(spec))
-        if (status) status = execute(m_db, drop);
+        if (status) status = execute(m_db.get(), drop);
     if (status) {
         const int rc = copy.step();
-        if (rc != SQLITE_DONE) status = detail::sqliteStatus(m_db, rc);
+        if (rc != detail::kStepDone) status = m_db->status(rc);
         copy.reset();
     }
-    const auto added = sqlite3_changes(m_db);
+    const auto added = m_db->changes();
     // The starts were gathered from every record read, also those left out as repeated:
     // then only the records added tell them.
-    if (status && added < counts.read) status = startsHeld(m_db, spec, collect, counts.starts);
+    if (status && added < counts.read)
+        status = startsHeld(m_db.get(), spec, collect, counts.starts);
     for (const auto& create : detail::createTriggersSql(spec))
-        if (status) status = execute(m_db, create);
+        if (status) status = execute(m_db.get(), create);
     if (status && cluster)
-        status = execute(m_db, "CREATE UNIQUE INDEX " + positions + " ON " + quoted(spec.name) +
-                                   " (_pos)");
+        status = execute(m_db.get(), "CREATE UNIQUE INDEX " + positions + " ON " +
+                                         quoted(spec.name) + " (_pos)");
     if (!status) {
         rollback();
         counts.stopped = counter.stopped;

@@ -1,7 +1,6 @@
 #include "store/table_queries.h"
 
 #include "store/schema_sql.h"
-#include "store/sqlite_statement.h"
 
 namespace store::detail {
 namespace {
@@ -9,13 +8,16 @@ namespace {
 struct Component {
     std::string column;
     bool ascending; // in the direction of the scan
+    std::string field;
 };
 
-std::vector<Component> components(const TableSpec& spec, int keyIndex, bool forward) {
+std::vector<Component> components(Connection& db, const TableSpec& spec, int keyIndex,
+                                  bool forward) {
     std::vector<Component> result;
     if (keyIndex >= 0)
         for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
-            result.push_back({quoted(part.field), part.descending != forward});
+            result.push_back({db.keyExpression(spec, part.field, quoted(part.field)),
+                              part.descending != forward, part.field});
     return result;
 }
 
@@ -23,12 +25,19 @@ std::string param(std::size_t number) {
     return "?" + std::to_string(number);
 }
 
+// The parameter compared with a key's component, as the key compares it.
+std::string keyParam(Connection& db, const TableSpec& spec, const Component& part,
+                     std::size_t number) {
+    return part.field.empty() ? param(number) : db.keyExpression(spec, part.field, param(number));
+}
+
 // Records after (strict) or from (not strict) the anchor, in scan order. A row
 // value comparison lets SQLite walk the index; mixed directions need the expansion.
-std::string anchorCondition(const std::vector<Component>& parts, bool forward, Anchor anchor) {
+std::string anchorCondition(Connection& db, const TableSpec& spec,
+                            const std::vector<Component>& parts, bool forward, Anchor anchor) {
     const bool strict = anchor == Anchor::AfterRecord;
     std::vector<Component> all = parts;
-    if (strict) all.push_back({kPositionColumn, forward});
+    if (strict) all.push_back({kPositionColumn, forward, {}});
     if (all.empty()) return "1";
     bool uniform = true;
     for (const auto& part : all)
@@ -39,7 +48,7 @@ std::string anchorCondition(const std::vector<Component>& parts, bool forward, A
         std::string left, right;
         for (std::size_t i = 0; i < all.size(); ++i) {
             left += (i ? ", " : "") + all[i].column;
-            right += (i ? ", " : "") + param(number(i));
+            right += (i ? ", " : "") + keyParam(db, spec, all[i], number(i));
         }
         const std::string op =
             all.front().ascending ? (strict ? ">" : ">=") : (strict ? "<" : "<=");
@@ -49,11 +58,11 @@ std::string anchorCondition(const std::vector<Component>& parts, bool forward, A
     for (std::size_t i = 0; i < all.size(); ++i) {
         std::string term;
         for (std::size_t j = 0; j < i; ++j)
-            term += all[j].column + " = " + param(number(j)) + " AND ";
+            term += all[j].column + " = " + keyParam(db, spec, all[j], number(j)) + " AND ";
         const bool last = i + 1 == all.size();
         std::string op = all[i].ascending ? ">" : "<";
         if (last && !strict) op += "=";
-        term += all[i].column + " " + op + " " + param(number(i));
+        term += all[i].column + " " + op + " " + keyParam(db, spec, all[i], number(i));
         condition += (condition.empty() ? "(" : " OR (") + term + ")";
     }
     return "(" + condition + ")";
@@ -70,24 +79,25 @@ std::string selectList(const TableSpec& spec, const std::vector<bool>& readField
 
 } // namespace
 
-std::string fetchSql(const TableSpec& spec, int keyIndex, bool forward, Anchor anchor,
-                     const std::vector<bool>& readFields) {
-    const auto parts = components(spec, keyIndex, forward);
+std::string fetchSql(Connection& db, const TableSpec& spec, int keyIndex, bool forward,
+                     Anchor anchor, const std::vector<bool>& readFields) {
+    const auto parts = components(db, spec, keyIndex, forward);
     std::string order;
     for (const auto& part : parts)
         order += part.column + (part.ascending ? "" : " DESC") + ", ";
     order += std::string("_pos") + (forward ? "" : " DESC");
-    const std::string where =
-        anchor == Anchor::Start ? "" : " WHERE " + anchorCondition(parts, forward, anchor);
+    const std::string where = anchor == Anchor::Start
+                                  ? ""
+                                  : " WHERE " + anchorCondition(db, spec, parts, forward, anchor);
     return selectList(spec, readFields) + where + " ORDER BY " + order + " LIMIT " +
            param(parts.size() + 2);
 }
 
-std::string getByKeySql(const TableSpec& spec, int keyIndex) {
-    const auto parts = components(spec, keyIndex, true);
+std::string getByKeySql(Connection& db, const TableSpec& spec, int keyIndex) {
+    const auto parts = components(db, spec, keyIndex, true);
     std::string where, order;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        where += (i ? " AND " : "") + parts[i].column + " = " + param(i + 1);
+        where += (i ? " AND " : "") + parts[i].column + " = " + keyParam(db, spec, parts[i], i + 1);
         order += parts[i].column + (parts[i].ascending ? "" : " DESC") + ", ";
     }
     return selectList(spec) + " WHERE " + where + " ORDER BY " + order + "_pos LIMIT 1";
@@ -97,65 +107,78 @@ std::string getByPositionSql(const TableSpec& spec) {
     return selectList(spec) + " WHERE _pos = ?1";
 }
 
+std::string holdByPositionSql(Connection& db, const TableSpec& spec) {
+    return getByPositionSql(spec) + db.holdSuffix();
+}
+
+std::string keyOrder(Connection& db, const TableSpec& spec, int keyIndex) {
+    std::string order;
+    if (keyIndex >= 0)
+        for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
+            order += db.keyExpression(spec, part.field, quoted(part.field)) +
+                     (part.descending ? " DESC, " : ", ");
+    return order + "_pos";
+}
+
 namespace {
 
 // What an insert or upsert returns: the record's position and revision (0 when it
 // was added, above 0 when an existing record was updated).
 constexpr const char* kReturning = " RETURNING _pos, _rev";
 
-// Whether a value changed is asked of its exact text: a column that a case-blind key
-// uses compares without case, and a change of case alone would not be written.
-constexpr const char* kExactly = " COLLATE BINARY";
-
-// A clustered table has no row id to hand out, so a new record takes the position
-// after the highest, as a row id would.
-std::string insertValuesSql(const TableSpec& spec) {
+// A clustered table may have no row id to hand out: a new record then takes the
+// position the engine gives.
+std::string insertValuesSql(Connection& db, const TableSpec& spec) {
     std::string values;
     for (std::size_t i = 0; i < spec.fields.size(); ++i)
         values += (i ? ", " : "") + param(i + 1);
     std::string columns = fieldList(spec);
-    if (!spec.clusterKey.empty()) {
+    if (const std::string position = db.newPositionSql(spec);
+        !spec.clusterKey.empty() && !position.empty()) {
         columns += ", _pos";
-        values += ", (SELECT coalesce(max(_pos), 0) + 1 FROM " + quoted(spec.name) + ")";
+        values += ", " + position;
     }
     return "INSERT INTO " + quoted(spec.name) + " (" + columns + ") VALUES (" + values + ")";
 }
 
-std::string keyTarget(const TableSpec& spec, int keyIndex) {
-    std::string target;
-    for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
-        target += (target.empty() ? "" : ", ") + quoted(part.field);
-    return target;
-}
 } // namespace
 
-std::string insertSql(const TableSpec& spec) {
-    return insertValuesSql(spec) + kReturning;
+std::string insertSql(Connection& db, const TableSpec& spec) {
+    return insertValuesSql(db, spec) + kReturning;
 }
 
-std::string upsertSql(const TableSpec& spec, int keyIndex, const std::vector<std::size_t>& plain) {
+// Whether a value changed is asked of its exact text: a column that a case-blind key uses
+// may compare without case, and a change of case alone would not be written.
+std::string upsertSql(Connection& db, const TableSpec& spec, int keyIndex,
+                      const std::vector<std::size_t>& plain) {
     const std::string conflict =
-        insertValuesSql(spec) + " ON CONFLICT (" + keyTarget(spec, keyIndex) + ")";
+        insertValuesSql(db, spec) + " ON CONFLICT (" + db.conflictTarget(spec, keyIndex) + ")";
     if (plain.empty()) return conflict + " DO NOTHING" + kReturning;
+    // The stored record's columns are named with the table's name: the proposed one's
+    // (excluded) have the same names.
+    const std::string table = quoted(spec.name) + ".";
     std::string sets, differs;
     for (const std::size_t i : plain) {
         const std::string column = quoted(spec.fields[i].name);
         sets += column + " = excluded." + column + ", ";
         differs +=
-            (differs.empty() ? "" : " OR ") + column + " IS NOT excluded." + column + kExactly;
+            (differs.empty() ? "" : " OR ") + db.differs(table + column, "excluded." + column);
     }
-    return conflict + " DO UPDATE SET " + sets + "_rev = _rev + 1 WHERE " + differs + kReturning;
+    return conflict + " DO UPDATE SET " + sets + "_rev = " + table + "_rev + 1 WHERE " + differs +
+           kReturning;
 }
 
-std::string differencesSql(const TableSpec& spec, int keyIndex,
+std::string differencesSql(Connection& db, const TableSpec& spec, int keyIndex,
                            const std::vector<std::size_t>& fields) {
     std::string differs, match;
     for (const std::size_t i : fields)
-        differs += (differs.empty() ? "" : ", ") + quoted(spec.fields[i].name) + " IS NOT " +
-                   param(i + 1) + kExactly;
+        differs +=
+            (differs.empty() ? "" : ", ") + db.differs(quoted(spec.fields[i].name), param(i + 1));
     for (const auto& part : spec.keys[static_cast<std::size_t>(keyIndex)].parts)
-        match += (match.empty() ? "" : " AND ") + quoted(part.field) + " = " +
-                 param(static_cast<std::size_t>(spec.fieldIndex(part.field)) + 1);
+        match += (match.empty() ? "" : " AND ") +
+                 db.keyExpression(spec, part.field, quoted(part.field)) + " = " +
+                 db.keyExpression(spec, part.field,
+                                  param(static_cast<std::size_t>(spec.fieldIndex(part.field)) + 1));
     return "SELECT " + differs + " FROM " + quoted(spec.name) + " WHERE " + match;
 }
 

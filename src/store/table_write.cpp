@@ -1,7 +1,7 @@
+#include "store/schema_sql.h"
 #include "store/table_statements.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace store {
 using detail::Statement;
@@ -15,8 +15,9 @@ bool keyCovers(const TableSpec& spec, std::size_t field) {
     return false;
 }
 
-// The declared name of the unique key that SQLite's constraint message names
-// ("UNIQUE constraint failed: CAT_FILE.CODE").
+// The declared name of the unique key that the engine's constraint message names: by
+// its columns ("UNIQUE constraint failed: CAT_FILE.CODE") or by its index
+// ("... violates unique constraint "CAT_FILE_K_CODE"").
 std::string violatedKey(const TableSpec& spec, const std::string& message) {
     for (std::size_t k = 0; k < spec.keys.size(); ++k) {
         const auto& key = spec.keys[k];
@@ -24,8 +25,11 @@ std::string violatedKey(const TableSpec& spec, const std::string& message) {
         std::string columns;
         for (const auto& part : key.parts)
             columns += (columns.empty() ? "" : ", ") + spec.name + "." + part.field;
-        if (message.size() >= columns.size() &&
-            message.compare(message.size() - columns.size(), columns.size(), columns) == 0)
+        const bool byColumns =
+            message.size() >= columns.size() &&
+            message.compare(message.size() - columns.size(), columns.size(), columns) == 0;
+        if (byColumns ||
+            message.find(detail::quoted(detail::indexName(spec, key))) != std::string::npos)
             return spec.qualifiedKeyName(static_cast<int>(k));
     }
     return {};
@@ -54,8 +58,8 @@ void bindRecord(const TableSpec& spec, Row& record, Statement& statement) {
 int stepReturning(Statement& statement, std::int64_t& position, std::int64_t& revision,
                   bool* returned = nullptr) {
     int rc = statement.step();
-    if (returned) *returned = rc == SQLITE_ROW;
-    if (rc == SQLITE_ROW) {
+    if (returned) *returned = rc == detail::kStepRow;
+    if (rc == detail::kStepRow) {
         position = statement.columnInt(0);
         revision = statement.columnInt(1);
         rc = statement.step();
@@ -78,10 +82,10 @@ Status Table::insertRecord() {
     Statement& insert = m_statements->get(m_file->handle(), m_statements->insert);
     bindRecord(m_spec, m_record, insert);
     const int rc = stepReturning(insert, m_position, m_revision);
-    if (rc == SQLITE_DONE) return {};
-    Status status = detail::sqliteStatus(m_file->handle(), rc);
+    if (rc == detail::kStepDone) return {};
+    Status status = m_file->handle()->status(rc);
     if (status.code == kDuplicateKey)
-        status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
+        status.keyName = violatedKey(m_spec, m_file->handle()->errorMessage());
     return status;
 }
 
@@ -89,22 +93,23 @@ Status Table::insertRecord() {
 // rewritten; reading which ones change first lets one statement write the record once.
 Status Table::addOrUpdate(int keyIndex, const std::vector<std::size_t>& fields, bool& added,
                           bool* changed) {
-    sqlite3* db = m_file->handle();
+    detail::Connection* db = m_file->handle();
     UpsertStatements& statements = upsertStatements(keyIndex, fields);
     normaliseRecord(m_spec, m_record);
     bool found = false;
     std::uint64_t changedKeys = 0;
     if (statements.differences)
-        if (const int rc = differingKeyedFields(statements, found, changedKeys); rc != SQLITE_OK)
-            return detail::sqliteStatus(db, rc);
+        if (const int rc = differingKeyedFields(statements, found, changedKeys);
+            rc != detail::kStepOk)
+            return db->status(rc);
     Statement& upsert = upsertOf(keyIndex, statements, changedKeys);
     bindNormalised(m_spec, m_record, upsert);
     bool returned = false;
     const int rc = stepReturning(upsert, m_position, m_revision, &returned);
     forgetPrefetch();
-    if (rc != SQLITE_DONE) {
-        Status status = detail::sqliteStatus(db, rc);
-        if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, sqlite3_errmsg(db));
+    if (rc != detail::kStepDone) {
+        Status status = db->status(rc);
+        if (status.code == kDuplicateKey) status.keyName = violatedKey(m_spec, db->errorMessage());
         return status;
     }
     added = returned && m_revision == 0;
@@ -124,7 +129,8 @@ Table::UpsertStatements& Table::upsertStatements(int keyIndex,
         (keyCovers(m_spec, field) ? statements.keyed : statements.plain).push_back(field);
     if (!statements.keyed.empty()) {
         statements.differences = &m_statements->get(
-            m_file->handle(), detail::differencesSql(m_spec, keyIndex, statements.keyed));
+            m_file->handle(),
+            detail::differencesSql(*m_file->handle(), m_spec, keyIndex, statements.keyed));
         statements.bound = statements.keyed;
         for (const auto& part : m_spec.keys[static_cast<std::size_t>(keyIndex)].parts)
             statements.bound.push_back(static_cast<std::size_t>(m_spec.fieldIndex(part.field)));
@@ -140,7 +146,8 @@ Statement& Table::upsertOf(int keyIndex, UpsertStatements& statements, std::uint
     std::vector<std::size_t> written = statements.plain;
     for (std::size_t k = 0; k < statements.keyed.size(); ++k)
         if (k >= kMaskBits || (changed >> k & 1) != 0) written.push_back(statements.keyed[k]);
-    upsert = &m_statements->get(m_file->handle(), detail::upsertSql(m_spec, keyIndex, written));
+    upsert = &m_statements->get(m_file->handle(),
+                                detail::upsertSql(*m_file->handle(), m_spec, keyIndex, written));
     return *upsert;
 }
 
@@ -149,13 +156,13 @@ int Table::differingKeyedFields(UpsertStatements& statements, bool& found, std::
     for (const std::size_t i : statements.bound)
         differences.bindBorrowed(static_cast<int>(i + 1), m_record[i]);
     const int rc = differences.step();
-    found = rc == SQLITE_ROW;
+    found = rc == detail::kStepRow;
     changed = 0;
     if (found)
         for (std::size_t k = 0; k < std::min(statements.keyed.size(), kMaskBits); ++k)
             if (differences.columnInt(static_cast<int>(k)) != 0) changed |= std::uint64_t{1} << k;
     differences.reset();
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    return rc == detail::kStepRow || rc == detail::kStepDone ? detail::kStepOk : rc;
 }
 
 Status Table::put() {
@@ -168,21 +175,21 @@ Status Table::put() {
     update.bindInt(n + 1, m_position);
     if (watched) update.bindInt(n + 2, m_revision);
     int rc = update.step();
-    const bool found = rc == SQLITE_ROW;
+    const bool found = rc == detail::kStepRow;
     if (found) {
         m_revision = update.columnInt(0);
         // The statement ends (and, outside a transaction, commits) only with this step.
         rc = update.step();
     }
     update.reset();
-    if (found && rc == SQLITE_DONE) {
+    if (found && rc == detail::kStepDone) {
         forgetPrefetch();
         return endHold({});
     }
-    if (rc != SQLITE_DONE) {
-        Status status = detail::sqliteStatus(m_file->handle(), rc);
+    if (rc != detail::kStepDone) {
+        Status status = m_file->handle()->status(rc);
         if (status.code == kDuplicateKey)
-            status.keyName = violatedKey(m_spec, sqlite3_errmsg(m_file->handle()));
+            status.keyName = violatedKey(m_spec, m_file->handle()->errorMessage());
         return endHold(status);
     }
     return endHold(makeStatus(watched ? kChangedByOtherStation : kRecordNotFound));
@@ -197,8 +204,8 @@ Status Table::erase() {
     if (watched) remove.bindInt(2, m_revision);
     const int rc = remove.step();
     remove.reset();
-    if (rc != SQLITE_DONE) return endHold(detail::sqliteStatus(m_file->handle(), rc));
-    if (sqlite3_changes(m_file->handle()) == 0)
+    if (rc != detail::kStepDone) return endHold(m_file->handle()->status(rc));
+    if (m_file->handle()->changes() == 0)
         return endHold(makeStatus(watched ? kChangedByOtherStation : kRecordNotFound));
     m_position = 0;
     forgetPrefetch();
@@ -212,7 +219,7 @@ Status Table::hold(int waitMs) {
         m_holding = true;
     }
     const std::int64_t revisionRead = m_revision;
-    Status status = reget(m_position);
+    Status status = regetWith(m_statements->holdByPosition, m_position);
     if (!status) return endHold(status);
     // Holding keeps watching the copy that was read before the hold.
     if (m_watching) m_revision = revisionRead;

@@ -1,4 +1,5 @@
 #include "store/change_journal.h"
+#include "support/store_engine.h"
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
@@ -21,8 +22,10 @@ std::vector<std::string> itemsByCode(store::Table& table) {
 // An undo stopped after its first commit keeps what it put back and leaves the rest
 // in the journal; the next undo finishes it, in either layout.
 TEST(ChangeJournal, AStoppedUndoResumesWhereItStopped) {
+    SKIP_WITHOUT_DATABASE_SERVER();
     for (const bool clustered : {false, true}) {
         TempDir dir;
+        EngineFolder engine{dir};
         auto file = createItemFile(dir.file("ITEMS.TPS"), clustered);
         store::Table table(file, itemSpec(clustered));
         for (int i = 1; i <= 6; ++i)
@@ -72,6 +75,8 @@ namespace {
 // entry, no new revision), rewrites a key-covered field only where its value changes,
 // and undo finds the record as the run left it, in either layout.
 TEST(ChangeJournal, ABulkWriteLeavesUnchangedRecordsAndKeysAlone) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    if (onDatabaseServer()) GTEST_SKIP() << "looks into the file with the sqlite3 shell";
     for (const bool clustered : {false, true}) {
         TempDir dir;
         auto file = createItemFile(dir.file("ITEMS.TPS"), clustered);
@@ -145,8 +150,10 @@ void runChanges(store::DataFile& file, store::Table& table, store::ChangeJournal
 // Runs that changed the same records, undone newest first, put the table back as it
 // was before the oldest; a record someone changed between them is left and named.
 TEST(ChangeJournal, RunsUndoneNewestFirstPutTheTableBackAsBeforeTheOldest) {
+    SKIP_WITHOUT_DATABASE_SERVER();
     for (const bool clustered : {false, true}) {
         TempDir dir;
+        EngineFolder engine{dir};
         auto file = createItemFile(dir.file("ITEMS.TPS"), clustered);
         store::Table table(file, itemSpec(clustered));
         for (int i = 1; i <= 4; ++i)
@@ -179,6 +186,8 @@ TEST(ChangeJournal, RunsUndoneNewestFirstPutTheTableBackAsBeforeTheOldest) {
 // A write that fails part way through a transaction rolls it back, and the outcome
 // counts none of it.
 TEST(ChangeJournal, AFailedTransactionCountsNothingItDid) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    if (onDatabaseServer()) GTEST_SKIP() << "looks into the file with the sqlite3 shell";
     TempDir dir;
     auto file = createItemFile(dir.file("ITEMS.TPS"), true);
     store::Table table(file, itemSpec(true));
@@ -201,6 +210,8 @@ TEST(ChangeJournal, AFailedTransactionCountsNothingItDid) {
 // A journal kept before runs noted the revision they found gets the column, and its
 // run is undone as before.
 TEST(ChangeJournal, AnEarlierJournalGetsTheRevisionColumnAndStillUndoes) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    if (onDatabaseServer()) GTEST_SKIP() << "looks into the file with the sqlite3 shell";
     TempDir dir;
     auto file = createItemFile(dir.file("ITEMS.TPS"), true);
     store::Table table(file, itemSpec(true));
@@ -232,7 +243,9 @@ namespace {
 // An old run is dropped in several short transactions, the whole of it and nothing of
 // the next run.
 TEST(ChangeJournal, ForgettingARunLargerThanOneTransactionDropsAllOfItAndNoMore) {
+    SKIP_WITHOUT_DATABASE_SERVER();
     TempDir dir;
+    EngineFolder engine{dir};
     auto file = createItemFile(dir.file("ITEMS.TPS"), true);
     store::Table table(file, itemSpec(true));
     store::ChangeJournal journal(*file, itemSpec(true), "CODE");
@@ -256,6 +269,66 @@ TEST(ChangeJournal, ForgettingARunLargerThanOneTransactionDropsAllOfItAndNoMore)
     EXPECT_EQ(journal.records(1), 0);
     EXPECT_EQ(journal.records(2), 7);
     EXPECT_FALSE(file->inTransaction());
+}
+
+} // namespace
+
+namespace {
+
+const store::TableSpec& historySpec() {
+    static const store::TableSpec spec = [] {
+        using store::FieldType;
+        store::TableSpec s;
+        s.name = "HIST_FILE";
+        s.prefix = "HST";
+        s.fields = {{"CODE", FieldType::Text, 10, 0},   {"CHANGED", FieldType::Text, 19, 0},
+                    {"SOURCE", FieldType::Text, 20, 0}, {"STATION", FieldType::Text, 20, 0},
+                    {"FIELD", FieldType::Text, 10, 0},  {"OLD", FieldType::Real, 8, 0},
+                    {"NEW", FieldType::Real, 8, 0}};
+        s.keys = {{"K_CODE", {{"CODE", false}, {"CHANGED", false}}, false, false, {}}};
+        return s;
+    }();
+    return spec;
+}
+
+// Each change of a kept field leaves one row with its source and station, on either
+// engine; a field left as it was leaves none, and an empty source stops the recording.
+TEST(ChangeHistory, AChangedFieldLeavesItsOldAndNewValueUntilTheRecordingStops) {
+    SKIP_WITHOUT_DATABASE_SERVER();
+    TempDir dir;
+    EngineFolder engine{dir};
+    auto file = createItemFile(dir.file("ITEMS.TPS"));
+    ASSERT_TRUE(file->createTable(historySpec()).ok());
+    store::Table table(file, itemSpec());
+    ASSERT_TRUE(addItem(table, "P1", "part", 1, 2.5).ok());
+    ASSERT_TRUE(
+        file->keepChanges(itemSpec(), {"QTY", "PRICE"}, historySpec(), "import 7", "COUNTER's")
+            .ok());
+    table.record()[kQty] = std::int64_t{4};
+    ASSERT_TRUE(table.put().ok());
+    table.record()[kName] = std::string("renamed");
+    ASSERT_TRUE(table.put().ok());
+    ASSERT_TRUE(file->keepChanges(itemSpec(), {"QTY", "PRICE"}, historySpec(), "", "").ok());
+    table.record()[kPrice] = 9.0;
+    ASSERT_TRUE(table.put().ok());
+
+    store::Table history(file, historySpec());
+    history.setKey(0);
+    std::vector<std::string> rows;
+    while (history.next().ok()) {
+        const auto& record = history.record();
+        rows.push_back(std::get<std::string>(record[0]) + " " + std::get<std::string>(record[2]) +
+                       " " + std::get<std::string>(record[3]) + " " +
+                       std::get<std::string>(record[4]) + " " +
+                       std::to_string(std::get<double>(record[5])) + ">" +
+                       std::to_string(std::get<double>(record[6])));
+        EXPECT_EQ(std::get<std::string>(record[1]).size(), 19u);
+    }
+    EXPECT_EQ(rows, std::vector<std::string>{"P1 import 7 COUNTER's QTY 1.000000>4.000000"});
+    ASSERT_TRUE(file->forgetChangesBefore(historySpec(), "2000-01-01").ok());
+    EXPECT_EQ(history.records(), 1);
+    ASSERT_TRUE(file->forgetChangesBefore(historySpec(), "9999-12-31").ok());
+    EXPECT_EQ(history.records(), 0);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/store_engine.h"
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
@@ -27,13 +28,17 @@ bool readCode(Table& table, const std::string& code) {
 class ConcurrencyTest : public ::testing::Test {
 protected:
     TempDir dir;
+    EngineFolder engine{dir};
     std::string path = dir.file("ITEMS.TPS");
     std::shared_ptr<store::DataFile> stationA = createItemFile(path);
     std::shared_ptr<store::DataFile> stationB = openItemFile(path);
     Table tableA{stationA, itemSpec()};
     Table tableB{stationB, itemSpec()};
 
-    void SetUp() override { ASSERT_TRUE(addItem(tableA, "A1", "original", 1).ok()); }
+    void SetUp() override {
+        SKIP_WITHOUT_DATABASE_SERVER();
+        ASSERT_TRUE(addItem(tableA, "A1", "original", 1).ok());
+    }
 };
 
 TEST_F(ConcurrencyTest, WatchedRewriteAfterAnotherConnectionsChangeFailsWith89) {
@@ -87,14 +92,14 @@ TEST_F(ConcurrencyTest, WatchedRewriteAfterAnotherProcessChangeFailsWith89AndLos
 TEST_F(ConcurrencyTest, ChangeMadeWithTheSqliteShellIsSeenByAWatch) {
     ASSERT_TRUE(readCode(tableA, "A1"));
     tableA.watch();
-    ASSERT_EQ(
-        runCommand("sqlite3 '" + path + "' \"UPDATE ITEM_FILE SET NAME='shell' WHERE CODE='A1'\""),
-        0);
+    ASSERT_TRUE(runAsAnotherProgram(engine, path,
+                                    R"(UPDATE "ITEM_FILE" SET "NAME"='shell' WHERE "CODE"='A1')"));
     tableA.record()[kName] = std::string("from A");
     EXPECT_EQ(tableA.put().code, store::kChangedByOtherStation);
 }
 
 TEST_F(ConcurrencyTest, WaitLimitIsHonouredThenFailsCleanly) {
+    if (onDatabaseServer()) GTEST_SKIP() << "the server locks records, not the file";
     ASSERT_TRUE(stationB->begin().ok());
     const auto start = std::chrono::steady_clock::now();
     const store::Status status = stationA->begin(2000);
@@ -108,7 +113,28 @@ TEST_F(ConcurrencyTest, WaitLimitIsHonouredThenFailsCleanly) {
     stationA->rollback();
 }
 
+// On the server the record is held, not the file: a hold of it by another station waits
+// out its limit and fails cleanly, and gets it once it is released.
+TEST_F(ConcurrencyTest, AHeldRecordMakesAnotherStationsHoldWaitItsLimitThenFail) {
+    if (!onDatabaseServer()) GTEST_SKIP() << "SQLite holds the whole file";
+    ASSERT_TRUE(readCode(tableA, "A1"));
+    ASSERT_TRUE(tableA.hold(2000).ok());
+    ASSERT_TRUE(readCode(tableB, "A1"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(tableB.hold(1000).code, store::kFileLocked);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(950));
+    EXPECT_LT(waited, std::chrono::milliseconds(4000));
+    EXPECT_FALSE(stationB->inTransaction());
+    tableA.record()[kQty] = std::int64_t{42};
+    ASSERT_TRUE(tableA.put().ok());
+    ASSERT_TRUE(tableB.hold(1000).ok());
+    EXPECT_EQ(std::get<std::int64_t>(tableB.record()[kQty]), 42);
+    tableB.release();
+}
+
 TEST_F(ConcurrencyTest, HoldKeepsOtherWritersWaitingUntilReleased) {
+    if (onDatabaseServer()) GTEST_SKIP() << "the server locks records, not the file";
     ASSERT_TRUE(readCode(tableA, "A1"));
     ASSERT_TRUE(tableA.hold(2000).ok());
     EXPECT_EQ(stationB->begin(300).code, store::kFileLocked);
@@ -121,6 +147,7 @@ TEST_F(ConcurrencyTest, HoldKeepsOtherWritersWaitingUntilReleased) {
 // A plain SQLite client sleeps up to 100 ms between its tries: a bulk job that held the
 // file in half-second transactions with only short pauses kept it out for many seconds.
 TEST_F(ConcurrencyTest, PlainSqliteClientGetsInDuringABulkJobWithinTwoSeconds) {
+    if (onDatabaseServer()) GTEST_SKIP() << "readers of the server never wait for a writer";
     std::atomic<bool> stop{false};
     std::thread bulkJob([&] {
         stationA->useBulkCache();
@@ -148,6 +175,7 @@ TEST_F(ConcurrencyTest, PlainSqliteClientGetsInDuringABulkJobWithinTwoSeconds) {
 // between (reading its next records) counts towards it, and the file stays free for at
 // least the pause.
 TEST_F(ConcurrencyTest, ABulkJobsWorkBetweenTransactionsCountsTowardsItsPause) {
+    if (onDatabaseServer()) GTEST_SKIP() << "readers of the server never wait for a writer";
     using Clock = std::chrono::steady_clock;
     stationA->useBulkCache();
     ASSERT_TRUE(stationA->begin().ok());
@@ -164,7 +192,9 @@ TEST_F(ConcurrencyTest, ABulkJobsWorkBetweenTransactionsCountsTowardsItsPause) {
 }
 
 TEST(MultiFileTransaction, FailureHalfWayLeavesBothFilesUntouched) {
+    SKIP_WITHOUT_DATABASE_SERVER();
     TempDir dir;
+    EngineFolder engine{dir};
     auto orders = createItemFile(dir.file("ORDERS.TPS"));
     auto lines = createItemFile(dir.file("LINES.TPS"));
     Table header(orders, itemSpec());

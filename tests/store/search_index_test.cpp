@@ -19,7 +19,7 @@ protected:
 
     std::vector<std::string> codesFor(const std::vector<std::string>& words) {
         std::vector<std::int64_t> positions;
-        EXPECT_TRUE(file->findWordStarts(itemSpec(true), words, 50, positions).ok());
+        EXPECT_TRUE(file->findWordStarts(itemSpec(true), kIndex, words, 50, positions).ok());
         return codesAt(positions);
     }
     std::vector<std::string> codesStarting(const std::string& prefix, int limit = 50) {

@@ -1,3 +1,5 @@
+#include "store/sqlite_connection.h"
+#include "support/store_engine.h"
 #include "support/temp_dir.h"
 #include "test_tables.h"
 
@@ -18,12 +20,20 @@ std::vector<std::string> readAll(Table& table, bool forward = true) {
     return codes;
 }
 
-// Every behaviour holds for a table in position order and one stored by its code.
+// Every behaviour holds for a table in position order and one stored by its code, on
+// each engine.
 class TableTest : public ::testing::TestWithParam<bool> {
 protected:
     TempDir dir;
+    EngineFolder engine{dir};
     std::shared_ptr<store::DataFile> file = createItemFile(dir.file("ITEMS.TPS"), GetParam());
     Table table{file, itemSpec(GetParam())};
+
+    void SetUp() override { SKIP_WITHOUT_DATABASE_SERVER(); }
+
+    bool outsideSql(const std::string& sql) {
+        return runAsAnotherProgram(engine, dir.file("ITEMS.TPS"), sql);
+    }
 
     void addSample() {
         ASSERT_TRUE(addItem(table, "C3", "bolt", 5).ok());
@@ -211,8 +221,9 @@ TEST_P(TableTest, AddOrUpdateWritesOnlyTheNamedFieldsOfAnExistingRecord) {
 // run of the change triggers; an unchanged key is not rewritten, an unchanged record
 // not written at all.
 TEST_P(TableTest, AddOrUpdateWritesARecordOnceWhateverFieldsChange) {
+    if (onDatabaseServer()) GTEST_SKIP() << "counts the writes with a SQLite trigger";
     addSample();
-    sqlite3* db = file->handle();
+    sqlite3* db = store::detail::sqliteHandle(file->handle());
     ASSERT_EQ(sqlite3_exec(db,
                            "CREATE TEMP TABLE writes (code TEXT); CREATE TEMP TRIGGER counted "
                            "AFTER UPDATE ON main.ITEM_FILE BEGIN INSERT INTO writes VALUES "
@@ -283,11 +294,7 @@ TEST_P(TableTest, ATableDroppedByAnotherProgramIsAnErrorNotACrashAndComesBack) {
     addSample();
     table.setKey(kByCode);
     ASSERT_TRUE(table.next().ok());
-    const std::string path = dir.file("ITEMS.TPS");
-    ASSERT_EQ(
-        std::system(
-            ("sqlite3 '" + path + "' \"DROP TABLE " + itemSpec(GetParam()).name + "\"").c_str()),
-        0);
+    ASSERT_TRUE(outsideSql("DROP TABLE \"" + itemSpec(GetParam()).name + "\""));
     table.setKey(kByCode);
     const store::Status gone = table.next();
     EXPECT_FALSE(gone.ok());
@@ -314,13 +321,10 @@ TEST_P(TableTest, PositionsAreHandedOutAsRowIdsAndSurviveAChangeOfLayout) {
     EXPECT_TRUE(added);
     EXPECT_EQ(table.position(), 6);
     // A record inserted by another tool, without a position, gets the next one.
-    const std::string path = dir.file("ITEMS.TPS");
-    ASSERT_EQ(std::system(("sqlite3 '" + path +
-                           "' \"INSERT INTO ITEM_FILE (CODE, NAME) VALUES ('G7', 'shell')\"")
-                              .c_str()),
-              0);
+    ASSERT_TRUE(outsideSql(R"(INSERT INTO "ITEM_FILE" ("CODE", "NAME") VALUES ('G7', 'shell'))"));
     table.setKey(kByNameQtyDown);
     const std::vector<std::string> byName = readAll(table);
+    if (onDatabaseServer()) GTEST_SKIP() << "tables are not yet converted on the database server";
 
     const store::TableSpec& other = itemSpec(!GetParam());
     ASSERT_TRUE(file->convertTable(other, {}, {}).ok());

@@ -189,8 +189,7 @@ CatalogueBuild::CatalogueBuild(CatalogueKind kind, std::string catalogueFile,
 CatalogueBuild::~CatalogueBuild() {
     if (!m_work) return;
     m_work.reset();
-    std::error_code error;
-    fs::remove(m_workPath, error);
+    store::DataFile::remove(m_workPath);
 }
 
 std::string CatalogueBuild::openCatalogue() {
@@ -206,8 +205,7 @@ std::string CatalogueBuild::openCatalogue() {
 }
 
 bool CatalogueBuild::targetExists() const {
-    std::error_code error;
-    return fs::exists(m_target, error);
+    return store::DataFile::exists(m_target);
 }
 
 std::string CatalogueBuild::claimTarget() {
@@ -223,13 +221,12 @@ std::string CatalogueBuild::claimTarget() {
 
 store::Status CatalogueBuild::prepareWorkFile() {
     std::error_code error;
-    fs::remove(m_workPath, error);
+    store::DataFile::remove(m_workPath);
     fs::create_directories(fs::path(m_workPath).parent_path(), error);
     // Without a hold on the target there are no tables of it to keep.
     if (!m_targetHold) return store::DataFile::create(m_workPath, m_work);
-    fs::copy_file(m_target, m_workPath, error);
-    if (error)
-        return store::makeStatus(store::kFileSystemError, m_workPath + ": " + error.message());
+    if (store::Status copied = store::DataFile::copy(m_target, m_workPath); !copied)
+        return store::makeStatus(store::kFileSystemError, m_workPath + ": " + copied.text);
     store::Status status = store::DataFile::open(m_workPath, store::OpenMode::Shared, m_work);
     std::vector<std::string> replaced{core::catLayout().spec().name, "IMP_LOG",
                                       "_journal_CAT_FILE"};
@@ -338,12 +335,11 @@ store::Status CatalogueBuild::addCodes(CatalogueOutcome& outcome) {
 
 store::Status CatalogueBuild::putInPlace() {
     m_work.reset();
-    const std::string error = runtime::renameOver(m_workPath, m_target, "catalogue rename");
+    const store::Status placed = store::DataFile::replace(m_workPath, m_target, "catalogue rename");
     m_targetHold.reset();
-    if (error.empty()) return {};
-    std::error_code ignored;
-    fs::remove(m_workPath, ignored);
-    return store::makeStatus(store::kFileSystemError, error);
+    if (placed) return {};
+    store::DataFile::remove(m_workPath);
+    return placed;
 }
 
 } // namespace import
