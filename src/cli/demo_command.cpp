@@ -14,6 +14,17 @@ namespace cli {
 namespace {
 // A demo file is built in memory first: ten million parts is far beyond any dealer's.
 constexpr std::size_t kMostParts = 10'000'000;
+
+struct DemoFileGuard {
+    std::string path;
+    bool kept = false;
+    ~DemoFileGuard() {
+        if (kept) return;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(path + "-journal", ignored);
+    }
+};
 } // namespace
 
 int DemoCommand::run(const std::vector<std::string>& args, Streams streams) {
@@ -41,12 +52,17 @@ int DemoCommand::run(const std::vector<std::string>& args, Streams streams) {
         streams.err << path << " already exists; it was left as it is\n";
         return kRefused;
     }
+    // A demo that failed, or whose start-up ended the program, leaves no file of its own
+    // behind, so that the same command can be run again (it refuses a file that is there).
+    DemoFileGuard made{path};
     const store::Status status = core::writeDemoPriceFile(path, core::makeDemoCatalogue(parts));
     if (!status) {
         streams.err << "cannot write " << path << ": " << status.text << '\n';
         return kError;
     }
-    return prepareDemoDirectory(std::filesystem::absolute(path).string(), streams);
+    const int prepared = prepareDemoDirectory(std::filesystem::absolute(path).string(), streams);
+    made.kept = prepared == kDone;
+    return prepared;
 }
 
 // The working directory becomes a demo installation: its control record shows
