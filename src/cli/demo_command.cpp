@@ -3,6 +3,7 @@
 #include "catalogue/demo_catalogue.h"
 #include "cli/number_argument.h"
 #include "frame/startup.h"
+#include "pricefile/app_paths.h"
 #include "pricefile/option_flags.h"
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
@@ -83,6 +84,9 @@ int DemoCommand::prepareDemoDirectory(const std::string& priceFile, Streams stre
         saved = ctl.put();
     }
     runtime::IniFile ini(outcome.paths.programIni);
+    // The start-up goes on when it cannot note the data path; the demo's own save notes it.
+    if (ini.get("DATA", "DATAPATH").empty())
+        ini.set("DATA", "DATAPATH", core::withTrailingSeparator(workingDir));
     ini.set("Data", "LastDataBase", priceFile);
     if (!saved || !ini.save()) {
         streams.err << "cannot prepare " << workingDir << " for the demo\n";

@@ -83,6 +83,14 @@ std::string comparedColumns(const Connection& db, const std::string& table) {
     return columns.empty() ? "1" : columns;
 }
 
+// `text` with the folder's own path as "<folder>": copies of one folder differ only there.
+std::string withFolderNamed(std::string text, const fs::path& folder) {
+    const std::string path = fs::absolute(folder).lexically_normal().string();
+    for (std::size_t at; (at = text.find(path)) != std::string::npos;)
+        text.replace(at, path.size(), "<folder>");
+    return text;
+}
+
 // pricedex.ini as text, less the [LastImported] section (a note of when, not a record) and
 // blank lines.
 std::string iniWithoutImportDates(const fs::path& folder) {
@@ -145,7 +153,7 @@ FolderState readFolderState(const fs::path& folder) {
             state.tables[name + "/" + table] = std::move(rows);
         }
     }
-    state.ini = iniWithoutImportDates(folder);
+    state.ini = withFolderNamed(iniWithoutImportDates(folder), folder);
     state.files = otherFiles(folder);
     return state;
 }
