@@ -83,11 +83,16 @@ std::string comparedColumns(const Connection& db, const std::string& table) {
     return columns.empty() ? "1" : columns;
 }
 
-// `text` with the folder's own path as "<folder>": copies of one folder differ only there.
+// `text` with the path of the folder, or of any folder beside it, as "<folder>": the copies of
+// a case's folder lie side by side and differ only there (a copy still names the folder it was
+// copied from where the original named itself).
 std::string withFolderNamed(std::string text, const fs::path& folder) {
-    const std::string path = fs::absolute(folder).lexically_normal().string();
-    for (std::size_t at; (at = text.find(path)) != std::string::npos;)
-        text.replace(at, path.size(), "<folder>");
+    const std::string beside = fs::absolute(folder).lexically_normal().parent_path().string() + "/";
+    for (std::size_t at = 0; (at = text.find(beside, at)) != std::string::npos;) {
+        const std::size_t end = text.find_first_of("/\n", at + beside.size());
+        text.replace(at, (end == std::string::npos ? text.size() : end) - at, "<folder>");
+        at += 8;
+    }
     return text;
 }
 
