@@ -3,6 +3,7 @@
 #include "catalogue/demo_catalogue.h"
 #include "cli/number_argument.h"
 #include "frame/startup.h"
+#include "pricefile/app_paths.h"
 #include "pricefile/option_flags.h"
 #include "pricefile/table_names.h"
 #include "runtime/ini_file.h"
@@ -15,6 +16,17 @@ namespace cli {
 namespace {
 // A demo file is built in memory first: ten million parts is far beyond any dealer's.
 constexpr std::size_t kMostParts = 10'000'000;
+
+struct DemoFileGuard {
+    std::string path;
+    bool kept = false;
+    ~DemoFileGuard() {
+        if (kept) return;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(path + "-journal", ignored);
+    }
+};
 } // namespace
 
 int DemoCommand::run(const std::vector<std::string>& args, Streams streams) {
@@ -41,12 +53,17 @@ int DemoCommand::run(const std::vector<std::string>& args, Streams streams) {
         streams.err << path << " already exists; it was left as it is\n";
         return kRefused;
     }
+    // A demo that failed, or whose start-up ended the program, leaves no file of its own
+    // behind, so that the same command can be run again (it refuses a file that is there).
+    DemoFileGuard made{path};
     const store::Status status = core::writeDemoPriceFile(path, core::makeDemoCatalogue(parts));
     if (!status) {
         streams.err << "cannot write " << path << ": " << status.text << '\n';
         return kError;
     }
-    return prepareDemoDirectory(std::filesystem::absolute(path).string(), streams);
+    const int prepared = prepareDemoDirectory(std::filesystem::absolute(path).string(), streams);
+    made.kept = prepared == kDone;
+    return prepared;
 }
 
 // The working directory becomes a demo installation: its control record shows
@@ -67,6 +84,9 @@ int DemoCommand::prepareDemoDirectory(const std::string& priceFile, Streams stre
         saved = ctl.put();
     }
     runtime::IniFile ini(outcome.paths.programIni);
+    // The start-up goes on when it cannot note the data path; the demo's own save notes it.
+    if (ini.get("DATA", "DATAPATH").empty())
+        ini.set("DATA", "DATAPATH", core::withTrailingSeparator(workingDir));
     ini.set("Data", "LastDataBase", priceFile);
     if (!saved || !ini.save()) {
         streams.err << "cannot prepare " << workingDir << " for the demo\n";

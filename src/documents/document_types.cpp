@@ -24,13 +24,16 @@ void ensureDocumentTypes(core::TableContext& context) {
         {"NOCHARGE", {"FILLER", std::nullopt}}};
     core::convertOutdatedTable(core::systemTableName("ORL_FILE"), orlLayout().spec(), noCharge);
     core::convertOutdatedTable(core::systemTableName("ESL_FILE"), eslLayout().spec(), noCharge);
-    core::OpenedTable<DtfRecord> dtf(context, core::systemTableName("DTF_FILE"), dtfLayout());
+    const std::string name = core::systemTableName("DTF_FILE");
+    core::OpenedTable<DtfRecord> dtf(context, name, dtfLayout());
     for (const char* type : {kOrderType, kEstimateType}) {
         dtf.clear();
         dtf.record.DOCTYPE = type;
-        if (dtf.get(dtf.key("K_DOCTYPE"))) continue;
+        const store::Status read = dtf.get(dtf.key("K_DOCTYPE"));
+        core::requireSeedRecord(name, read);
+        if (read) continue;
         dtf.record = DtfRecord{type, runtime::Decimal::fromScaled(100, 0)};
-        dtf.add();
+        core::requireSeedRecord(name, dtf.add());
     }
 }
 

@@ -64,20 +64,25 @@ constexpr Seed kSeeds[] = {{100, "NOT LINKED", "NOT LINKED", "", ""},
 void ensureLinkRecords(core::TableContext& context) {
     // Definitions of the layout with the spare flags keep every value; the sell flags start clear.
     core::convertOutdatedTable(core::systemTableName("LNK_FILE"), lnkLayout().spec());
-    core::OpenedTable<LnkRecord> lnk(context, core::systemTableName("LNK_FILE"), lnkLayout());
+    const std::string name = core::systemTableName("LNK_FILE");
+    core::OpenedTable<LnkRecord> lnk(context, name, lnkLayout());
     const int byId = lnk.key("K_ID");
     for (const Seed& seed : kSeeds) {
         lnk.clear();
         lnk.record.ID = seed.id;
-        if (lnk.get(byId)) continue;
+        const store::Status read = lnk.get(byId);
+        core::requireSeedRecord(name, read);
+        if (read) continue;
         lnk.record = LnkRecord{seed.id, seed.name, seed.description, seed.dataPath, seed.stockName};
-        lnk.add();
+        core::requireSeedRecord(name, lnk.add());
     }
     lnk.clear();
     lnk.record.ID = 104;
     lnk.setKeyAt(byId);
-    while (lnk.next())
-        if (lnk.record.PROG_NAME == "Mango") lnk.erase();
+    store::Status read;
+    while ((read = lnk.next()))
+        if (lnk.record.PROG_NAME == "Mango") core::requireSeedRecord(name, lnk.erase());
+    if (read.code != store::kNoMoreRecords) core::requireSeedRecord(name, read);
 }
 
 void installLinkedProgramLookup() {

@@ -27,6 +27,11 @@ store::Status openWithRecovery(const std::string& path, std::shared_ptr<store::D
 
 } // namespace
 
+void requireSeedRecord(const std::string& fullName, const store::Status& status) {
+    if (!status && status.code != store::kRecordNotFound)
+        standardMessage(4, {errorItem(status), fileLabel(fullName)});
+}
+
 std::shared_ptr<store::DataFile> TableContext::open(const std::string& fullName,
                                                     const store::TableSpec& spec) {
     const TableName name = splitTableName(fullName);

@@ -33,6 +33,11 @@ private:
     std::map<std::string, int> m_uses;
 };
 
+// A record the program's files cannot be without (one a start-up seed makes) that could not be
+// read or written ends the program, as a file that could not be made does; a record that is
+// not there is no failure.
+void requireSeedRecord(const std::string& fullName, const store::Status& status);
+
 enum class RuledWrite { Add, Put, Erase };
 
 // True when table `tableName` has a write rule (see record_rules.h).

@@ -62,8 +62,10 @@ struct Baseline {
 std::string judgePartial(const FaultCase& faultCase, const Baseline& base, const fs::path& run) {
     if (!faultCase.resume.empty()) {
         const CommandRun resumed = runIn(run, faultCase.resume);
-        const FolderState state = readFolderState(run);
-        if (resumed.status != 0 || state != base.complete)
+        const FolderState state =
+            withoutLeftovers(readFolderState(run), base.before, base.complete);
+        if (resumed.status != 0 ||
+            state != withoutLeftovers(base.complete, base.before, base.complete))
             return "taken up again, it does not end as a whole run: " + resumed.err +
                    differences(base.complete, state);
         return "";

@@ -130,14 +130,16 @@ std::vector<FaultCase> cases() {
     const std::string exportLinked =
         "$CLI export-linked SUPPLIER.TPS --group '' $(sed 's/^/--code /' CODES) --code NEW-1";
     return {
+        // A stopped init-data makes what is still missing when run again.
         {"init-data", "$CLI init-data --data DATA", [](const fs::path&) {}, "",
-         "$CLI init-data --data DATA"},
+         "$CLI init-data --data DATA", "$CLI init-data --data DATA"},
         {"create", "$CLI create NEW.TPS",
          [](const fs::path& folder) { step(folder, "$CLI init-data --data DATA"); }, "",
          "test -e NEW.TPS && $CLI prices NEW.TPS || $CLI create NEW.TPS"},
         {"demo", "$CLI demo DEMO.TPS --parts " + std::to_string(parts()),
          [](const fs::path& folder) { step(folder, "$CLI init-data --data DATA"); }, "",
-         "test -e DEMO.TPS && $CLI prices DEMO.TPS || $CLI demo DEMO.TPS --parts 2"},
+         "test -e DEMO.TPS && $CLI prices DEMO.TPS || $CLI demo DEMO.TPS --parts 2",
+         "$CLI demo DEMO.TPS --parts " + std::to_string(parts())},
         {"import-csv", "$CLI import-csv NEW.CSV --into SUPPLIER.TPS --map Code=1,Desc=2,List=3",
          csvList, undoable},
         {"import-flat",
@@ -173,7 +175,8 @@ std::vector<FaultCase> cases() {
          "$CLI imports SUPPLIER.TPS", "$CLI update-linked-prices SUPPLIER.TPS"},
         {"catlink", "cd work && $CATLINK REQ.TXT RESP.TXT /i ../catlink.ini", catlinkRequest, "",
          "cd work && printf 'DE HONDA\\r\\ndI HZ-9\\r\\nd*\\r\\n' > NEXT.TXT && "
-         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini"},
+         "$CATLINK NEXT.TXT NEXT-RESP.TXT /i ../catlink.ini",
+         "", false},
     };
 }
 

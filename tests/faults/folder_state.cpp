@@ -83,6 +83,19 @@ std::string comparedColumns(const Connection& db, const std::string& table) {
     return columns.empty() ? "1" : columns;
 }
 
+// `text` with the path of the folder, or of any folder beside it, as "<folder>": the copies of
+// a case's folder lie side by side and differ only there (a copy still names the folder it was
+// copied from where the original named itself).
+std::string withFolderNamed(std::string text, const fs::path& folder) {
+    const std::string beside = fs::absolute(folder).lexically_normal().parent_path().string() + "/";
+    for (std::size_t at = 0; (at = text.find(beside, at)) != std::string::npos;) {
+        const std::size_t end = text.find_first_of("/\n", at + beside.size());
+        text.replace(at, (end == std::string::npos ? text.size() : end) - at, "<folder>");
+        at += 8;
+    }
+    return text;
+}
+
 // pricedex.ini as text, less the [LastImported] section (a note of when, not a record) and
 // blank lines.
 std::string iniWithoutImportDates(const fs::path& folder) {
@@ -145,7 +158,7 @@ FolderState readFolderState(const fs::path& folder) {
             state.tables[name + "/" + table] = std::move(rows);
         }
     }
-    state.ini = iniWithoutImportDates(folder);
+    state.ini = withFolderNamed(iniWithoutImportDates(folder), folder);
     state.files = otherFiles(folder);
     return state;
 }

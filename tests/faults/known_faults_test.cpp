@@ -53,4 +53,35 @@ TEST(KnownFaults, AFullDiskWhileAnImportNotesItsDateFailsTheImportAndKeepsTheSet
     }
 }
 
+// The last point of a demo is its own note of the file in the settings, after the start-up has
+// made the folder's system files: failing there, and from there on, used to leave the demo file
+// behind, and the same command then refused it as already there.
+int lastPoint(const fs::path& folder, const std::string& command) {
+    const fs::path log = folder.parent_path() / "points.log";
+    fs::remove(log);
+    runIn(folder, command, "PRICEDEX_FAULT_LOG='" + log.string() + "'");
+    return static_cast<int>(faulttest::pointsOf(log).size());
+}
+
+TEST(KnownFaults, ADemoThatFailsAtItsLastWriteLeavesNoFileAndCanBeRunAgain) {
+    testsupport::TempDir dir;
+    const std::string demo = "$CLI demo DEMO.TPS --parts 3";
+    for (const char* name : {"counted", "failed"}) {
+        fs::create_directories(dir.path() / name);
+        ASSERT_EQ(runIn(dir.path() / name, "$CLI init-data --data DATA").status, 0);
+    }
+    const int point = lastPoint(dir.path() / "counted", demo);
+    ASSERT_GT(point, 0);
+    const fs::path folder = dir.path() / "failed";
+    const auto failed = runIn(folder, demo,
+                              "PRICEDEX_FAULT_AT=" + std::to_string(point) +
+                                  " PRICEDEX_FAULT_MODE=persistent ASAN_OPTIONS=detect_leaks=0");
+    EXPECT_NE(failed.status, 0);
+    EXPECT_FALSE(failed.err.empty());
+    EXPECT_FALSE(fs::exists(folder / "DEMO.TPS"));
+    const auto again = runIn(folder, demo);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(fs::exists(folder / "DEMO.TPS"));
+}
+
 } // namespace
