@@ -1,6 +1,7 @@
 #include "catlink/part_source.h"
 
 #include "import/engine/price_text.h"
+#include "pricefile/standard_message.h"
 #include "pricefile/table_names.h"
 #include "runtime/messages.h"
 
@@ -54,8 +55,13 @@ QuotedPart PartSource::quote(const std::string& number, bool keepReceivedNumber)
         auto& cat = m_priceFile->CAT;
         cat.clear();
         cat.record.CODE = cleaned;
-        found = !cleaned.empty() && cat.get(cat.key("K_CODE")).ok();
+        const store::Status read = cleaned.empty() ? store::makeStatus(store::kRecordNotFound)
+                                                   : cat.get(cat.key("K_CODE"));
+        found = read.ok();
         if (found) quoted.part = cat.record;
+        if (!found && read.code != store::kRecordNotFound)
+            quoted.unreadable = "Cannot read part " + number + " from the price file " +
+                                m_priceFilePath + ": " + core::errorItem(read);
     }
     if (!found) quoted.part.CODE = keepReceivedNumber ? number : cleaned;
     quoted.priced = m_priceFile != nullptr;

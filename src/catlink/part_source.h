@@ -20,6 +20,9 @@ struct QuotedPart {
     linked::LinkedStockSummary stock;
     bool inLinkedStock = false; // the stock holds it with a description
     bool priced = false;        // a price file was open for it
+    // Why the price file could not be read for it (not the part missing): the run must
+    // stop, as an answer or an order line made from a cleared record would be wrong.
+    std::string unreadable;
 };
 
 // The manufacturer tables, the price file the last manufacturer names and the

@@ -108,7 +108,7 @@ public:
 
     RunOutcome run(const std::vector<RequestLine>& lines) {
         std::size_t at = 0;
-        while (at < lines.size()) {
+        while (at < lines.size() && m_outcome.error.empty()) {
             const std::size_t end = blockEnd(lines, at);
             switch (lines[at].letter) {
             case 'D':
@@ -125,7 +125,8 @@ public:
             }
             at = end;
         }
-        closeOrder();
+        // A part that could not be read stops the run: no answer, no order, the request kept.
+        if (m_outcome.error.empty()) closeOrder();
         return m_outcome;
     }
 
@@ -152,6 +153,7 @@ private:
             } else if (line.field == 'I') {
                 number = line.value;
                 quoted = m_source.quote(number, false);
+                if (!quoted.unreadable.empty()) return stop(quoted.unreadable);
             } else if (line.field == '*') {
                 respond(number, quoted);
             }
@@ -240,8 +242,11 @@ private:
         m_order->lines.push_back(line);
     }
 
+    void stop(const std::string& why) { m_outcome.error = why; }
+
     QuotedPart takePart(LineRecord& line, const std::string& number) {
         QuotedPart quoted = m_source.quote(number, true);
+        if (!quoted.unreadable.empty()) stop(quoted.unreadable);
         line.CODE = quoted.part.CODE;
         line.DESC = quoted.inLinkedStock ? quoted.stock.DESC : quoted.part.DESC;
         line.DISC = 0;
@@ -305,6 +310,10 @@ RunOutcome runRequest(const std::string& requestFile, const std::string& respons
     std::ostringstream response;
     response << responseStart(responseFile);
     outcome = RequestRun(response, taxCert).run(*lines);
+    if (!outcome.error.empty()) {
+        outcome.error += ". Nothing was answered and the request " + requestFile + " is kept.";
+        return outcome;
+    }
     if (const std::string error =
             runtime::appendWhole(responseFile, response.str(), "response write");
         !error.empty()) {
