@@ -121,8 +121,9 @@ private slots:
         });
         coreui::ProcedureRegistry::instance().run("BrowseCUS_FILE", &frame);
 
-        onNextModal([](QDialog* browse) {
+        onNextModal([this](QDialog* browse) {
             QVERIFY(browse->findChild<QPushButton*>("select"));
+            browse->grab().save(testsupport::screenshot(m_dir, "contact-select.png"));
             buttonOf(browse, "select")->click();
         });
         const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectNAM_FILE", &frame);
