@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static QuietPresenter presenter;
     runtime::installPresenter(&presenter);
     fs::remove_all(base);
+    std::atexit([] { fs::remove_all(base); });
     fs::create_directories(work);
     makeDataFolder();
     const std::string ini = (base / "catlink.ini").string();
