@@ -67,7 +67,7 @@ private slots:
                 QCOMPARE(form->windowTitle(), QString("Adding a Name & Address Record"));
                 QCOMPARE(form->findChild<QLabel*>("id")->text(), QString("1"));
                 QCOMPARE(names(), 1);
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                testsupport::standardButton(form, QDialogButtonBox::Cancel)->click();
             });
             buttonOf(browse, "insert")->click();
             QCOMPARE(names(), 0);
@@ -81,7 +81,7 @@ private slots:
                 emit city->editingFinished(); // the city accepted, as on leaving it
                 QCOMPARE(city->text(), QString("BENDIGO"));
                 QCOMPARE(form->findChild<QLineEdit*>("postCode")->text(), QString("2999"));
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             auto* list = browse->findChild<QTableWidget*>("list");
@@ -114,7 +114,7 @@ private slots:
                 city->setText("BEN");
                 emit city->editingFinished();
                 QCOMPARE(form->findChild<QLineEdit*>("state")->text().isEmpty(), false);
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             buttonOf(browse, "close")->click();
@@ -155,7 +155,7 @@ private slots:
                 buttonOf(form, "chooseSupplier")->click();
                 QCOMPARE(form->findChild<QLineEdit*>("name")->text(), QString("OMCAORD"));
                 QCOMPARE(form->findChild<QLineEdit*>("terminator")->text(), QString("13 10"));
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
@@ -184,7 +184,7 @@ private slots:
                 QApplication::setActiveWindow(form);
                 address->setFocus();
                 QTest::keyClicks(address, "12 MILL ROAD");
-                auto* ok = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                auto* ok = testsupport::standardButton(form, QDialogButtonBox::Ok);
                 QTest::mouseClick(ok, Qt::LeftButton);
                 QVERIFY(form->isVisible());
                 QCOMPARE(presenter.shown().back().title, std::string("REQUIRED FIELD"));
