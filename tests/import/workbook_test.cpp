@@ -114,6 +114,14 @@ TEST(Workbook, AnXlsWhoseDirectoryNamesALongerNameThanItHoldsIsRefused) {
     setWorkbookNameLength(path, 0xFF);
     EXPECT_FALSE(import::openWorkbook(path, error));
     EXPECT_EQ(error, "cannot read the workbook " + path + ": its directory is damaged");
+    // A header that names no directory sector at all.
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(0x30);
+        file.write("\xFF\xFF\xFF\xFF", 4);
+    }
+    EXPECT_FALSE(import::openWorkbook(path, error));
+    EXPECT_EQ(error, "cannot read the workbook " + path + ": its directory is damaged");
 }
 
 // `path` with the chain of its workbook stream ended after the first sector.

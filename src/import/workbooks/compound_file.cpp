@@ -45,6 +45,8 @@ Bytes CompoundFile::directory() const {
 
 bool CompoundFile::namesFit() const {
     const Bytes entries = directory();
+    // No directory at all: FreeXL would take some other sector for it.
+    if (entries.size() < kEntrySize) return false;
     for (std::size_t at = 0; at + kEntrySize <= entries.size(); at += kEntrySize)
         if (readU16(entries, at + 0x40) > kNameField) return false;
     return true;

@@ -22,8 +22,8 @@ public:
 
     // The stream named `name` (ASCII), or empty.
     Bytes stream(const std::string& name) const;
-    // Every directory entry's name within the 64 bytes an entry holds it in: FreeXL
-    // trusts the length an entry gives and reads past the entry otherwise.
+    // A directory, and every entry's name within the 64 bytes an entry holds it in:
+    // FreeXL trusts the length an entry gives and reads past the entry otherwise.
     bool namesFit() const;
     // Every stream the directory names outside the mini stream, and the mini stream
     // itself, reaches its size through sectors of the file: FreeXL leaks what it has
