@@ -1,6 +1,7 @@
 // A request of any bytes run as PartSmart starts catlink, on a data folder with a Honda
 // price file of two parts and its manufacturer row, put back as it was before each run
 // so that the orders of earlier runs do not pile up.
+#include "catlink/batch_presenter.h"
 #include "catlink/catlink_settings.h"
 #include "catlink/request_run.h"
 #include "cli/command.h"
@@ -16,11 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Problems with single parts are the run's business, not the fuzzer's output.
+// Messages answered as a run started by PartSmart answers them, but not written: problems
+// with single parts are the run's business, not the fuzzer's output.
 class QuietPresenter : public runtime::MessagePresenter {
 public:
     runtime::Button present(const runtime::Message& message) override {
-        return message.defaultButton;
+        return catlink::batchAnswer(message);
     }
 };
 
@@ -60,6 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static QuietPresenter presenter;
     runtime::installPresenter(&presenter);
     fs::remove_all(base);
+    std::atexit([] { fs::remove_all(base); });
     fs::create_directories(work);
     makeDataFolder();
     const std::string ini = (base / "catlink.ini").string();

@@ -114,6 +114,49 @@ TEST(Workbook, AnXlsWhoseDirectoryNamesALongerNameThanItHoldsIsRefused) {
     setWorkbookNameLength(path, 0xFF);
     EXPECT_FALSE(import::openWorkbook(path, error));
     EXPECT_EQ(error, "cannot read the workbook " + path + ": its directory is damaged");
+    // A header that names no directory sector at all.
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(0x30);
+        file.write("\xFF\xFF\xFF\xFF", 4);
+    }
+    EXPECT_FALSE(import::openWorkbook(path, error));
+    EXPECT_EQ(error, "cannot read the workbook " + path + ": its directory is damaged");
+}
+
+// `path` with the chain of its workbook stream ended after the first sector.
+void breakWorkbookChain(const std::string& path) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    const auto u32 = [&bytes](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    const std::string name("W\0o\0r\0k\0b\0o\0o\0k\0\0\0", 18);
+    std::size_t at = bytes.find(name);
+    while (at != std::string::npos && at % 128 != 0)
+        at = bytes.find(name, at + 1);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GE(u32(at + 0x78), 4096u); // held in sectors, not in the mini stream
+    file.clear();
+    file.seekp(static_cast<std::streamoff>((u32(0x4C) + 1) * 512 + 4 * u32(at + 0x74)));
+    file.write("\xFF\xFF\xFF\xFF", 4);
+}
+
+TEST(Workbook, AnXlsCutShortIsRefusedBeforeItsPartsAreRead) {
+    testsupport::TempDir dir;
+    std::vector<std::string> rows; // a workbook stream too large for the mini stream
+    for (int i = 0; i < 100; ++i)
+        rows.push_back(testsupport::sheetRow({testsupport::textCell("PART-" + std::to_string(i))}));
+    std::ofstream(dir.file("list.fods")) << testsupport::flatWorkbook({rows});
+    ASSERT_EQ(testsupport::convertWithLibreOffice(dir, "list.fods", "xls"), 0);
+    const std::string path = dir.file("list.xls");
+    breakWorkbookChain(path);
+    std::string error;
+    EXPECT_FALSE(import::openWorkbook(path, error));
+    EXPECT_EQ(error, "cannot read the workbook " + path + ": a part of it is cut short");
 }
 
 // A compound file of a header and three sectors: the allocation table, a directory of

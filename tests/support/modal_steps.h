@@ -2,12 +2,13 @@
 
 // What the window tests share: acting on the modal window the next call opens (or on the
 // one of a name), and
-// finding a window's buttons by name, saving its picture.
+// finding a window's buttons by name or kind, saving its picture.
 
 #include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +42,18 @@ inline QString screenshot(const std::string& dir, const char* name) {
 }
 inline QString screenshot(const TempDir& dir, const char* name) {
     return screenshot(dir.path().string(), name);
+}
+
+// The standard button `which` (OK, Cancel) of the window's button box.
+inline QPushButton* standardButton(QWidget* window, QDialogButtonBox::StandardButton which) {
+    auto* box = window->findChild<QDialogButtonBox*>();
+    if (!box || !box->button(which)) qFatal("no standard button %d", static_cast<int>(which));
+    return box->button(which);
+}
+
+// OK clicked, as the user ends a form.
+inline void clickOk(QWidget* window) {
+    standardButton(window, QDialogButtonBox::Ok)->click();
 }
 
 inline QPushButton* buttonOf(QWidget* window, const char* name) {

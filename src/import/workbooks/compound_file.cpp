@@ -13,6 +13,7 @@ constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::size_t kLargestStream = std::size_t{1} << 30;
 constexpr std::size_t kEntrySize = 128;
 constexpr std::size_t kNameField = 64;
+constexpr unsigned char kStreamEntry = 2, kRootEntry = 5;
 
 } // namespace
 
@@ -44,8 +45,32 @@ Bytes CompoundFile::directory() const {
 
 bool CompoundFile::namesFit() const {
     const Bytes entries = directory();
+    // No directory at all: FreeXL would take some other sector for it.
+    if (entries.size() < kEntrySize) return false;
     for (std::size_t at = 0; at + kEntrySize <= entries.size(); at += kEntrySize)
         if (readU16(entries, at + 0x40) > kNameField) return false;
+    return true;
+}
+
+bool CompoundFile::chainsWhole() const {
+    const Bytes entries = directory();
+    const std::uint32_t miniCutOff = readU32(m_file, 0x38);
+    for (std::size_t at = 0; at + kEntrySize <= entries.size(); at += kEntrySize) {
+        const unsigned char type = entries[at + 0x42];
+        const std::size_t size = readU32(entries, at + 0x78);
+        const bool inSectors = type == kRootEntry || (type == kStreamEntry && size >= miniCutOff);
+        if (inSectors && !chainWhole(readU32(entries, at + 0x74), size)) return false;
+    }
+    return true;
+}
+
+bool CompoundFile::chainWhole(std::uint32_t start, std::size_t size) const {
+    const std::size_t sectors = m_file.size() / m_sector - 1; // after the header
+    std::uint32_t sector = start;
+    for (std::size_t read = 0; read < size; read += m_sector) {
+        if (sector >= sectors || read / m_sector > sectors) return false;
+        sector = readU32(m_fat, std::size_t{sector} * 4);
+    }
     return true;
 }
 
@@ -54,7 +79,7 @@ Bytes CompoundFile::stream(const std::string& name) const {
     const Bytes root(entries.begin(),
                      entries.begin() + static_cast<long>(std::min(kEntrySize, entries.size())));
     for (std::size_t at = 0; at + kEntrySize <= entries.size(); at += kEntrySize) {
-        if (!named(entries, at, name) || entries[at + 0x42] != 2) continue;
+        if (!named(entries, at, name) || entries[at + 0x42] != kStreamEntry) continue;
         const std::size_t size = readU32(entries, at + 0x78);
         if (size > kLargestStream) return {};
         const std::uint32_t start = readU32(entries, at + 0x74);

@@ -22,9 +22,13 @@ public:
 
     // The stream named `name` (ASCII), or empty.
     Bytes stream(const std::string& name) const;
-    // Every directory entry's name within the 64 bytes an entry holds it in: FreeXL
-    // trusts the length an entry gives and reads past the entry otherwise.
+    // A directory, and every entry's name within the 64 bytes an entry holds it in:
+    // FreeXL trusts the length an entry gives and reads past the entry otherwise.
     bool namesFit() const;
+    // Every stream the directory names outside the mini stream, and the mini stream
+    // itself, reaches its size through sectors of the file: FreeXL leaks what it has
+    // read of a stream whose chain breaks off.
+    bool chainsWhole() const;
 
 private:
     static bool named(const Bytes& directory, std::size_t at, const std::string& name);
@@ -33,6 +37,7 @@ private:
     // The bytes of the chain of sectors from `start`, at most `size`.
     Bytes chain(std::uint32_t start, const Bytes& fat, std::size_t size) const;
     Bytes directory() const;
+    bool chainWhole(std::uint32_t start, std::size_t size) const;
 
     Bytes m_file;
     Bytes m_fat;

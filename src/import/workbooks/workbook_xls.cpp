@@ -103,6 +103,10 @@ std::unique_ptr<Workbook> openXlsWorkbook(const std::string& path, std::string& 
         error = "cannot read the workbook " + path + ": its directory is damaged";
         return nullptr;
     }
+    if (!file.chainsWhole()) {
+        error = "cannot read the workbook " + path + ": a part of it is cut short";
+        return nullptr;
+    }
     const void* handle = nullptr;
     if (const int rc = freexl_open(path.c_str(), &handle); rc != FREEXL_OK) {
         if (handle) freexl_close(handle);

@@ -32,10 +32,6 @@ namespace {
 using testsupport::buttonOf;
 using testsupport::onNextModal;
 
-void accept(QDialog* dialog) {
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
-
 class ManufacturerWindowsTest : public QObject {
     Q_OBJECT
 private:
@@ -95,16 +91,16 @@ private slots:
                 QCOMPARE(form->findChild<QLabel*>("supplierId")->text(), QString("7"));
                 QCOMPARE(name->text(), QString("MOTO IMPORTS"));
                 form->findChild<QLineEdit*>("dbName")->setText("/srv/DATA/KAWASAKI.TPS");
-                accept(form);
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             onNextModal([](QDialog* form) {
                 form->findChild<QLineEdit*>("code")->setText("HOND");
-                accept(form);
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             onNextModal([](QDialog* form) {
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                testsupport::standardButton(form, QDialogButtonBox::Cancel)->click();
             });
             buttonOf(browse, "insert")->click();
             QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 2);
@@ -129,14 +125,14 @@ private slots:
             onNextModal([&presenter](QDialog* form) {
                 form->findChild<QLineEdit*>("code")->setText("HON");
                 form->findChild<QLineEdit*>("name")->setText("ANOTHER HONDA");
-                accept(form);
+                testsupport::clickOk(form);
                 QVERIFY(!presenter.shown().empty());
                 QCOMPARE(presenter.shown().back().text,
                          std::string("Adding this record creates a duplicate entry for the "
                                      "key:Code Key"));
                 QVERIFY(form->isVisible()); // refused: the form stays open
                 form->findChild<QLineEdit*>("code")->setText("SUZ");
-                accept(form);
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 3);
@@ -155,13 +151,13 @@ private slots:
                 auto* dbName = form->findChild<QLineEdit*>("dbName");
                 dbName->setText(longPath);
                 QCOMPARE(dbName->text(), longPath);
-                accept(form);
+                testsupport::clickOk(form);
                 QVERIFY(!presenter.shown().empty());
                 QCOMPARE(presenter.shown().back().text,
                          std::string("Adding this record creates a duplicate entry for the "
                                      "key:Code Key"));
                 form->findChild<QLineEdit*>("code")->setText("HONLG");
-                accept(form);
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             buttonOf(browse, "close")->click();

@@ -67,7 +67,7 @@ private slots:
                 QCOMPARE(form->windowTitle(), QString("Adding a Name & Address Record"));
                 QCOMPARE(form->findChild<QLabel*>("id")->text(), QString("1"));
                 QCOMPARE(names(), 1);
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                testsupport::standardButton(form, QDialogButtonBox::Cancel)->click();
             });
             buttonOf(browse, "insert")->click();
             QCOMPARE(names(), 0);
@@ -81,7 +81,7 @@ private slots:
                 emit city->editingFinished(); // the city accepted, as on leaving it
                 QCOMPARE(city->text(), QString("BENDIGO"));
                 QCOMPARE(form->findChild<QLineEdit*>("postCode")->text(), QString("2999"));
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             auto* list = browse->findChild<QTableWidget*>("list");
@@ -114,15 +114,16 @@ private slots:
                 city->setText("BEN");
                 emit city->editingFinished();
                 QCOMPARE(form->findChild<QLineEdit*>("state")->text().isEmpty(), false);
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             buttonOf(browse, "close")->click();
         });
         coreui::ProcedureRegistry::instance().run("BrowseCUS_FILE", &frame);
 
-        onNextModal([](QDialog* browse) {
+        onNextModal([this](QDialog* browse) {
             QVERIFY(browse->findChild<QPushButton*>("select"));
+            browse->grab().save(testsupport::screenshot(m_dir, "contact-select.png"));
             buttonOf(browse, "select")->click();
         });
         const auto chosen = coreui::ProcedureRegistry::instance().lookup("SelectNAM_FILE", &frame);
@@ -154,7 +155,7 @@ private slots:
                 buttonOf(form, "chooseSupplier")->click();
                 QCOMPARE(form->findChild<QLineEdit*>("name")->text(), QString("OMCAORD"));
                 QCOMPARE(form->findChild<QLineEdit*>("terminator")->text(), QString("13 10"));
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
@@ -181,7 +182,7 @@ private slots:
             onNextModal([&presenter](QDialog* form) {
                 auto* address = form->findChild<QLineEdit*>("add1");
                 QApplication::setActiveWindow(form);
-                auto* ok = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                auto* ok = testsupport::standardButton(form, QDialogButtonBox::Ok);
                 // OK at once on the blank record numbered for the form.
                 QTest::mouseClick(ok, Qt::LeftButton);
                 QVERIFY(form->isVisible());

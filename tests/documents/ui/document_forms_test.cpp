@@ -61,7 +61,7 @@ void press(QWidget* window, Qt::Key key) {
 }
 
 void click(QDialog* dialog, QDialogButtonBox::StandardButton which) {
-    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+    QTest::mouseClick(testsupport::standardButton(dialog, which), Qt::LeftButton);
 }
 
 void click(QWidget* window, const char* button) {

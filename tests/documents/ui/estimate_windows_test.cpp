@@ -39,10 +39,6 @@ namespace {
 using testsupport::buttonOf;
 using testsupport::onNextModal;
 
-void accept(QDialog* dialog) {
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
-
 class EstimateWindowsTest : public QObject {
     Q_OBJECT
 private:
@@ -94,12 +90,12 @@ private slots:
                     emit line->findChild<QLineEdit*>("discount")->editingFinished();
                     QCOMPARE(line->findChild<QLabel*>("total")->text().trimmed(),
                              QString("198.00"));
-                    accept(line);
+                    testsupport::clickOk(line);
                 });
                 buttonOf(form, "parts")->click();
                 QCOMPARE(lines->rowCount(), 2);
                 buttonOf(form, "finalise")->click();
-                accept(form);
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             QCOMPARE(browse->findChild<QTableWidget*>("list")->rowCount(), 1);
@@ -110,7 +106,7 @@ private slots:
                 for (auto* label : form->findChildren<QLabel*>())
                     viewOnly = viewOnly || label->text() == "View ONLY mode";
                 QVERIFY(viewOnly);
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                testsupport::standardButton(form, QDialogButtonBox::Cancel)->click();
             });
             buttonOf(browse, "change")->click();
             buttonOf(browse, "close")->click();
@@ -145,7 +141,7 @@ private slots:
             onNextModal([](QDialog* form) {
                 buttonOf(form, "importTagged")->click();
                 QCOMPARE(form->findChild<QTableWidget*>("lines")->rowCount(), 1);
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                testsupport::standardButton(form, QDialogButtonBox::Cancel)->click();
             });
             buttonOf(browse, "insert")->click();
             buttonOf(browse, "close")->click();
@@ -166,7 +162,7 @@ private slots:
             QVERIFY(options->findChild<QCheckBox*>("column0")->isChecked());
             QVERIFY(!options->findChild<QCheckBox*>("column1")->isChecked());
             QVERIFY(options->findChild<QCheckBox*>("column4")->isChecked());
-            options->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            testsupport::standardButton(options, QDialogButtonBox::Cancel)->click();
         });
         coreui::ProcedureRegistry::instance().run("PrintPriceList", &frame, m_path);
         QCOMPARE(runtime::IniFile(core::appPaths().programIni).get("PrintOptions", "Sell2", ""),
@@ -206,9 +202,8 @@ private slots:
             presenter.answerNext(answer);
             onNextModal([](QDialog* options) {
                 QVERIFY(options->findChild<QLabel*>("printerName")->text().endsWith("SHOP.pdf"));
-                QTest::mouseClick(
-                    options->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                    Qt::LeftButton);
+                QTest::mouseClick(testsupport::standardButton(options, QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
             });
             coreui::ProcedureRegistry::instance().run("PrintPriceList", &frame, m_path);
             QCOMPARE(presenter.shown().size(), std::size_t{1});

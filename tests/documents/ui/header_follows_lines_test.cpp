@@ -32,7 +32,7 @@ void click(QAbstractButton* button) {
 }
 
 void clickBox(QDialog* dialog, QDialogButtonBox::StandardButton which) {
-    click(dialog->findChild<QDialogButtonBox*>()->button(which));
+    click(testsupport::standardButton(dialog, which));
 }
 
 // Types `text` into the entry `name` of `dialog` and leaves it with Tab.

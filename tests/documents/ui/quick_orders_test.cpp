@@ -75,7 +75,7 @@ private slots:
             QCOMPARE(quick->findChild<QLineEdit*>("quantity")->text(), QString("3"));
             onNextModal([](QDialog* header) {
                 QCOMPARE(header->windowTitle(), QString("Quick Order Header"));
-                header->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(header);
             });
             buttonOf(quick, "insert")->click();
             QCOMPARE(quick->findChild<QTableWidget*>("list")->rowCount(), 1);
@@ -136,7 +136,7 @@ private slots:
                 auto* buttons = form->findChild<QDialogButtonBox*>();
                 QVERIFY(!buttons->button(QDialogButtonBox::Ok)->isVisible());
                 QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QString("&Close"));
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                testsupport::standardButton(form, QDialogButtonBox::Cancel)->click();
             });
             buttonOf(browse, "change")->click();
             // Space tags the highlighted order.
@@ -179,7 +179,7 @@ private slots:
                     emit code->editingFinished();
                     QCOMPARE(code->text(), QString("HZ-1"));
                     // Qty was never visited: OK raises it to the minimum and says so first.
-                    auto* ok = line->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                    auto* ok = testsupport::standardButton(line, QDialogButtonBox::Ok);
                     ok->click();
                     QVERIFY(line->isVisible());
                     QCOMPARE(line->findChild<QLineEdit*>("quantity")->text(), QString("3"));
@@ -188,7 +188,7 @@ private slots:
                 buttonOf(form, "parts")->click();
                 QCOMPARE(lines->rowCount(), 2);
                 QVERIFY(!lines->item(1, 0)->icon().isNull()); // the hazard mark
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "insert")->click();
             auto* list = browse->findChild<QTableWidget*>("list");

@@ -36,7 +36,7 @@ private slots:
                 QVERIFY(box);
                 QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
             });
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+            QTest::mouseClick(testsupport::standardButton(dialog, QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
         QCOMPARE(coreui::chooseStartFolder(m_home), std::optional<std::string>(offered));

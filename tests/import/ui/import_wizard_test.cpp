@@ -344,7 +344,7 @@ private slots:
         auto* source = selection.findChild<QLineEdit*>("sourceFile");
         source->setFocus();
         QTest::keyClicks(source, "   ");
-        QTest::mouseClick(selection.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+        QTest::mouseClick(testsupport::standardButton(&selection, QDialogButtonBox::Ok),
                           Qt::LeftButton);
         QVERIFY(selection.isVisible());
         QCOMPARE(presenter.shown().size(), std::size_t{1});

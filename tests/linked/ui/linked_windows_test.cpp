@@ -160,7 +160,7 @@ private slots:
                 form->findChild<QLineEdit*>("stockName")->setText("OTHER.TPS");
                 form->findChild<QCheckBox*>("owriteSell2")->setChecked(true);
                 form->findChild<QCheckBox*>("owriteBarcode")->setChecked(true);
-                form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                testsupport::clickOk(form);
             });
             buttonOf(browse, "change")->click();
             QCOMPARE(list->item(list->currentRow(), 2)->text(),
@@ -200,7 +200,7 @@ private slots:
                 path->selectAll();
                 QTest::keyClick(path, Qt::Key_Delete);
                 QTest::keyClicks(path, QString::fromStdString(missing));
-                auto* ok = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                auto* ok = testsupport::standardButton(form, QDialogButtonBox::Ok);
                 QTest::mouseClick(ok, Qt::LeftButton);
                 QVERIFY(form->isVisible());
                 QCOMPARE(presenter.shown().back().title, std::string("FOLDER ERROR"));

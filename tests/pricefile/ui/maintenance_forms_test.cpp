@@ -64,7 +64,7 @@ void typeInto(QDialog* form, const char* name, const QString& text) {
 }
 
 void clickOk(QDialog* form) {
-    form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    testsupport::clickOk(form);
 }
 
 class MaintenanceFormsTest : public QObject {
@@ -384,9 +384,8 @@ private slots:
                 typeInto(form, "low", "20");
                 typeInto(form, "high", "10");
                 typeInto(form, "rate", "25");
-                QTest::mouseClick(
-                    form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                    Qt::LeftButton);
+                QTest::mouseClick(testsupport::standardButton(form, QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
                 QVERIFY(form->isVisible());
                 QCOMPARE(presenter.shown().back().title, std::string("Range Error"));
                 QCOMPARE(presenter.shown().back().text,
@@ -406,7 +405,7 @@ private slots:
         runtime::ScriptedPresenter presenter;
         onNextModal([&](QDialog* browse) {
             onNextModal([&](QDialog* form) {
-                auto* ok = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                auto* ok = testsupport::standardButton(form, QDialogButtonBox::Ok);
                 typeInto(form, "rate", "150");
                 QTest::mouseClick(ok, Qt::LeftButton);
                 QVERIFY(form->isVisible());
@@ -441,7 +440,7 @@ private slots:
         onNextModal([&](QDialog* form) {
             form->findChild<QTabWidget*>("tabs")->setCurrentIndex(1);
             typeInto(form, "price7", "99,999,999,999,999");
-            QTest::mouseClick(form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+            QTest::mouseClick(testsupport::standardButton(form, QDialogButtonBox::Ok),
                               Qt::LeftButton);
             QVERIFY(form->isVisible());
             QCOMPARE(presenter.shown().back().title, std::string("Range Error"));
