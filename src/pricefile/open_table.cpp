@@ -28,7 +28,8 @@ store::Status openWithRecovery(const std::string& path, std::shared_ptr<store::D
 } // namespace
 
 void requireSeedRecord(const std::string& fullName, const store::Status& status) {
-    if (!status && status.code != store::kRecordNotFound)
+    // A duplicate is the same seed added by another station starting at the same moment.
+    if (!status && status.code != store::kRecordNotFound && status.code != store::kDuplicateKey)
         standardMessage(4, {errorItem(status), fileLabel(fullName)});
 }
 

@@ -38,13 +38,14 @@ bool isDataFile(const std::string& path) {
 }
 
 Status checkFileHeader(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return makeStatus(kAccessDenied, path);
+    // The header first, then the journal, then the size: another station committing
+    // meanwhile writes the header before it grows the file and deletes its journal last,
+    // so a header that counts pages the file does not hold yet is always seen with its
+    // journal, never taken for a file cut short.
     std::array<unsigned char, 100> header{};
     std::ifstream in(path, std::ios::binary);
     if (!in) return makeStatus(kAccessDenied, path);
-    if (size < header.size() || !in.read(reinterpret_cast<char*>(header.data()), header.size()))
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size()))
         return makeStatus(kInvalidDataFile, path + " is empty or cut short");
     if (std::memcmp(header.data(), "SQLite format 3", 16) != 0)
         return makeStatus(kInvalidDataFile, path + " is not a data file");
@@ -53,9 +54,12 @@ Status checkFileHeader(const std::string& path) {
     const std::uint32_t changeCounter = bigEndian(&header[24], 4);
     const std::uint32_t pageCount = bigEndian(&header[28], 4);
     const std::uint32_t validFor = bigEndian(&header[92], 4);
+    std::error_code error;
     // A journal left by an interrupted write restores the file when it is opened.
     const auto journal = std::filesystem::file_size(path + "-journal", error);
     if (!error && journal > 0) return {};
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return makeStatus(kAccessDenied, path);
     if (pageSize < 512 || size % pageSize != 0)
         return makeStatus(kInvalidDataFile, path + " is damaged");
     if (validFor == changeCounter && static_cast<std::uint64_t>(pageCount) * pageSize > size)

@@ -146,9 +146,19 @@ FolderState readFolderState(const fs::path& folder) {
         const Connection db(file);
         const std::string name = fs::relative(file, folder).string();
         std::string error;
-        const auto tables = db.rows(
-            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'",
-            &error);
+        // A full-text index's own tables hold its segments as its writes happened to merge
+        // them: it is compared by its check against the table it indexes instead.
+        const auto tables = db.rows("SELECT name FROM pragma_table_list WHERE type='table' AND "
+                                    "schema='main' AND name NOT LIKE 'sqlite_%'",
+                                    &error);
+        for (const std::string& index :
+             db.rows("SELECT name FROM pragma_table_list WHERE type='virtual' AND schema='main'")) {
+            std::string broken;
+            db.rows("INSERT INTO " + quoted(index) + " (" + quoted(index) +
+                        ", rank) VALUES ('integrity-check', 1)",
+                    &broken);
+            state.tables[name + "/" + index] = {broken.empty() ? "whole" : "broken: " + broken};
+        }
         if (!error.empty()) state.tables[name].push_back("unreadable: " + error);
         for (const std::string& table : tables) {
             auto rows =
