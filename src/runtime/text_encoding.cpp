@@ -146,7 +146,10 @@ std::string fitText(std::string_view text, std::size_t width) {
 
 std::string padText(std::string_view text, std::size_t width) {
     std::string fitted = fitText(text, width);
-    fitted.append(width - utf8Length(fitted), ' ');
+    // Bytes that are no UTF-8 (a request from an outside program) may count as more
+    // characters than fitText() took: such a text is left as it is, never padded below 0.
+    const std::size_t shown = utf8Length(fitted);
+    if (shown < width) fitted.append(width - shown, ' ');
     return fitted;
 }
 

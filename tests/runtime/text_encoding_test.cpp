@@ -26,6 +26,8 @@ TEST(TextEncoding, WidthsCountCharactersNotBytes) {
     EXPECT_EQ(runtime::fitText("Größe ABC", 4), "Größ");
     EXPECT_EQ(runtime::fitText("AB   ", 10), "AB");
     EXPECT_EQ(runtime::padText("Öl", 4), "Öl  ");
+    // Lead bytes without their continuation bytes, as a damaged request holds them.
+    EXPECT_GE(runtime::padText("\xE2\x41\x42\xE2\x43\x44\xF0\x45", 3).size(), 3u);
     EXPECT_FALSE(runtime::isValidUtf8("\xC3"));
     EXPECT_TRUE(runtime::isValidUtf8("\xC3\xA9"));
 }
